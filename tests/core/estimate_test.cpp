@@ -1,0 +1,299 @@
+#include "core/estimate.h"
+
+#include "core/form_values.h"
+#include "core/messages.h"
+#include "recording_form.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace ombrix {
+namespace {
+
+using testing::FormCall;
+using testing::RecordingForm;
+using K = FormCall::Kind;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+const std::string kNeg{kNegativeDaysOrHours};
+const std::string kHours{kHoursTooLarge};
+const std::string kDays{kDaysTooLarge};
+const std::string kRate{kCustomRateOutOfRange};
+
+/// The inputs of one estimate: held values as read back, list selections and the check box.
+struct Inputs {
+    std::int32_t mode = 0;
+    std::int32_t days = 0;
+    double hours = 0.0;
+    std::int32_t drives = 0;
+    std::int32_t cameras = 16;
+    int storage = 5; // position in the storage list; m_nStorageGb follows it
+    bool custom = false;
+    double customKbps = 2048.0;
+    int resolution = 0;
+    int standard = 0;
+    int frameRate = 0;
+};
+
+struct Outcome {
+    std::vector<std::string> boxes;
+    FormValues values;
+};
+
+Outcome estimate(const Inputs& in) {
+    FormValues v;
+    v.m_nMode = in.mode;
+    v.m_nDays = in.days;
+    v.m_dHours = in.hours;
+    v.m_nDrives = in.drives;
+    v.m_nCameras = in.cameras;
+    v.m_nStorageGb = StorageOptionList[static_cast<std::size_t>(in.storage)].capacityGb;
+    v.m_dCustomKbps = in.customKbps;
+    RecordingForm form(v);
+    form.storage = in.storage;
+    form.customRate = in.custom;
+    form.resolution = in.resolution;
+    form.standard = in.standard;
+    form.frameRate = in.frameRate;
+    runEstimate(v, form);
+    return {form.boxes(), v};
+}
+
+struct Case {
+    const char* name;
+    Inputs in;
+    std::vector<std::string> boxes;
+    std::int32_t days;
+    double hours;
+    std::int32_t drives;
+    double customKbps = 2048.0;
+};
+
+class EstimateCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(EstimateCases, MessagesAndFinalValues) {
+    const Case& c = GetParam();
+    const Outcome out = estimate(c.in);
+    EXPECT_EQ(out.boxes, c.boxes);
+    EXPECT_EQ(out.values.m_nDays, c.days);
+    EXPECT_EQ(out.values.m_dHours, c.hours);
+    EXPECT_EQ(out.values.m_nDrives, c.drives);
+    EXPECT_EQ(out.values.m_dCustomKbps, c.customKbps);
+    EXPECT_EQ(out.values.m_dRate, 900.0);
+}
+
+std::string drives(int capacity, int n) {
+    return recordingTimeResultText(capacity, n);
+}
+std::string span(int d, int h) {
+    return storageOptionResultText(d, h);
+}
+
+// clang-format off
+const Case kRecordingTime[] = {
+    {"thirty_days", {.days = 30}, {drives(500, 24)}, 30, 0.0, 24},
+    {"nothing_to_record", {}, {drives(500, 0)}, 0, 0.0, 0},
+    {"whole_quotient_not_raised", {.days = 266, .hours = 16.0}, {drives(500, 207)}, 266, 16.0, 207},
+    {"fraction_raised", {.days = 266, .hours = 15.0}, {drives(500, 207)}, 266, 15.0, 207},
+    {"half_hour_counts", {.hours = 23.5}, {drives(500, 1)}, 0, 23.5, 1},
+    {"longest_recording", {.days = 36500, .hours = 23.0}, {drives(500, 28334)}, 36500, 23.0, 28334},
+    {"largest_rate_and_drive", {.days = 1, .cameras = 128, .storage = 12, .custom = true, .customKbps = 32768.0},
+     {drives(2000, 25)}, 1, 0.0, 25, 32768.0},
+    {"zero_custom_rate", {.days = 10, .custom = true, .customKbps = 0.0}, {drives(500, 0)}, 10, 0.0, 0, 0.0},
+    {"custom_rate_above_range", {.days = 30, .custom = true, .customKbps = 32768.5},
+     {kRate, drives(500, 24)}, 30, 0.0, 24},
+    {"custom_rate_negative", {.days = 30, .custom = true, .customKbps = -1.0}, {kRate, drives(500, 24)}, 30, 0.0, 24},
+    {"custom_rate_nan", {.days = 30, .custom = true, .customKbps = kNaN}, {kRate, drives(500, 24)}, 30, 0.0, 24},
+    {"custom_rate_ignored_when_off", {.days = 30, .customKbps = -1.0}, {drives(500, 24)}, 30, 0.0, 24, -1.0},
+    {"hours_exactly_24", {.days = 2, .hours = 24.0}, {kHours, drives(500, 3)}, 2, 23.0, 3},
+    {"hours_infinite", {.hours = kInf}, {kHours, drives(500, 1)}, 0, 23.0, 1},
+    {"hours_nan", {.days = 4, .hours = kNaN}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
+    {"negative_days", {.days = -1, .hours = 5.0}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
+    {"negative_hours", {.days = 3, .hours = -0.5}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
+    {"days_and_hours_too_large", {.days = 40000, .hours = 30.0}, {kHours, kDays, drives(500, 28334)}, 36500, 23.0, 28334},
+    {"one_terabyte", {.days = 30, .storage = 9}, {drives(1000, 12)}, 30, 0.0, 12},
+    {"ntsc_rate", {.days = 30, .standard = 1, .frameRate = 1}, {drives(500, 18)}, 30, 0.0, 18},
+};
+
+const Case kStorageOption[] = {
+    {"four_drives", {.mode = 1, .drives = 4}, {span(5, 3)}, 5, 3.0, 4},
+    {"one_400gb_drive", {.mode = 1, .drives = 1, .storage = 4}, {span(1, 0)}, 1, 0.0, 1},
+    {"41_cameras_2tb", {.mode = 1, .drives = 1, .cameras = 41, .storage = 12}, {span(2, 0)}, 2, 0.0, 1},
+    {"21_cameras_1tb", {.mode = 1, .drives = 1, .cameras = 21, .storage = 9}, {span(1, 23)}, 1, 23.0, 1},
+    {"seven_drives_whole_days", {.mode = 1, .drives = 7}, {span(9, 0)}, 9, 0.0, 7},
+    {"no_drives", {.mode = 1}, {span(0, 0)}, 0, 0.0, 0},
+    {"negative_drives", {.mode = 1, .drives = -4}, {span(-5, -3)}, -5, -3.0, -4},
+    {"mode_minus_one_is_storage_option", {.mode = -1, .drives = 4}, {span(5, 3)}, 5, 3.0, 4},
+    {"days_beyond_limit_after_result", {.mode = 1, .drives = 13, .cameras = 1, .storage = 12, .custom = true, .customKbps = 1.0},
+     {span(2195086, 15), kDays}, 36500, 15.0, 13, 1.0},
+    {"old_outputs_checked_first", {.mode = 1, .days = -5, .hours = -3.0, .drives = 4}, {kNeg, span(5, 3)}, 5, 3.0, 4},
+    // A rate of 0 kb/s: capacity over no rate saturates to the largest whole hours; no capacity
+    // at no rate is no time at all.
+    {"zero_rate_saturates", {.mode = 1, .drives = 4, .custom = true, .customKbps = 0.0},
+     {span(89478485, 7), kDays}, 36500, 7.0, 4, 0.0},
+    {"zero_rate_no_drives", {.mode = 1, .custom = true, .customKbps = 0.0}, {span(0, 0)}, 0, 0.0, 0, 0.0},
+    {"zero_rate_negative_drives", {.mode = 1, .drives = -1, .custom = true, .customKbps = 0.0},
+     {span(-89478485, -8)}, -89478485, -8.0, -1, 0.0},
+    // Hours beyond 32 bits saturate the same way.
+    {"hours_beyond_32_bits", {.mode = 1, .drives = 1000000, .cameras = 1, .storage = 12, .custom = true, .customKbps = 1.0},
+     {span(89478485, 7), kDays}, 36500, 7.0, 1000000, 1.0},
+    // Drives times capacity beyond 32 bits is computed exactly, not wrapped.
+    {"capacity_beyond_32_bits", {.mode = 1, .drives = 2000000, .storage = 12}, {span(10305958, 3), kDays}, 36500, 3.0, 2000000},
+    {"capacity_far_negative", {.mode = 1, .drives = kMin, .storage = 12}, {span(kMin / 24, -8)}, kMin / 24, -8.0, kMin},
+};
+// clang-format on
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingTime, EstimateCases, ::testing::ValuesIn(kRecordingTime),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(StorageOption, EstimateCases, ::testing::ValuesIn(kStorageOption),
+                         caseName);
+
+TEST(EstimateTest, ResultMessagesCarryTheCaption) {
+    FormValues v;
+    RecordingForm form(v);
+    form.customRate = true;
+    v.m_dCustomKbps = -5.0;
+    v.m_nDays = 40000;
+    runEstimate(v, form);
+    for (const auto& call : form.calls) {
+        if (call.kind == K::Message) {
+            EXPECT_EQ(call.caption, kMessageCaption);
+        }
+        if (call.kind == K::Warning) {
+            EXPECT_EQ(call.text, kRate);
+        }
+    }
+}
+
+TEST(EstimateTest, RecordingTimeCallOrder) {
+    FormValues v;
+    v.m_nDays = 30;
+    RecordingForm form(v);
+    runEstimate(v, form);
+    EXPECT_EQ(form.kinds(),
+              (std::vector<K>{K::ReadBack, K::IsChecked, K::SelectedIndex, K::SelectedIndex,
+                              K::SelectedIndex, K::Rewrite, K::Rewrite, K::SelectedIndex,
+                              K::ItemData, K::Message, K::Rewrite}));
+    // The drives are written before the result is shown; the rate is reset only at the end.
+    const FormCall& drivesWritten = form.calls[6];
+    EXPECT_EQ(drivesWritten.snapshot.m_nDrives, 24);
+    EXPECT_EQ(drivesWritten.snapshot.m_dRate, 11643.75);
+    EXPECT_EQ(form.calls.back().snapshot.m_dRate, 900.0);
+}
+
+TEST(EstimateTest, EachReplacementIsWrittenBeforeTheNextMessage) {
+    FormValues v;
+    v.m_nDays = 40000;
+    v.m_dHours = 30.0;
+    v.m_dCustomKbps = 40000.0;
+    RecordingForm form(v);
+    form.customRate = true;
+    runEstimate(v, form);
+    EXPECT_EQ(form.kinds(),
+              (std::vector<K>{K::ReadBack, K::IsChecked, K::Warning, K::Rewrite, K::Message,
+                              K::Rewrite, K::Message, K::Rewrite, K::Rewrite, K::SelectedIndex,
+                              K::ItemData, K::Message, K::Rewrite}));
+    EXPECT_EQ(form.calls[3].snapshot.m_dCustomKbps, 2048.0);
+    EXPECT_EQ(form.calls[5].snapshot.m_dHours, 23.0);
+    EXPECT_EQ(form.calls[5].snapshot.m_nDays, 40000);
+    EXPECT_EQ(form.calls[7].snapshot.m_nDays, 36500);
+}
+
+TEST(EstimateTest, StorageOptionDaysCheckAfterResultKeepsTheRemainder) {
+    FormValues v;
+    v.m_nMode = 1;
+    v.m_nDrives = 13;
+    v.m_nCameras = 1;
+    v.m_nStorageGb = 2000;
+    v.m_dCustomKbps = 1.0;
+    RecordingForm form(v);
+    form.customRate = true;
+    form.storage = 12;
+    runEstimate(v, form);
+    EXPECT_EQ(form.kinds(), (std::vector<K>{K::ReadBack, K::IsChecked, K::Rewrite, K::Message,
+                                            K::Message, K::Rewrite, K::Rewrite}));
+    EXPECT_EQ(form.calls[2].snapshot.m_nDays, 2195086);
+    EXPECT_EQ(form.calls[5].snapshot.m_nDays, 36500);
+    EXPECT_EQ(form.calls[5].snapshot.m_dHours, 15.0);
+}
+
+TEST(EstimateTest, CustomRateLeavesTheDisplayAlone) {
+    FormValues v;
+    v.m_strBitRate = "768 kb/s";
+    v.m_nDays = 1;
+    RecordingForm form(v);
+    form.customRate = true;
+    form.resolution = 4;
+    runEstimate(v, form);
+    EXPECT_EQ(v.m_strBitRate, "768 kb/s");
+    // No rate lookup: the only list asked is the storage list, for the result text.
+    EXPECT_EQ(form.kinds(), (std::vector<K>{K::ReadBack, K::IsChecked, K::Rewrite, K::SelectedIndex,
+                                            K::ItemData, K::Message, K::Rewrite}));
+}
+
+TEST(EstimateTest, ResultQuotesTheListsCapacityNotTheHeldOne) {
+    FormValues v;
+    v.m_nDays = 30;
+    v.m_nStorageGb = 500; // held from an earlier choice
+    RecordingForm form(v);
+    form.storage = 9; // the list shows 1TB
+    runEstimate(v, form);
+    EXPECT_EQ(form.boxes(), (std::vector<std::string>{drives(1000, 24)}));
+}
+
+TEST(EstimateTest, StorageCapacityOfZeroOrLessIsDefined) {
+    struct Case {
+        std::int32_t capacity;
+        std::int32_t days;
+        std::int32_t drives;
+    };
+    const Case cases[] = {
+        {0, 30, kMax}, // any volume over no capacity: as many drives as there can be
+        {0, 0, 0},     // no volume over no capacity
+        {-500, 30, -23},
+    };
+    for (const auto& c : cases) {
+        FormValues v;
+        v.m_nStorageGb = c.capacity;
+        v.m_nDays = c.days;
+        RecordingForm form(v);
+        runEstimate(v, form);
+        EXPECT_EQ(v.m_nDrives, c.drives) << c.capacity << " GB, " << c.days << " days";
+    }
+}
+
+TEST(EstimateTest, DrivesForQuotientRoundsUpAndSaturates) {
+    EXPECT_EQ(drivesForQuotient(23.2875), 24);
+    EXPECT_EQ(drivesForQuotient(207.0), 207);
+    EXPECT_EQ(drivesForQuotient(0.0), 0);
+    EXPECT_EQ(drivesForQuotient(-0.5), 0);
+    EXPECT_EQ(drivesForQuotient(2147483646.5), kMax);
+    EXPECT_EQ(drivesForQuotient(3e9), kMax);
+    EXPECT_EQ(drivesForQuotient(kInf), kMax);
+    EXPECT_EQ(drivesForQuotient(-kInf), kMin);
+    EXPECT_EQ(drivesForQuotient(kNaN), 0);
+}
+
+TEST(EstimateTest, RepeatedEstimatesAgree) {
+    FormValues v;
+    v.m_nDays = 30;
+    RecordingForm form(v);
+    runEstimate(v, form);
+    const FormValues first = v;
+    runEstimate(v, form);
+    EXPECT_EQ(v, first);
+}
+
+} // namespace
+} // namespace ombrix

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/form_operations.h"
+#include "core/form_values.h"
+
+#include "core/catalogues.h"
+
+#include <string>
+#include <vector>
+
+namespace ombrix::testing {
+
+/// One call that the core made on the form.
+struct FormCall {
+    enum class Kind { ReadBack, Rewrite, Message, Warning, SelectedIndex, ItemData, IsChecked };
+    Kind kind;
+    std::string text;    ///< message or warning text
+    std::string caption; ///< message caption
+    FormValues snapshot; ///< the held values at the moment of the call
+
+    bool operator==(const FormCall&) const = default;
+};
+
+/// A fake form that answers from its own list state and records every call in order, with a
+/// snapshot of the held values at each call.
+class RecordingForm : public FormOperations {
+public:
+    explicit RecordingForm(FormValues& values) : m_values(values) {}
+
+    int resolution = 0;
+    int standard = 0;
+    int frameRate = 0;
+    int cameras = 15;
+    int storage = 5;
+    bool customRate = false;
+
+    std::vector<FormCall> calls;
+
+    void readBack() override { record(FormCall::Kind::ReadBack); }
+    void rewrite() override { record(FormCall::Kind::Rewrite); }
+    void showMessage(std::string_view text, std::string_view caption) override {
+        record(FormCall::Kind::Message, std::string(text), std::string(caption));
+    }
+    void showWarning(std::string_view text) override {
+        record(FormCall::Kind::Warning, std::string(text));
+    }
+    int selectedIndex(FormList list) override {
+        record(FormCall::Kind::SelectedIndex);
+        switch (list) {
+        case FormList::Resolution:
+            return resolution;
+        case FormList::Standard:
+            return standard;
+        case FormList::FrameRate:
+            return frameRate;
+        case FormList::Cameras:
+            return cameras;
+        case FormList::Storage:
+            return storage;
+        }
+        return -1;
+    }
+    int itemData(FormList list, int position) override {
+        record(FormCall::Kind::ItemData);
+        if (list != FormList::Storage || position < 0 ||
+            position >= static_cast<int>(StorageOptionList.size())) {
+            return -1;
+        }
+        return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+    }
+    bool isChecked(FormCheck) override {
+        record(FormCall::Kind::IsChecked);
+        return customRate;
+    }
+
+    /// The texts of the message and warning boxes, in order.
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (const auto& c : calls) {
+            if (c.kind == FormCall::Kind::Message || c.kind == FormCall::Kind::Warning) {
+                out.push_back(c.text);
+            }
+        }
+        return out;
+    }
+
+    /// The kinds of the calls, in order.
+    std::vector<FormCall::Kind> kinds() const {
+        std::vector<FormCall::Kind> out;
+        for (const auto& c : calls) {
+            out.push_back(c.kind);
+        }
+        return out;
+    }
+
+private:
+    void record(FormCall::Kind kind, std::string text = {}, std::string caption = {}) {
+        calls.push_back({kind, std::move(text), std::move(caption), m_values});
+    }
+
+    FormValues& m_values;
+};
+
+} // namespace ombrix::testing
