@@ -1,0 +1,152 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace ombrix::cli {
+namespace {
+
+// Labels are matched without regard to case, so "ntsc" and "2tb" read as users mean them.
+bool sameLabel(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename List, typename Label>
+std::optional<int> findLabel(const List& list, std::string_view text, Label label) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (sameLabel(label(list[i]), text)) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+template <typename List, typename Label>
+std::string choices(const List& list, Label label) {
+    std::string out;
+    for (const auto& entry : list) {
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += label(entry);
+    }
+    return out;
+}
+
+// Every frame-rate label ends in " FPS"; users may leave it out.
+std::string_view withoutFpsSuffix(std::string_view label) {
+    constexpr std::string_view suffix = " FPS";
+    return label.ends_with(suffix) ? label.substr(0, label.size() - suffix.size()) : label;
+}
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+} // namespace
+
+Parsed<std::int32_t> parseInt32(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        return Parsed<std::int32_t>::fail(quoted(text) + " is outside the signed 32-bit range");
+    }
+    if (ec != std::errc{} || end != text.data() + text.size()) {
+        return Parsed<std::int32_t>::fail(quoted(text) + " is not an integer");
+    }
+    return Parsed<std::int32_t>::ok(value);
+}
+
+Parsed<double> parseReal(std::string_view text) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        return Parsed<double>::fail(quoted(text) + " is outside the range of a double");
+    }
+    if (ec != std::errc{} || end != text.data() + text.size()) {
+        return Parsed<double>::fail(quoted(text) + " is not a number");
+    }
+    return Parsed<double>::ok(value);
+}
+
+Parsed<std::int32_t> parseMode(std::string_view text) {
+    if (sameLabel(text, "recording-time")) {
+        return Parsed<std::int32_t>::ok(0);
+    }
+    if (sameLabel(text, "storage-option")) {
+        return Parsed<std::int32_t>::ok(1);
+    }
+    auto number = parseInt32(text);
+    if (!number.value) {
+        return Parsed<std::int32_t>::fail(quoted(text) +
+                                          " is not recording-time, storage-option or an integer");
+    }
+    return number;
+}
+
+Parsed<int> parseResolution(std::string_view text) {
+    const auto label = [](std::string_view entry) { return entry; };
+    if (auto found = findLabel(Resolution, text, label)) {
+        return Parsed<int>::ok(*found);
+    }
+    return Parsed<int>::fail(
+        quoted(text) + " is not one of " +
+        choices(Resolution, [](std::string_view e) { return std::string(e); }));
+}
+
+Parsed<int> parseStandard(std::string_view text) {
+    const auto label = [](std::string_view entry) { return entry; };
+    if (auto found = findLabel(VideoStandard, text, label)) {
+        return Parsed<int>::ok(*found);
+    }
+    return Parsed<int>::fail(quoted(text) + " is not one of PAL, NTSC");
+}
+
+Parsed<int> parseFrameRate(std::string_view text, int standard) {
+    const auto& list = FrameRateList(standard);
+    const auto label = [](std::string_view entry) { return entry; };
+    if (auto found = findLabel(list, text, label)) {
+        return Parsed<int>::ok(*found);
+    }
+    if (auto found = findLabel(list, text, withoutFpsSuffix)) {
+        return Parsed<int>::ok(*found);
+    }
+    const std::string_view name = standard == 0 ? VideoStandard[0] : VideoStandard[1];
+    return Parsed<int>::fail(quoted(text) + " is not in the " + std::string(name) +
+                             " frame-rate list: " + choices(list, [](std::string_view e) {
+                                 return std::string(withoutFpsSuffix(e));
+                             }));
+}
+
+Parsed<int> parseCameras(std::string_view text) {
+    auto number = parseInt32(text);
+    if (!number.value) {
+        return Parsed<int>::fail(number.error);
+    }
+    if (*number.value < 1 || *number.value > CameraCountList::size()) {
+        return Parsed<int>::fail(quoted(text) + " is not a camera count from 1 to " +
+                                 std::to_string(CameraCountList::size()));
+    }
+    return Parsed<int>::ok(*number.value - 1);
+}
+
+Parsed<int> parseStorage(std::string_view text) {
+    const auto label = [](const StorageOption& entry) { return entry.label; };
+    if (auto found = findLabel(StorageOptionList, text, label)) {
+        return Parsed<int>::ok(*found);
+    }
+    return Parsed<int>::fail(
+        quoted(text) + " is not one of " +
+        choices(StorageOptionList, [](const StorageOption& e) { return std::string(e.label); }));
+}
+
+} // namespace ombrix::cli

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/catalogues.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ombrix::cli {
+
+/// A value read from the command line, or the reason it was refused.
+template <typename T>
+struct Parsed {
+    std::optional<T> value;
+    std::string error; ///< empty when the text was read
+
+    static Parsed ok(T v) { return {std::move(v), {}}; }
+    static Parsed fail(std::string reason) { return {std::nullopt, std::move(reason)}; }
+};
+
+/// The list positions and the check box state, as the window's controls would report them.
+struct Selections {
+    int resolution = kInitialResolution;
+    int standard = kInitialStandard;
+    int frameRate = kInitialFrameRate;
+    int cameras = kInitialCameras; ///< position in the cameras list: the camera count minus 1
+    int storage = kInitialStorage;
+    bool customRate = false;
+};
+
+/// What was typed into the form's edit fields and radio group; unset ones keep their defaults.
+struct TypedValues {
+    std::optional<std::int32_t> days;
+    std::optional<double> hours;
+    std::optional<std::int32_t> drives;
+    std::optional<double> customKbps;
+    std::optional<std::int32_t> mode;
+};
+
+/// One estimate as the window would run it.
+struct EstimateRequest {
+    Selections selections;
+    TypedValues typed;
+};
+
+/// A signed 32-bit decimal integer, the whole text, refusing values outside the range.
+Parsed<std::int32_t> parseInt32(std::string_view text);
+/// A real as std::from_chars reads it (infinities and NaN included), the whole text, refusing
+/// values beyond the range of a double.
+Parsed<double> parseReal(std::string_view text);
+/// "recording-time" (0), "storage-option" (1) or any signed 32-bit integer.
+Parsed<std::int32_t> parseMode(std::string_view text);
+/// A resolution label; gives its list position.
+Parsed<int> parseResolution(std::string_view text);
+/// "PAL" or "NTSC"; gives its list position.
+Parsed<int> parseStandard(std::string_view text);
+/// A label of the frame-rate list of the standard, with or without " FPS"; gives its position.
+Parsed<int> parseFrameRate(std::string_view text, int standard);
+/// A camera count of 1 to 128; gives its position in the cameras list.
+Parsed<int> parseCameras(std::string_view text);
+/// A storage list label such as "500GB" or "2TB"; gives its list position.
+Parsed<int> parseStorage(std::string_view text);
+
+} // namespace ombrix::cli

@@ -1,0 +1,89 @@
+#include "cli/console_form.h"
+
+#include "core/catalogues.h"
+#include "core/estimate.h"
+#include "core/rate_table.h"
+
+namespace ombrix::cli {
+namespace {
+
+int listSize(FormList list, int standard) {
+    switch (list) {
+    case FormList::Resolution:
+        return static_cast<int>(Resolution.size());
+    case FormList::Standard:
+        return static_cast<int>(VideoStandard.size());
+    case FormList::FrameRate:
+        return static_cast<int>(FrameRateList(standard).size());
+    case FormList::Cameras:
+        return CameraCountList::size();
+    case FormList::Storage:
+        return static_cast<int>(StorageOptionList.size());
+    }
+    return 0;
+}
+
+} // namespace
+
+void ConsoleForm::showMessage(std::string_view text, std::string_view caption) {
+    m_messages.push_back({ShownMessage::Kind::Message, std::string(caption), std::string(text)});
+}
+
+void ConsoleForm::showWarning(std::string_view text) {
+    m_messages.push_back(
+        {ShownMessage::Kind::Warning, std::string(kApplicationName), std::string(text)});
+}
+
+int ConsoleForm::selectedIndex(FormList list) {
+    switch (list) {
+    case FormList::Resolution:
+        return m_selections.resolution;
+    case FormList::Standard:
+        return m_selections.standard;
+    case FormList::FrameRate:
+        return m_selections.frameRate;
+    case FormList::Cameras:
+        return m_selections.cameras;
+    case FormList::Storage:
+        return m_selections.storage;
+    }
+    return -1;
+}
+
+int ConsoleForm::itemData(FormList list, int position) {
+    if (position < 0 || position >= listSize(list, m_selections.standard)) {
+        return -1;
+    }
+    // Only the storage entries carry an integer; an entry without one answers 0.
+    if (list != FormList::Storage) {
+        return 0;
+    }
+    return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+}
+
+bool ConsoleForm::isChecked(FormCheck box) {
+    return box == FormCheck::CustomRate && m_selections.customRate;
+}
+
+EstimateOutcome runConsoleEstimate(const EstimateRequest& request) {
+    ConsoleForm form(request.selections);
+    FormValues values;
+
+    // The selection events of the window: the cameras and storage lists set their held values,
+    // and every change of resolution, standard or frame rate refreshes the rate display.
+    values.m_nCameras = request.selections.cameras + 1;
+    values.m_nStorageGb = form.itemData(FormList::Storage, form.selectedIndex(FormList::Storage));
+    refreshRate(values, form);
+
+    const TypedValues& typed = request.typed;
+    values.m_nDays = typed.days.value_or(values.m_nDays);
+    values.m_dHours = typed.hours.value_or(values.m_dHours);
+    values.m_nDrives = typed.drives.value_or(values.m_nDrives);
+    values.m_dCustomKbps = typed.customKbps.value_or(values.m_dCustomKbps);
+    values.m_nMode = typed.mode.value_or(values.m_nMode);
+
+    runEstimate(values, form);
+    return {form.messages(), std::move(values)};
+}
+
+} // namespace ombrix::cli
