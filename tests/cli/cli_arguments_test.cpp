@@ -1,0 +1,349 @@
+#include "cli/arguments.h"
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace ombrix::cli {
+namespace {
+
+struct IntCase {
+    const char* name;
+    const char* text;
+    std::optional<std::int32_t> expected;
+    const char* errorPart; ///< part of the reason when refused
+};
+
+class Int32Parsing : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(Int32Parsing, ReadsTheWholeTextInRange) {
+    const auto& c = GetParam();
+    const auto parsed = parseInt32(c.text);
+    EXPECT_EQ(parsed.value, c.expected);
+    if (c.expected) {
+        EXPECT_TRUE(parsed.error.empty());
+    } else {
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Int32Parsing,
+    ::testing::Values(
+        IntCase{"zero", "0", 0, ""}, IntCase{"negative", "-1", -1, ""},
+        IntCase{"largest", "2147483647", 2147483647, ""},
+        IntCase{"smallest", "-2147483648", std::numeric_limits<std::int32_t>::min(), ""},
+        IntCase{"one_above_the_range", "2147483648", std::nullopt, "32-bit range"},
+        IntCase{"one_below_the_range", "-2147483649", std::nullopt, "32-bit range"},
+        IntCase{"far_above_the_range", "99999999999999999999", std::nullopt, "32-bit range"},
+        IntCase{"empty", "", std::nullopt, "not an integer"},
+        IntCase{"fraction", "1.5", std::nullopt, "not an integer"},
+        IntCase{"trailing_junk", "12x", std::nullopt, "not an integer"},
+        IntCase{"leading_blank", " 1", std::nullopt, "not an integer"},
+        IntCase{"hexadecimal", "0x10", std::nullopt, "not an integer"},
+        IntCase{"words", "ten", std::nullopt, "not an integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RealCase {
+    const char* name;
+    const char* text;
+    std::optional<double> expected;
+    const char* errorPart;
+};
+
+class RealParsing : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RealParsing, ReadsWhatFromCharsReadsInRange) {
+    const auto& c = GetParam();
+    const auto parsed = parseReal(c.text);
+    ASSERT_EQ(parsed.value.has_value(), c.expected.has_value()) << parsed.error;
+    if (c.expected) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*parsed.value),
+                  std::bit_cast<std::uint64_t>(*c.expected));
+    } else {
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos) << parsed.error;
+    }
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealParsing,
+    ::testing::Values(RealCase{"whole", "3", 3.0, ""}, RealCase{"negative", "-0.5", -0.5, ""},
+                      RealCase{"negative_zero", "-0", -0.0, ""},
+                      RealCase{"exponent", "2.5e3", 2500.0, ""},
+                      RealCase{"largest", "1.7976931348623157e308", DBL_MAX, ""},
+                      RealCase{"smallest_subnormal", "4.9406564584124654e-324",
+                               std::numeric_limits<double>::denorm_min(), ""},
+                      RealCase{"infinity", "inf", kInf, ""},
+                      RealCase{"infinity_spelt_out", "-infinity", -kInf, ""},
+                      RealCase{"beyond_the_largest", "1e309", std::nullopt, "range of a double"},
+                      RealCase{"beyond_the_smallest", "1e-400", std::nullopt, "range of a double"},
+                      RealCase{"empty", "", std::nullopt, "not a number"},
+                      RealCase{"trailing_junk", "1.5x", std::nullopt, "not a number"},
+                      RealCase{"trailing_blank", "1.5 ", std::nullopt, "not a number"},
+                      RealCase{"comma_decimal", "1,5", std::nullopt, "not a number"},
+                      RealCase{"hexadecimal", "0x1p3", std::nullopt, "not a number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RealParsing, ReadsNotANumber) {
+    const auto parsed = parseReal("nan");
+    ASSERT_TRUE(parsed.value.has_value());
+    EXPECT_TRUE(std::isnan(*parsed.value));
+}
+
+TEST(RealParsing, SeventeenSignificantDigitsReadBackToTheSameDouble) {
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             23.999999999999996,
+                             2048.0000000000005,
+                             DBL_MAX,
+                             std::numeric_limits<double>::denorm_min(),
+                             DBL_MIN,
+                             -1234.5678901234567};
+    for (const double value : values) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        const auto parsed = parseReal(text);
+        ASSERT_TRUE(parsed.value.has_value()) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*parsed.value), std::bit_cast<std::uint64_t>(value))
+            << text;
+    }
+}
+
+struct LabelCase {
+    const char* name;
+    Parsed<int> (*parse)(std::string_view);
+    const char* text;
+    std::optional<int> expected;
+};
+
+Parsed<int> palFrameRate(std::string_view text) {
+    return parseFrameRate(text, 0);
+}
+Parsed<int> ntscFrameRate(std::string_view text) {
+    return parseFrameRate(text, 1);
+}
+Parsed<int> mode(std::string_view text) {
+    const auto parsed = parseMode(text);
+    return parsed.value ? Parsed<int>::ok(*parsed.value) : Parsed<int>::fail(parsed.error);
+}
+
+class LabelParsing : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(LabelParsing, GivesTheListPosition) {
+    const auto& c = GetParam();
+    const auto parsed = c.parse(c.text);
+    EXPECT_EQ(parsed.value, c.expected) << parsed.error;
+    // A refusal names the text that was refused.
+    if (!c.expected) {
+        EXPECT_NE(parsed.error.find(std::string("'") + c.text + "'"), std::string::npos)
+            << parsed.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelParsing,
+    ::testing::Values(LabelCase{"mode_recording_time", mode, "recording-time", 0},
+                      LabelCase{"mode_storage_option", mode, "storage-option", 1},
+                      LabelCase{"mode_held_integer", mode, "-1", -1},
+                      LabelCase{"mode_other_integer", mode, "7", 7},
+                      LabelCase{"mode_unknown_word", mode, "drives", std::nullopt},
+                      LabelCase{"mode_overflow", mode, "2147483648", std::nullopt},
+                      LabelCase{"resolution_first", parseResolution, "4CIF", 0},
+                      LabelCase{"resolution_last", parseResolution, "QCIF", 4},
+                      LabelCase{"resolution_any_case", parseResolution, "dcif", 1},
+                      LabelCase{"resolution_unknown", parseResolution, "8CIF", std::nullopt},
+                      LabelCase{"standard_pal", parseStandard, "PAL", 0},
+                      LabelCase{"standard_ntsc", parseStandard, "ntsc", 1},
+                      LabelCase{"standard_unknown", parseStandard, "SECAM", std::nullopt},
+                      LabelCase{"pal_25", palFrameRate, "25", 0},
+                      LabelCase{"pal_25_with_suffix", palFrameRate, "25 FPS", 0},
+                      LabelCase{"pal_half", palFrameRate, "1/2", 13},
+                      LabelCase{"pal_sixteenth_with_suffix", palFrameRate, "1/16 FPS", 16},
+                      LabelCase{"pal_refuses_30", palFrameRate, "30", std::nullopt},
+                      LabelCase{"ntsc_30", ntscFrameRate, "30", 0},
+                      LabelCase{"ntsc_22", ntscFrameRate, "22", 1},
+                      LabelCase{"ntsc_refuses_25", ntscFrameRate, "25", std::nullopt},
+                      LabelCase{"frame_rate_suffix_alone", palFrameRate, "FPS", std::nullopt},
+                      LabelCase{"frame_rate_not_listed", palFrameRate, "24", std::nullopt},
+                      LabelCase{"cameras_one", parseCameras, "1", 0},
+                      LabelCase{"cameras_most", parseCameras, "128", 127},
+                      LabelCase{"cameras_none", parseCameras, "0", std::nullopt},
+                      LabelCase{"cameras_too_many", parseCameras, "129", std::nullopt},
+                      LabelCase{"cameras_negative", parseCameras, "-1", std::nullopt},
+                      LabelCase{"cameras_not_a_number", parseCameras, "many", std::nullopt},
+                      LabelCase{"storage_smallest", parseStorage, "80GB", 0},
+                      LabelCase{"storage_one_terabyte", parseStorage, "1TB", 9},
+                      LabelCase{"storage_fractional_terabytes", parseStorage, "1.2TB", 10},
+                      LabelCase{"storage_largest_any_case", parseStorage, "2tb", 12},
+                      LabelCase{"storage_bare_number", parseStorage, "500", std::nullopt},
+                      LabelCase{"storage_with_blank", parseStorage, "2 TB", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args;
+    void (*check)(const Command&);
+};
+
+class CommandLineParsing : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLineParsing, GivesTheCommand) {
+    const auto& c = GetParam();
+    const auto line = parseCommandLine(c.args);
+    ASSERT_TRUE(line.command.has_value()) << line.error;
+    c.check(*line.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineParsing,
+    ::testing::Values(
+        CommandCase{"no_arguments_take_the_window_defaults",
+                    {},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Estimate);
+                        EXPECT_FALSE(c.json);
+                        const Selections& s = c.request.selections;
+                        EXPECT_EQ(s.resolution, 0);
+                        EXPECT_EQ(s.standard, 0);
+                        EXPECT_EQ(s.frameRate, 0);
+                        EXPECT_EQ(s.cameras, 15);
+                        EXPECT_EQ(s.storage, 5);
+                        EXPECT_FALSE(s.customRate);
+                        const TypedValues& t = c.request.typed;
+                        EXPECT_FALSE(t.days || t.hours || t.drives || t.customKbps || t.mode);
+                    }},
+        CommandCase{"every_value_set",
+                    {"--mode",        "storage-option",
+                     "--resolution",  "CIF",
+                     "--standard",    "NTSC",
+                     "--frame-rate",  "30 FPS",
+                     "--cameras",     "128",
+                     "--storage",     "2TB",
+                     "--custom-kbps", "32768",
+                     "--days",        "3",
+                     "--hours",       "4.5",
+                     "--drives",      "7",
+                     "--json"},
+                    [](const Command& c) {
+                        EXPECT_TRUE(c.json);
+                        const Selections& s = c.request.selections;
+                        EXPECT_EQ(s.resolution, 3);
+                        EXPECT_EQ(s.standard, 1);
+                        EXPECT_EQ(s.frameRate, 0);
+                        EXPECT_EQ(s.cameras, 127);
+                        EXPECT_EQ(s.storage, 12);
+                        EXPECT_TRUE(s.customRate);
+                        const TypedValues& t = c.request.typed;
+                        EXPECT_EQ(t.mode, 1);
+                        EXPECT_EQ(t.customKbps, 32768.0);
+                        EXPECT_EQ(t.days, 3);
+                        EXPECT_EQ(t.hours, 4.5);
+                        EXPECT_EQ(t.drives, 7);
+                    }},
+        CommandCase{"frame_rate_read_under_a_standard_given_after_it",
+                    {"--frame-rate", "30", "--standard", "NTSC"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.request.selections.standard, 1);
+                        EXPECT_EQ(c.request.selections.frameRate, 0);
+                    }},
+        CommandCase{"negative_value_after_an_equals_sign",
+                    {"--days=-1", "--hours=-inf", "--mode=-1"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.request.typed.days, -1);
+                        EXPECT_EQ(c.request.typed.hours, -std::numeric_limits<double>::infinity());
+                        EXPECT_EQ(c.request.typed.mode, -1);
+                    }},
+        CommandCase{"negative_number_as_the_next_argument",
+                    {"--days", "-1", "--drives", "-4", "--custom-kbps", "-1"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.request.typed.days, -1);
+                        EXPECT_EQ(c.request.typed.drives, -4);
+                        EXPECT_EQ(c.request.typed.customKbps, -1.0);
+                    }},
+        CommandCase{"rates",
+                    {"rates"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Rates);
+                        EXPECT_FALSE(c.json);
+                    }},
+        CommandCase{"rates_with_json_after_it",
+                    {"rates", "--json"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Rates);
+                        EXPECT_TRUE(c.json);
+                    }},
+        CommandCase{"rates_with_json_before_it",
+                    {"--json", "rates"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Rates);
+                        EXPECT_TRUE(c.json);
+                    }},
+        CommandCase{"version",
+                    {"--version"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Version);
+                        EXPECT_EQ(c.text, "ombrix-calc 2.0.6\n");
+                    }},
+        CommandCase{"help_lists_every_option",
+                    {"--help"},
+                    [](const Command& c) {
+                        EXPECT_EQ(c.kind, Command::Kind::Help);
+                        for (const char* option :
+                             {"--mode", "--resolution", "--standard", "--frame-rate", "--cameras",
+                              "--storage", "--custom-kbps", "--days", "--hours", "--drives",
+                              "--json", "--version", "rates"}) {
+                            EXPECT_NE(c.text.find(option), std::string::npos) << option;
+                        }
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> named; ///< what the one-line reason must name
+};
+
+class CommandLineRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CommandLineRefusal, GivesOneLineNamingTheFault) {
+    const auto& c = GetParam();
+    const auto line = parseCommandLine(c.args);
+    ASSERT_FALSE(line.command.has_value());
+    EXPECT_EQ(line.error.find('\n'), std::string::npos) << line.error;
+    for (const auto& part : c.named) {
+        EXPECT_NE(line.error.find(part), std::string::npos) << line.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRefusal,
+    ::testing::Values(
+        RefusalCase{"unknown_flag", {"--bogus"}, {"--bogus"}},
+        RefusalCase{"stray_argument", {"30"}, {"30"}},
+        RefusalCase{"missing_value", {"--days"}, {"--days"}},
+        RefusalCase{"integer_overflow", {"--drives", "2147483648"}, {"--drives", "2147483648"}},
+        RefusalCase{"fractional_days", {"--days", "1.5"}, {"--days", "1.5"}},
+        RefusalCase{"real_out_of_range", {"--hours", "1e309"}, {"--hours", "1e309"}},
+        RefusalCase{"real_with_junk", {"--custom-kbps", "2048kb"}, {"--custom-kbps", "2048kb"}},
+        RefusalCase{"unknown_mode", {"--mode", "drives"}, {"--mode", "drives"}},
+        RefusalCase{"frame_rate_of_the_other_standard",
+                    {"--standard", "NTSC", "--frame-rate", "25"},
+                    {"--frame-rate", "'25'", "NTSC"}},
+        RefusalCase{"unknown_resolution", {"--resolution", "HD"}, {"--resolution", "HD"}},
+        RefusalCase{"cameras_out_of_range", {"--cameras", "129"}, {"--cameras", "129"}},
+        RefusalCase{"unknown_storage", {"--storage", "3TB"}, {"--storage", "3TB"}},
+        RefusalCase{"rates_with_an_estimate_option", {"rates", "--days", "1"}, {"--days"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace ombrix::cli

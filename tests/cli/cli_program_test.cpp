@@ -1,0 +1,284 @@
+#include "core/catalogues.h"
+#include "core/rate_table.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// Runs the program with the arguments, its output and errors going to files of their own.
+ProgramRun runProgram(const std::vector<std::string>& args) {
+    char outPath[] = "/tmp/ombrix-calc-out-XXXXXX";
+    char errPath[] = "/tmp/ombrix-calc-err-XXXXXX";
+    const int outFd = mkstemp(outPath);
+    const int errFd = mkstemp(errPath);
+    EXPECT_GE(outFd, 0);
+    EXPECT_GE(errFd, 0);
+
+    std::vector<std::string> argv0{OMBRIX_CALC_PATH};
+    argv0.insert(argv0.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv0) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, OMBRIX_CALC_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(outFd);
+    close(errFd);
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    std::remove(outPath);
+    std::remove(errPath);
+    return run;
+}
+
+std::vector<std::string> keys(const Json& object) {
+    std::vector<std::string> out;
+    for (const auto& item : object.items()) {
+        out.push_back(item.key());
+    }
+    return out;
+}
+
+std::uint64_t bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+TEST(ProgramJson, HasExactlyTheDocumentedShape) {
+    const ProgramRun run = runProgram(
+        {"--json", "--custom-kbps=-1", "--days", "40000", "--hours", "30", "--cameras", "8"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+    const Json doc = Json::parse(run.out);
+
+    ASSERT_TRUE(doc.is_object());
+    EXPECT_EQ(keys(doc), (std::vector<std::string>{"messages", "values"}));
+
+    const Json& messages = doc["messages"];
+    ASSERT_TRUE(messages.is_array());
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"warning", "The value of the definition bitstream needs to between 0 and 32768!"},
+        {"message", "The value of the hours needs to be less than 24!"},
+        {"message", "The value of the days needs to be less than 36500!"},
+        {"message", "Storage Option: 500G Number of Hard Drives: 14167"},
+    };
+    ASSERT_EQ(messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(keys(messages[i]), (std::vector<std::string>{"kind", "caption", "text"}));
+        EXPECT_EQ(messages[i]["kind"], expected[i].first);
+        EXPECT_EQ(messages[i]["caption"], "Ombrix Record Calculator");
+        EXPECT_EQ(messages[i]["text"], expected[i].second);
+    }
+
+    const Json& values = doc["values"];
+    EXPECT_EQ(keys(values),
+              (std::vector<std::string>{"storageGb", "cameras", "workingRate", "bitRateText",
+                                        "hours", "days", "customKbps", "mode", "drives"}));
+    for (const char* integer : {"storageGb", "cameras", "days", "mode", "drives"}) {
+        EXPECT_TRUE(values[integer].is_number_integer()) << integer;
+    }
+    for (const char* real : {"workingRate", "hours", "customKbps"}) {
+        EXPECT_TRUE(values[real].is_number_float()) << real;
+    }
+    EXPECT_TRUE(values["bitRateText"].is_string());
+    EXPECT_EQ(values["storageGb"], 500);
+    EXPECT_EQ(values["cameras"], 8);
+    EXPECT_EQ(values["days"], 36500);
+    EXPECT_EQ(values["mode"], 0);
+    EXPECT_EQ(values["drives"], 14167);
+    EXPECT_EQ(values["bitRateText"], "2 Mb/s");
+    // Whole reals are written as reals, so a script reads them with their type.
+    EXPECT_NE(run.out.find("\"workingRate\":900.0,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"hours\":23.0,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"customKbps\":2048.0,"), std::string::npos) << run.out;
+}
+
+TEST(ProgramJson, NoCorrectionsGiveOnlyTheResult) {
+    const ProgramRun run = runProgram({"--mode", "storage-option", "--drives", "4", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json doc = Json::parse(run.out);
+    ASSERT_EQ(doc["messages"].size(), 1u);
+    EXPECT_EQ(doc["messages"][0]["kind"], "message");
+    EXPECT_EQ(doc["messages"][0]["text"], "RecordTime: 5 Day(s) 3 Hour(s)");
+    EXPECT_EQ(doc["values"]["days"], 5);
+    EXPECT_EQ(doc["values"]["hours"], 3.0);
+    EXPECT_TRUE(doc["values"]["hours"].is_number_float());
+}
+
+TEST(ProgramText, WorkedExamples) {
+    const ProgramRun recordTime = runProgram({"--mode", "storage-option", "--drives", "4"});
+    EXPECT_EQ(recordTime.status, 0);
+    EXPECT_EQ(recordTime.out.substr(0, recordTime.out.find('\n')),
+              "Ombrix Record Calculator: RecordTime: 5 Day(s) 3 Hour(s)");
+    EXPECT_NE(recordTime.out.find("\nDays: 5\n"), std::string::npos) << recordTime.out;
+    EXPECT_NE(recordTime.out.find("\nHours: 3\n"), std::string::npos) << recordTime.out;
+
+    const ProgramRun drives = runProgram({"--days", "30"});
+    EXPECT_EQ(drives.status, 0);
+    EXPECT_EQ(drives.out.substr(0, drives.out.find('\n')),
+              "Ombrix Record Calculator: Storage Option: 500G Number of Hard Drives: 24");
+    EXPECT_NE(drives.out.find("\nHard drives: 24\n"), std::string::npos) << drives.out;
+}
+
+TEST(ProgramText, MarksWarningsAndKeepsTheWindowsOrder) {
+    const ProgramRun run = runProgram({"--custom-kbps", "32768.5", "--days=-1", "--hours", "5"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find("Capacity")),
+              "warning: The value of the definition bitstream needs to between 0 and 32768!\n"
+              "Ombrix Record Calculator: The values of the days and hours need to be more than 0!\n"
+              "Ombrix Record Calculator: Storage Option: 500G Number of Hard Drives: 0\n");
+}
+
+TEST(ProgramValues, SeventeenDigitRealsRoundTrip) {
+    const double hours = 23.999999999999996; // the largest double below 24
+    const double kbps = 1234.5678901234567;
+    char hoursText[40];
+    char kbpsText[40];
+    std::snprintf(hoursText, sizeof hoursText, "%.17g", hours);
+    std::snprintf(kbpsText, sizeof kbpsText, "%.17g", kbps);
+
+    const ProgramRun json = runProgram({"--json", "--hours", hoursText, "--custom-kbps", kbpsText});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const Json doc = Json::parse(json.out);
+    EXPECT_EQ(doc["messages"].size(), 1u) << json.out;
+    EXPECT_EQ(bits(doc["values"]["hours"].get<double>()), bits(hours));
+    EXPECT_EQ(bits(doc["values"]["customKbps"].get<double>()), bits(kbps));
+
+    const ProgramRun text = runProgram({"--hours", hoursText, "--custom-kbps", kbpsText});
+    ASSERT_EQ(text.status, 0) << text.err;
+    const auto hoursAt = text.out.find("\nHours: ") + 8;
+    EXPECT_EQ(bits(std::strtod(text.out.c_str() + hoursAt, nullptr)), bits(hours));
+    const auto kbpsAt = text.out.find("\nCustomized bit rate: ") + 22;
+    EXPECT_EQ(bits(std::strtod(text.out.c_str() + kbpsAt, nullptr)), bits(kbps));
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> named;
+};
+
+class ProgramRefusal : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ProgramRefusal, ExitsTwoWithOneLineOnStandardError) {
+    const auto& c = GetParam();
+    const ProgramRun run = runProgram(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(run.err.rfind("ombrix-calc: ", 0), 0u) << run.err;
+    for (const auto& part : c.named) {
+        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramRefusal,
+    ::testing::Values(BadCase{"bad_flag", {"--bogus"}, {"--bogus"}},
+                      BadCase{"bad_value", {"--days", "abc"}, {"--days", "abc"}},
+                      BadCase{"value_out_of_range", {"--hours=1e309"}, {"--hours", "1e309"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramRates, TextListsEveryEntry) {
+    const ProgramRun run = runProgram({"rates"});
+    ASSERT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.rfind("Standard", 0), 0u) << line;
+    int entries = 0;
+    while (std::getline(lines, line)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2 * ombrix::kFrameRateCount * 5);
+    EXPECT_NE(run.out.find("\nNTSC      0         30 FPS      QCIF        0.1875    192 kb/s\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nPAL       1         22 FPS      4CIF        1.75      1.75 Mb/s\n"),
+              std::string::npos);
+}
+
+TEST(ProgramRates, JsonHoldsTheWholeTable) {
+    const ProgramRun run = runProgram({"rates", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json doc = Json::parse(run.out);
+    ASSERT_EQ(doc["standards"].size(), 2u);
+    for (std::size_t standard = 0; standard < 2; ++standard) {
+        const Json& s = doc["standards"][standard];
+        EXPECT_EQ(s["name"], ombrix::VideoStandard[standard]);
+        const auto& labels = ombrix::FrameRateList(static_cast<int>(standard));
+        ASSERT_EQ(s["frameRates"].size(), labels.size());
+        for (std::size_t position = 0; position < labels.size(); ++position) {
+            const Json& f = s["frameRates"][position];
+            EXPECT_EQ(f["position"], position);
+            EXPECT_EQ(f["label"], labels[position]);
+            ASSERT_EQ(f["rates"].size(), ombrix::Resolution.size());
+            for (std::size_t resolution = 0; resolution < ombrix::Resolution.size(); ++resolution) {
+                const Json& r = f["rates"][resolution];
+                const double rate = ombrix::RateTable[standard][position][resolution];
+                EXPECT_EQ(r["resolution"], ombrix::Resolution[resolution]);
+                EXPECT_TRUE(r["mbps"].is_number_float());
+                EXPECT_EQ(r["mbps"].get<double>(), rate);
+                EXPECT_EQ(r["text"], ombrix::formatRate(rate));
+            }
+        }
+    }
+}
+
+TEST(ProgramInfo, VersionAndHelp) {
+    const ProgramRun version = runProgram({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "ombrix-calc 2.0.6\n");
+
+    const ProgramRun help = runProgram({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: ombrix-calc"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+} // namespace
