@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the estimate fuzz target into tests/fuzz/corpus/.
+
+Each seed is spelled in the input encoding that estimate_fuzz.cpp describes: the nine held
+values, then operations, each followed by the form's answers in the order the core asks.
+Run it again after changing the encoding: python3 tests/fuzz/make_corpus.py
+"""
+
+import math
+import pathlib
+import struct
+
+SAMPLE_TEXTS = ["2 Mb/s", "", "896 kb/s", "1.99 Mb/s"]
+NAN_TAG = 200  # kInterestingReals[0]
+INF_TAG = 203  # kInterestingReals[3]
+RAW_TAG = 240
+
+
+def i32(v):
+    if -100 <= v <= 99:
+        return bytes([v + 100])
+    return bytes([RAW_TAG]) + struct.pack("<i", v)
+
+
+def real(v):
+    if math.isnan(v):
+        return bytes([NAN_TAG])
+    if math.isinf(v) and v > 0:
+        return bytes([INF_TAG])
+    if (v * 2).is_integer() and -50 <= v <= 49.5 and not (v == 0 and math.copysign(1, v) < 0):
+        return bytes([int(v * 2) + 100])
+    return bytes([RAW_TAG]) + struct.pack("<d", v)
+
+
+def text(s):
+    if s in SAMPLE_TEXTS:
+        return bytes([SAMPLE_TEXTS.index(s)])
+    raw = s.encode("ascii")
+    assert len(raw) < 32
+    return bytes([len(raw) if len(raw) >= 4 else len(raw) + 32]) + raw
+
+
+def flag(b):
+    return bytes([1 if b else 0])
+
+
+def held(storage=500, cameras=16, rate=900.0, bit_rate="2 Mb/s", hours=0.0, days=0,
+         kbps=2048.0, mode=0, drives=0):
+    return (i32(storage) + i32(cameras) + real(rate) + text(bit_rate) + real(hours) + i32(days) +
+            real(kbps) + i32(mode) + i32(drives))
+
+
+def read_back(bit_rate=None, hours=None, days=None, kbps=None, mode=None, drives=None):
+    fields = [(bit_rate, text), (hours, real), (days, i32), (kbps, real), (mode, i32),
+              (drives, i32)]
+    mask = 0
+    out = b""
+    for bit, (value, encode) in enumerate(fields):
+        if value is not None:
+            mask |= 1 << bit
+            out += encode(value)
+    return bytes([mask]) + out
+
+
+def selections(resolution=0, standard=0, frame_rate=0):
+    out = i32(resolution)
+    if 0 <= resolution <= 4:
+        out += i32(standard) + i32(frame_rate)
+    return out
+
+
+def estimate(cameras=None, storage_gb=None, typed=b"\x00", custom=False, rate=selections(),
+             storage=None):
+    """One runEstimate; storage is the storage list's selection for a Recording Time result."""
+    code = 0
+    prefix = b""
+    if cameras is not None:
+        code |= 2
+        prefix += i32(cameras)
+    if storage_gb is not None:
+        code |= 4
+        prefix += i32(storage_gb)
+    out = bytes([code]) + prefix + typed + flag(custom)
+    if not custom:
+        out += rate
+    if storage is not None:
+        # An even byte: itemData answers from the storage catalogue.
+        out += i32(storage) + b"\x00"
+    return out
+
+
+def refresh(resolution, standard=0, frame_rate=0):
+    return b"\x01" + selections(resolution, standard, frame_rate)
+
+
+SEEDS = {
+    "recording_time_thirty_days": held() + estimate(typed=read_back(days=30), storage=5),
+    "recording_time_days_and_hours_too_large":
+        held() + estimate(typed=read_back(hours=30.0, days=40000), storage=5),
+    "recording_time_custom_rate_largest": held() + estimate(
+        cameras=128, storage_gb=2000, typed=read_back(days=1, kbps=32768.0), custom=True,
+        storage=12),
+    "recording_time_custom_rate_nan_and_nan_hours": held() + estimate(
+        typed=read_back(hours=math.nan, days=4, kbps=math.nan), custom=True, storage=-1),
+    "storage_option_four_drives": held() + estimate(typed=read_back(mode=1, drives=4)),
+    "storage_option_zero_rate": held() + estimate(
+        typed=read_back(kbps=0.0, mode=1, drives=4), custom=True),
+    "storage_option_negative_drives_twice":
+        held() + estimate(typed=read_back(mode=1, drives=-4)) + estimate(),
+    "storage_option_days_beyond_limit": held() + estimate(
+        cameras=1, storage_gb=2000, typed=read_back(kbps=1.0, mode=-1, drives=13), custom=True),
+    "refresh_rate_in_and_out_of_table": held() + refresh(4, 1, 16) + refresh(-1) +
+        refresh(0, -1, 17) + refresh(2, 7, 3) + estimate(typed=read_back(days=2), storage=9),
+    "unbound_values_extreme": held(storage=0, cameras=-2147483648, rate=math.inf,
+                                   bit_rate="junk text", hours=1e308, days=2147483647,
+                                   kbps=-0.0, mode=7, drives=2147483647) +
+        estimate(rate=selections(5)) + estimate(typed=read_back(mode=0), rate=selections(-1),
+                                                storage=99),
+}
+
+
+def main():
+    corpus = pathlib.Path(__file__).resolve().parent / "corpus"
+    corpus.mkdir(exist_ok=True)
+    for name, data in SEEDS.items():
+        (corpus / f"{name}.bin").write_bytes(data)
+    print(f"wrote {len(SEEDS)} seeds to {corpus}")
+
+
+if __name__ == "__main__":
+    main()
