@@ -1,0 +1,360 @@
+#include "form/dialog_builder.h"
+
+#include "form/list_control.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ombrix {
+namespace {
+
+bool has(ControlFlags flags, ControlFlags flag) {
+    return (static_cast<std::uint32_t>(flags) & static_cast<std::uint32_t>(flag)) != 0;
+}
+
+const char* findName(const DialogTemplate& t, int id) {
+    for (const ControlName& n : t.names) {
+        if (n.id == id) {
+            return n.name;
+        }
+    }
+    return nullptr;
+}
+
+const char* findLabel(const DialogTemplate& t, int id) {
+    for (const ControlLabel& l : t.labels) {
+        if (l.id == id) {
+            return l.label;
+        }
+    }
+    return nullptr;
+}
+
+// Some styles drop a list down as a menu over the closed field, as tall as all its entries; the
+// template's height is to limit it, so the lists drop down as plain scrolling lists instead.
+class ListPopupStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* listPopupStyle() {
+    static QPointer<QStyle> style;
+    if (style.isNull()) {
+        style = new ListPopupStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
+    const QString caption = QString::fromLatin1(spec.caption);
+    const bool right = has(spec.flags, RightAligned);
+    switch (spec.kind) {
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, &dialog);
+        button->setDefault(has(spec.flags, DefaultButton));
+        return button;
+    }
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(&dialog);
+        list->setEditable(false);
+        list->setStyle(listPopupStyle());
+        // The width is the template's, so the list never needs to measure its entries.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        return list;
+    }
+    case ControlKind::Text: {
+        auto* text = new QLabel(caption, &dialog);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        return text;
+    }
+    case ControlKind::Edit: {
+        auto* edit = new QLineEdit(caption, &dialog);
+        edit->setFrame(has(spec.flags, Border));
+        edit->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return edit;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(caption, &dialog);
+    case ControlKind::RadioButton:
+        return new QRadioButton(caption, &dialog);
+    case ControlKind::Separator: {
+        auto* line = new QFrame(&dialog);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(has(spec.flags, Sunken) ? QFrame::Sunken : QFrame::Plain);
+        return line;
+    }
+    case ControlKind::Icon: {
+        auto* picture = new QLabel(&dialog);
+        if (!caption.isEmpty()) {
+            picture->setPixmap(QPixmap(caption));
+        }
+        return picture;
+    }
+    }
+    return new QWidget(&dialog);
+}
+
+QString accessibleNameOf(const DialogTemplate& t, const ControlSpec& spec) {
+    if (const char* label = findLabel(t, spec.id)) {
+        return QString::fromLatin1(label);
+    }
+    switch (spec.kind) {
+    case ControlKind::Separator:
+        return QStringLiteral("Separator");
+    case ControlKind::Icon:
+        return QStringLiteral("Icon");
+    default:
+        return QString::fromLatin1(spec.caption).trimmed();
+    }
+}
+
+// A check box or radio button whose caption, with its indicator, needs more room than the template
+// gives (fonts differ in how wide their lowercase letters run) takes what it needs of the free
+// space to its right, up to one unit before the next control on its row.
+void widenCaptionedButtons(const std::vector<QWidget*>& controls,
+                           const std::vector<ControlKind>& kinds, int clientWidth, int gap) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (kinds[i] != ControlKind::CheckBox && kinds[i] != ControlKind::RadioButton) {
+            continue;
+        }
+        QWidget* w = controls[i];
+        const QRect g = w->geometry();
+        const int wanted = w->sizeHint().width();
+        if (wanted <= g.width()) {
+            continue;
+        }
+        int limit = clientWidth - gap;
+        for (const QWidget* other : controls) {
+            const QRect o = other->geometry();
+            if (other != w && o.left() >= g.right() - gap && o.top() <= g.bottom() &&
+                o.bottom() >= g.top()) {
+                limit = std::min(limit, o.left() - gap);
+            }
+        }
+        w->resize(std::clamp(limit - g.left(), g.width(), wanted), g.height());
+    }
+}
+
+} // namespace
+
+DialogUnits::DialogUnits(const QFont& font) {
+    // The same font for every control, so measure it once. The average width is taken over the
+    // Latin letters, rounded to whole pixels, as dialog units have always been measured.
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    m_baseX = static_cast<double>((letters / 26 + 1) / 2);
+    m_baseY = static_cast<double>(metrics.height());
+}
+
+int DialogUnits::toPixelsX(int units) const {
+    return static_cast<int>(std::lround(units * m_baseX / 4.0));
+}
+
+int DialogUnits::toPixelsY(int units) const {
+    return static_cast<int>(std::lround(units * m_baseY / 8.0));
+}
+
+QRect DialogUnits::toPixels(int x, int y, int w, int h) const {
+    const int left = toPixelsX(x);
+    const int top = toPixelsY(y);
+    // Edges are converted, not sizes, so neighbouring controls meet where the template says.
+    return QRect(left, top, toPixelsX(x + w) - left, toPixelsY(y + h) - top);
+}
+
+QSize DialogUnits::toPixels(QSize units) const {
+    return QSize(toPixelsX(units.width()), toPixelsY(units.height()));
+}
+
+QWidget* BuiltDialog::control(int id) const {
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+int BuiltDialog::radioGroupPosition(int firstId) const {
+    const auto it = m_radioGroups.find(firstId);
+    if (it == m_radioGroups.end()) {
+        return -1;
+    }
+    return it->second->checkedId();
+}
+
+void BuiltDialog::setRadioGroupPosition(int firstId, int position) {
+    const auto it = m_radioGroups.find(firstId);
+    if (it == m_radioGroups.end()) {
+        return;
+    }
+    QButtonGroup* group = it->second;
+    // An exclusive group will not let its last checked button go, so unchecking all of them needs
+    // the exclusion off for a moment.
+    group->setExclusive(false);
+    for (QAbstractButton* button : group->buttons()) {
+        button->setChecked(group->id(button) == position);
+    }
+    group->setExclusive(true);
+}
+
+void BuiltDialog::enableControl(int id, bool enabled) {
+    if (QWidget* w = control(id)) {
+        w->setEnabled(enabled);
+    }
+}
+
+QWidget* BuiltDialog::firstTabStop() const {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_tabStops[i] && m_controls[i]->isEnabled()) {
+            return m_controls[i];
+        }
+    }
+    return nullptr;
+}
+
+BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
+    QFont font = dialog.font();
+    font.setPointSize(t.pointSize);
+    dialog.setFont(font);
+
+    BuiltDialog built;
+    built.m_units = DialogUnits(font);
+    const DialogUnits& units = built.m_units;
+
+    dialog.setWindowTitle(QString::fromLatin1(t.title));
+    // A title bar with its close box on a frame of fixed size; no minimize, no maximize, no help.
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog.setFixedSize(units.toPixels(QSize(t.width, t.height)));
+
+    built.m_controls.reserve(t.controls.size());
+    built.m_tabStops.reserve(t.controls.size());
+    int closedListHeight = -1;
+    QButtonGroup* radioGroup = nullptr;
+    int radioPosition = 0;
+    QWidget* previousTabStop = nullptr;
+
+    for (std::size_t row = 0; row < t.controls.size(); ++row) {
+        const ControlSpec& spec = t.controls[row];
+        QWidget* w = makeWidget(spec, dialog);
+
+        if (const char* name = findName(t, spec.id)) {
+            w->setObjectName(QString::fromLatin1(name));
+        } else {
+            w->setObjectName(QStringLiteral("static_%1").arg(row + 1));
+        }
+        w->setAccessibleName(accessibleNameOf(t, spec));
+
+        QRect geometry = units.toPixels(spec.x, spec.y, spec.w, spec.h);
+        if (spec.kind == ControlKind::DropDownList) {
+            // The template gives the dropped-down height; the closed field takes the style's
+            // height, and the drop-down shows as many entries as the rest of that height holds.
+            if (closedListHeight < 0) {
+                closedListHeight = w->sizeHint().height();
+            }
+            const int itemHeight = std::max(1, static_cast<int>(units.charHeight()));
+            const int visible = (geometry.height() - closedListHeight) / itemHeight;
+            static_cast<QComboBox*>(w)->setMaxVisibleItems(std::max(1, visible));
+            geometry.setHeight(closedListHeight);
+        } else if (spec.kind == ControlKind::Separator) {
+            // A sunken line is drawn two pixels high; less would hide its light half.
+            geometry.setHeight(std::max(geometry.height(), 2));
+        }
+        w->setGeometry(geometry);
+
+        if (has(spec.flags, Disabled)) {
+            w->setEnabled(false);
+        }
+
+        // A radio group runs from a radio button that starts a group up to the next control that
+        // starts one; only its radio buttons count as positions.
+        if (has(spec.flags, Group)) {
+            radioGroup = nullptr;
+        }
+        if (spec.kind == ControlKind::RadioButton) {
+            if (radioGroup == nullptr) {
+                radioGroup = new QButtonGroup(&dialog);
+                radioGroup->setExclusive(true);
+                radioPosition = 0;
+                built.m_radioGroups[spec.id] = radioGroup;
+            }
+            radioGroup->addButton(static_cast<QRadioButton*>(w), radioPosition++);
+        }
+
+        const bool tabStop = has(spec.flags, TabStop);
+        if (tabStop) {
+            w->setFocusPolicy(Qt::StrongFocus);
+            if (previousTabStop != nullptr) {
+                QWidget::setTabOrder(previousTabStop, w);
+            }
+            previousTabStop = w;
+        } else if (w->focusPolicy() != Qt::NoFocus) {
+            // A control that is no tab stop still takes the focus when clicked.
+            w->setFocusPolicy(Qt::ClickFocus);
+        }
+
+        built.m_controls.push_back(w);
+        built.m_kinds.push_back(spec.kind);
+        built.m_tabStops.push_back(tabStop);
+        if (spec.id != -1) {
+            built.m_byId.emplace(spec.id, w);
+        }
+    }
+    widenCaptionedButtons(built.m_controls, built.m_kinds, dialog.width(), units.toPixelsX(1));
+    return built;
+}
+
+bool connectControlEvent(QWidget* control, ControlEvent event, QObject* context,
+                         std::function<void()> action) {
+    switch (event) {
+    case ControlEvent::SelectionChanged:
+        // Every change from code goes through the list operations, which block this signal.
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            QObject::connect(list, &QComboBox::currentIndexChanged, context,
+                             [action = std::move(action)](int) { action(); });
+            return true;
+        }
+        return false;
+    case ControlEvent::Clicked:
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            QObject::connect(button, &QAbstractButton::clicked, context,
+                             [action = std::move(action)](bool) { action(); });
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void applyInitialLists(BuiltDialog& built, const DialogTemplate& t) {
+    for (const InitialListEntry& entry : t.initialLists) {
+        if (auto* list = built.control<QComboBox>(entry.id)) {
+            insertListEntry(*list, list->count(), QString::fromLatin1(entry.text));
+        }
+    }
+}
+
+} // namespace ombrix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "form/dialog_template.h"
+
+namespace ombrix {
+
+/// The calculator window.
+extern const DialogTemplate kCalculatorTemplate;
+/// The About box.
+extern const DialogTemplate kAboutBoxTemplate;
+
+/// The string IDS_ABOUTBOX: the window-menu entry that opens the About box.
+inline constexpr const char* kAboutBoxMenuText = "About Ombrix Record Calculator...";
+
+/// Where the application icon is looked for among the program's Qt resources.
+inline constexpr const char* kApplicationIconPath = ":/icons/ombrix-record-calculator.png";
+
+} // namespace ombrix
