@@ -69,6 +69,19 @@ QStyle* listPopupStyle() {
     return style;
 }
 
+// Qt gives a radio button of a group the Tab stop whenever it takes the focus; a radio button that
+// is no tab stop gives it back at once, so Tab never lands on it.
+class NoTabRadioButton final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QRadioButton::focusInEvent(event);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+};
+
 QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
     const QString caption = QString::fromLatin1(spec.caption);
     const bool right = has(spec.flags, RightAligned);
@@ -102,6 +115,9 @@ QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
     case ControlKind::CheckBox:
         return new QCheckBox(caption, &dialog);
     case ControlKind::RadioButton:
+        if (!has(spec.flags, TabStop)) {
+            return new NoTabRadioButton(caption, &dialog);
+        }
         return new QRadioButton(caption, &dialog);
     case ControlKind::Separator: {
         auto* line = new QFrame(&dialog);
@@ -237,6 +253,9 @@ QWidget* BuiltDialog::firstTabStop() const {
 
 BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
     QFont font = dialog.font();
+    if (t.faceName != nullptr) {
+        font.setFamilies({QString::fromLatin1(t.faceName), font.family()});
+    }
     font.setPointSize(t.pointSize);
     dialog.setFont(font);
 

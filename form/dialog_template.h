@@ -72,6 +72,7 @@ struct DialogTemplate {
     const char* title;
     int width, height;
     int pointSize;
+    const char* faceName; ///< preferred face; the application's own when it is not installed
     std::span<const ControlSpec> controls;
     std::span<const ControlName> names;
     std::span<const ControlLabel> labels;

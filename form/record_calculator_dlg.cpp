@@ -174,12 +174,22 @@ void CRecordCalculatorDlg::readBack() {
     MessageBoxHook::show(this, toQString(kMessageCaption), exchange.report(), MessageIcon::Warning);
 
     restoreUnreadableDisabledFields();
+    // The focus goes to the first field that can be corrected once the operation that read the
+    // fields is over, so no later rewrite or message takes it away again.
     for (const UnreadableField& field : exchange.unreadable()) {
         if (field.widget->isEnabled()) {
-            field.widget->setFocus(Qt::OtherFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(field.widget)) {
-                edit->selectAll();
-            }
+            QMetaObject::invokeMethod(
+                field.widget,
+                [widget = field.widget] {
+                    if (!widget->isEnabled()) {
+                        return;
+                    }
+                    widget->setFocus(Qt::OtherFocusReason);
+                    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+                        edit->selectAll();
+                    }
+                },
+                Qt::QueuedConnection);
             break;
         }
     }

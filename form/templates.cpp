@@ -98,6 +98,9 @@ constexpr ControlName kAboutBoxNames[] = {
     {IDOK, "IDOK"},
 };
 
+// A face of even width for every language that keeps the captions inside their template widths.
+constexpr const char* kWindowFace = "DejaVu Sans Condensed";
+
 } // namespace
 
 const DialogTemplate kCalculatorTemplate{
@@ -106,6 +109,7 @@ const DialogTemplate kCalculatorTemplate{
     275,
     220,
     9,
+    kWindowFace,
     kCalculatorControls,
     kCalculatorNames,
     kCalculatorLabels,
@@ -118,6 +122,7 @@ const DialogTemplate kAboutBoxTemplate{
     235,
     55,
     9,
+    kWindowFace,
     kAboutBoxControls,
     kAboutBoxNames,
     {},

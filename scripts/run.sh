@@ -2,4 +2,9 @@
 # Starts the calculator from the dev build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-exec build/dev/cli/ombrix-calc --mode storage-option --drives 4
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: see the window in docs/images/calculator.png (written by the build), or run \`make screenshot\`."
+  exit 0
+fi
+exec "build/dev/app/Ombrix Record Calculator"

@@ -1,0 +1,271 @@
+#include "form/dialog_builder.h"
+#include "form/resource_ids.h"
+#include "form/templates.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <set>
+
+using namespace ombrix;
+
+class DialogBuilderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calculatorHasEveryControlInTemplateOrder();
+    void objectNames_data();
+    void objectNames();
+    void geometryFollowsDialogUnits();
+    void windowIsFixedWithCloseBoxOnly();
+    void focusPolicies();
+    void everyControlHasAnAccessibleName();
+    void listsShowWhatTheirHeightHolds();
+    void separatorsAreVisibleSunkenLines();
+    void staticTextWraps();
+    void radioGroupPositions();
+    void captionsFitTheirControls();
+    void initialListsAppendInOrder();
+    void aboutBoxBuildsFromItsTemplate();
+};
+
+void DialogBuilderTest::calculatorHasEveryControlInTemplateOrder() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    QCOMPARE(built.controls().size(), std::size_t{27});
+    QCOMPARE(built.controls().front()->objectName(), QStringLiteral("IDCANCEL"));
+    QCOMPARE(built.controls().back()->objectName(), QStringLiteral("IDC_USER_GUIDE"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Ombrix Record Calculator"));
+    // Creation order is the keyboard order, and the children list keeps creation order.
+    const auto children = dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (std::size_t i = 0; i < built.controls().size(); ++i) {
+        QCOMPARE(children.at(static_cast<qsizetype>(i)), built.controls()[i]);
+    }
+}
+
+void DialogBuilderTest::objectNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("id");
+    QTest::newRow("exit") << "IDCANCEL"
+                          << "QPushButton" << IDCANCEL;
+    QTest::newRow("ok") << "IDOK"
+                        << "QPushButton" << IDOK;
+    QTest::newRow("resolution") << "IDC_RESOLUTION"
+                                << "QComboBox" << IDC_RESOLUTION;
+    QTest::newRow("bit rate") << "IDC_BIT_RATE"
+                              << "QLabel" << IDC_BIT_RATE;
+    QTest::newRow("hours") << "IDC_HOURS"
+                           << "QLineEdit" << IDC_HOURS;
+    QTest::newRow("custom rate") << "IDC_CUSTOM_RATE"
+                                 << "QCheckBox" << IDC_CUSTOM_RATE;
+    QTest::newRow("storage option") << "IDC_STORAGE_OPTION"
+                                    << "QRadioButton" << IDC_STORAGE_OPTION;
+    QTest::newRow("first label") << "static_4"
+                                 << "QLabel" << -1;
+    QTest::newRow("separator") << "static_14"
+                               << "QFrame" << -1;
+}
+
+void DialogBuilderTest::objectNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(int, id);
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    auto* w = dialog.findChild<QWidget*>(name);
+    QVERIFY(w != nullptr);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    if (id != -1) {
+        QCOMPARE(built.control(id), w);
+    }
+}
+
+void DialogBuilderTest::geometryFollowsDialogUnits() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    const DialogUnits& u = built.units();
+    QVERIFY(u.averageCharWidth() > 0);
+    QVERIFY(u.charHeight() > 0);
+    QCOMPARE(dialog.size(), QSize(u.toPixelsX(275), u.toPixelsY(220)));
+    // "Exit" ends 7 units from the right edge.
+    const QRect exit = built.control(IDCANCEL)->geometry();
+    QCOMPARE(exit, u.toPixels(218, 199, 50, 14));
+    QCOMPARE(exit.right() + 1, u.toPixelsX(268));
+    QCOMPARE(built.control(IDC_DAYS)->geometry(), u.toPixels(91, 137, 35, 12));
+    // Lists keep their place and width; their closed height is the style's.
+    const QRect cameras = built.control(IDC_CAMERAS)->geometry();
+    QCOMPARE(cameras.topLeft(), QPoint(u.toPixelsX(91), u.toPixelsY(99)));
+    QCOMPARE(cameras.width(), u.toPixelsX(151) - u.toPixelsX(91));
+    QVERIFY(cameras.height() < u.toPixelsY(77));
+}
+
+void DialogBuilderTest::windowIsFixedWithCloseBoxOnly() {
+    QDialog dialog;
+    buildDialog(dialog, kCalculatorTemplate);
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+void DialogBuilderTest::focusPolicies() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    QCOMPARE(built.control(IDC_RECORDING_TIME)->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(built.control(IDC_STORAGE_OPTION)->focusPolicy(), Qt::ClickFocus);
+    QCOMPARE(built.control(IDC_BIT_RATE)->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(built.control(IDC_RESOLUTION)->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(built.firstTabStop(), built.control(IDCANCEL));
+    auto* ok = built.control<QPushButton>(IDOK);
+    QVERIFY(ok->isDefault());
+    QVERIFY(!built.control<QPushButton>(IDCANCEL)->isDefault());
+    QVERIFY(!built.control(IDC_CUSTOM_KBPS)->isEnabled());
+}
+
+void DialogBuilderTest::everyControlHasAnAccessibleName() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    for (QWidget* w : built.controls()) {
+        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+    }
+    QCOMPARE(built.control(IDC_DAYS)->accessibleName(), QStringLiteral("Day(s)"));
+    QCOMPARE(built.control(IDC_CAMERAS)->accessibleName(), QStringLiteral("Recording Cameras:"));
+    QCOMPARE(built.control(IDC_CUSTOM_KBPS)->accessibleName(),
+             QStringLiteral("Customized Bit Rate (kb/s)"));
+    QCOMPARE(built.control(IDC_CUSTOM_RATE)->accessibleName(),
+             QStringLiteral("Customized Bit Rate:"));
+}
+
+void DialogBuilderTest::listsShowWhatTheirHeightHolds() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    const DialogUnits& u = built.units();
+    int lists = 0;
+    for (const ControlSpec& spec : kCalculatorTemplate.controls) {
+        if (spec.kind != ControlKind::DropDownList) {
+            continue;
+        }
+        ++lists;
+        auto* list = built.control<QComboBox>(spec.id);
+        QVERIFY(!list->isEditable());
+        QVERIFY(list->maxVisibleItems() >= 1);
+        // Dropped down, the closed field and the shown entries fit the template's height.
+        const int droppedDown =
+            list->height() + list->maxVisibleItems() * static_cast<int>(u.charHeight());
+        QVERIFY2(droppedDown <= u.toPixelsY(spec.y + spec.h) - u.toPixelsY(spec.y),
+                 qPrintable(list->objectName()));
+    }
+    QCOMPARE(lists, 5);
+    // The video-standard list is tall enough for both of its entries.
+    QVERIFY(built.control<QComboBox>(IDC_STANDARD)->maxVisibleItems() >= 2);
+}
+
+void DialogBuilderTest::separatorsAreVisibleSunkenLines() {
+    QDialog dialog;
+    buildDialog(dialog, kCalculatorTemplate);
+    for (const char* name : {"static_14", "static_24"}) {
+        auto* line = dialog.findChild<QFrame*>(QString::fromLatin1(name));
+        QVERIFY(line != nullptr);
+        QCOMPARE(line->frameShadow(), QFrame::Sunken);
+        QVERIFY(line->height() >= 2);
+        QVERIFY(line->width() > dialog.width() * 9 / 10);
+        QVERIFY(!line->isHidden());
+    }
+}
+
+void DialogBuilderTest::staticTextWraps() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    auto* heading = dialog.findChild<QLabel*>(QStringLiteral("static_13"));
+    QCOMPARE(heading->text(), QStringLiteral("Recommended Bit Rate"));
+    QVERIFY(heading->wordWrap());
+    QVERIFY(heading->alignment().testFlag(Qt::AlignRight));
+    // Two lines, and the two lines fit its height.
+    const int lineHeight = heading->fontMetrics().height();
+    QVERIFY(heading->heightForWidth(heading->width()) >= 2 * lineHeight);
+    QVERIFY(heading->heightForWidth(heading->width()) <= heading->height() + 2);
+    QCOMPARE(built.control<QLabel>(IDC_BIT_RATE)->text(), QStringLiteral(" 2 Mb/s"));
+}
+
+void DialogBuilderTest::radioGroupPositions() {
+    QDialog dialog;
+    BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    auto* time = built.control<QRadioButton>(IDC_RECORDING_TIME);
+    auto* storage = built.control<QRadioButton>(IDC_STORAGE_OPTION);
+    QCOMPARE(built.radioGroupPosition(IDC_RECORDING_TIME), -1);
+    built.setRadioGroupPosition(IDC_RECORDING_TIME, 1);
+    QVERIFY(!time->isChecked());
+    QVERIFY(storage->isChecked());
+    QCOMPARE(built.radioGroupPosition(IDC_RECORDING_TIME), 1);
+    built.setRadioGroupPosition(IDC_RECORDING_TIME, -1);
+    QVERIFY(!time->isChecked());
+    QVERIFY(!storage->isChecked());
+    QCOMPARE(built.radioGroupPosition(IDC_RECORDING_TIME), -1);
+    // A radio button that does not start the group names no group.
+    QCOMPARE(built.radioGroupPosition(IDC_STORAGE_OPTION), -1);
+}
+
+void DialogBuilderTest::captionsFitTheirControls() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    for (int id : {IDC_CUSTOM_RATE, IDC_RECORDING_TIME, IDC_STORAGE_OPTION, IDOK, IDCANCEL,
+                   IDC_USER_GUIDE}) {
+        QWidget* w = built.control(id);
+        QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(w->objectName()));
+    }
+    // Widening stops short of the field beside the check box.
+    QVERIFY(built.control(IDC_CUSTOM_RATE)->geometry().right() <
+            built.control(IDC_CUSTOM_KBPS)->geometry().left());
+}
+
+void DialogBuilderTest::initialListsAppendInOrder() {
+    QDialog dialog;
+    BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    applyInitialLists(built, kCalculatorTemplate);
+    const auto labels = [](QComboBox* list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i) {
+            all << list->itemText(i);
+        }
+        return all;
+    };
+    QCOMPARE(labels(built.control<QComboBox>(IDC_RESOLUTION)),
+             QStringList({"4CIF", "DCIF", "2CIF", "CIF", "QCIF"}));
+    QCOMPARE(labels(built.control<QComboBox>(IDC_STANDARD)), QStringList({"PAL", "NTSC"}));
+    QCOMPARE(built.control<QComboBox>(IDC_CAMERAS)->count(), 0);
+}
+
+void DialogBuilderTest::aboutBoxBuildsFromItsTemplate() {
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kAboutBoxTemplate);
+    QCOMPARE(built.controls().size(), std::size_t{4});
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("About Ombrix Record Calculator"));
+    auto* picture = qobject_cast<QLabel*>(built.controls()[0]);
+    QVERIFY(picture != nullptr);
+    QVERIFY(picture->pixmap().isNull());
+    QCOMPARE(qobject_cast<QLabel*>(built.controls()[1])->text(),
+             QStringLiteral("Ombrix Record Calculator Version 2.00.06"));
+    QCOMPARE(built.firstTabStop(), built.control(IDOK));
+    std::set<QWidget*> focusable;
+    for (QWidget* w : built.controls()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            focusable.insert(w);
+        }
+    }
+    QCOMPARE(focusable, std::set<QWidget*>{built.control(IDOK)});
+    QVERIFY(built.control<QPushButton>(IDOK)->isDefault());
+}
+
+QTEST_MAIN(DialogBuilderTest)
+#include "dialog_builder_test.moc"
