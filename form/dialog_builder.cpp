@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,13 +180,13 @@ void widenCaptionedButtons(const std::vector<QWidget*>& controls,
 } // namespace
 
 DialogUnits::DialogUnits(const QFont& font) {
-    // The same font for every control, so measure it once. The average width is taken over the
-    // Latin letters, rounded to whole pixels, as dialog units have always been measured.
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseX = static_cast<double>((letters / 26 + 1) / 2);
-    m_baseY = static_cast<double>(metrics.height());
+    // The same font for every control, so measure it once: the average width over the Latin
+    // letters, unrounded, so that captions keep the room the template meant for them.
+    const QFontMetricsF metrics(font);
+    m_baseX = metrics.horizontalAdvance(
+                  QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+              52.0;
+    m_baseY = std::ceil(metrics.height());
 }
 
 int DialogUnits::toPixelsX(int units) const {

@@ -98,8 +98,8 @@ constexpr ControlName kAboutBoxNames[] = {
     {IDOK, "IDOK"},
 };
 
-// A face of even width for every language that keeps the captions inside their template widths.
-constexpr const char* kWindowFace = "DejaVu Sans Condensed";
+// The application's own sans-serif face; only the size is the template's.
+constexpr const char* kWindowFace = nullptr;
 
 } // namespace
 

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
-  fonts-dejavu-core fonts-dejavu-extra
+  fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file
 )
 
