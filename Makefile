@@ -1,5 +1,5 @@
 # Thin front over the CMake presets; see README.md.
-.PHONY: run test build clean
+.PHONY: run test build screenshot clean
 
 build:
 	bash scripts/install-deps.sh
@@ -8,6 +8,9 @@ build:
 
 run: build
 	bash scripts/run.sh
+
+screenshot: build
+	build/dev/form/ombrix_screenshot docs/images/calculator.png
 
 test:
 	bash scripts/test.sh
