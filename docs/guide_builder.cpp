@@ -1,0 +1,805 @@
+// Turns the user guide's Markdown into its PDF with Qt's own text document and PDF writer.
+//
+// ombrix_guide_builder --source user-guide.md --markdown out.md --pdf out.pdf
+//                      [--screenshot window.png] [--cli-help help.txt]
+//
+// The builder first completes the Markdown: the rate tables come from the core's own table and
+// display text, so the guide can never disagree with the program; the screenshot line names the
+// picture and the help line holds the companion's own help, or they go away. It writes that
+// Markdown out, then lays it out on A4 pages with a title page, a table of contents, bordered
+// tables and page numbers.
+
+#include "core/catalogues.h"
+#include "core/estimate.h"
+#include "core/number_format.h"
+#include "core/rate_table.h"
+#include "core/version.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines of the guide's source that the builder replaces with generated text.
+const QString kRateTablesLine = QStringLiteral("<!-- rate-tables -->");
+const QString kRateSummaryLine = QStringLiteral("<!-- rate-summary -->");
+const QString kScreenshotLine = QStringLiteral("<!-- screenshot -->");
+const QString kVersionLine = QStringLiteral("<!-- version -->");
+const QString kCliHelpLine = QStringLiteral("<!-- cli-help -->");
+
+const QString kScreenshotName = QStringLiteral("calculator-window.png");
+const QString kGuideTitle = QStringLiteral("Ombrix Record Calculator User Guide");
+
+const QColor kAccent(0x0d, 0x3c, 0x78);
+const QColor kRule(0x9a, 0xa8, 0xb5);
+const QColor kHeaderFill(0xe3, 0xea, 0xf2);
+const QColor kCodeFill(0xf2, 0xf4, 0xf6);
+
+QString fromStd(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString tableRow(const QStringList& cells) {
+    return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+}
+
+// One table per video standard: a row per frame-rate position, a column per resolution.
+QString rateTablesMarkdown() {
+    QString md;
+    for (int standard = 0; standard < static_cast<int>(ombrix::VideoStandard.size()); ++standard) {
+        md += QStringLiteral("### %1\n\n").arg(fromStd(ombrix::VideoStandard[standard]));
+        QStringList header{QStringLiteral("Frame rate")};
+        QStringList rule{QStringLiteral(":---")};
+        for (const auto label : ombrix::Resolution) {
+            header << fromStd(label);
+            rule << QStringLiteral("---:");
+        }
+        md += tableRow(header) + tableRow(rule);
+        const auto& frameRates = ombrix::FrameRateList(standard);
+        for (int position = 0; position < ombrix::kFrameRateCount; ++position) {
+            QStringList row{fromStd(frameRates[position])};
+            for (std::size_t resolution = 0; resolution < ombrix::Resolution.size(); ++resolution) {
+                row << QString::fromStdString(
+                    ombrix::formatRate(ombrix::RateTable[standard][position][resolution]));
+            }
+            md += tableRow(row);
+        }
+        md += QLatin1Char('\n');
+    }
+    return md;
+}
+
+// Every distinct rate of the table with what it costs in storage per camera.
+QString rateSummaryMarkdown() {
+    std::set<double, std::greater<>> rates;
+    for (const auto& standard : ombrix::RateTable) {
+        for (const auto& row : standard) {
+            rates.insert(row.begin(), row.end());
+        }
+    }
+    QString md = tableRow({QStringLiteral("Rate shown"), QStringLiteral("kb/s"),
+                           QStringLiteral("MB per hour"), QStringLiteral("GB per day")});
+    md += tableRow({QStringLiteral(":---"), QStringLiteral("---:"), QStringLiteral("---:"),
+                    QStringLiteral("---:")});
+    for (const double mbps : rates) {
+        const double megabytesPerHour = mbps * ombrix::kMegabytesPerHourPerMbps;
+        const double gigabytesPerDay =
+            megabytesPerHour * 24.0 * ombrix::kMegabytesToGigabytesWithOverhead;
+        md += tableRow({QString::fromStdString(ombrix::formatRate(mbps)),
+                        QString::fromStdString(ombrix::formatFieldReal(mbps * 1024.0)),
+                        QString::fromStdString(ombrix::formatFieldReal(megabytesPerHour)),
+                        QString::number(gigabytesPerDay, 'f', 2)});
+    }
+    return md;
+}
+
+// Help lines wider than the page are wrapped at blanks; the continuation lines of an option
+// line up under its description.
+QString wrapHelp(const QString& help) {
+    constexpr qsizetype kColumns = 92;
+    QString wrapped;
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == QLatin1Char(' ')) {
+            ++indent;
+        }
+        // An option line names the option, then at least two blanks, then its description.
+        const qsizetype gap = line.indexOf(QStringLiteral("  "), indent);
+        if (gap > 0) {
+            qsizetype description = gap;
+            while (description < line.size() && line[description] == QLatin1Char(' ')) {
+                ++description;
+            }
+            if (description < kColumns / 2) {
+                indent = description;
+            }
+        }
+        QString rest = line;
+        while (rest.size() > kColumns) {
+            qsizetype cut = rest.lastIndexOf(QLatin1Char(' '), kColumns);
+            if (cut <= indent) {
+                cut = rest.indexOf(QLatin1Char(' '), kColumns);
+                if (cut < 0) {
+                    break;
+                }
+            }
+            wrapped += rest.left(cut) + QLatin1Char('\n');
+            rest = QString(indent, QLatin1Char(' ')) + rest.mid(cut + 1).trimmed();
+        }
+        wrapped += rest + QLatin1Char('\n');
+    }
+    return wrapped.trimmed();
+}
+
+// Replaces the placeholder lines; every one of them must be there, so that a guide without
+// its rate table can never be built.
+bool completeMarkdown(const QString& source, bool withScreenshot, const QString& cliHelp,
+                      QString& out, QString& error) {
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    int found = 0;
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed == kRateTablesLine) {
+            out += rateTablesMarkdown();
+            found |= 1;
+        } else if (trimmed == kRateSummaryLine) {
+            out += rateSummaryMarkdown();
+            found |= 2;
+        } else if (trimmed == kScreenshotLine) {
+            if (withScreenshot) {
+                out += QStringLiteral("![The calculator window as it opens](%1)\n")
+                           .arg(kScreenshotName);
+            }
+            found |= 4;
+        } else if (trimmed == kVersionLine) {
+            out += QStringLiteral("Version %1\n").arg(fromStd(ombrix::version::kVersionText));
+            found |= 8;
+        } else if (trimmed == kCliHelpLine) {
+            if (!cliHelp.isEmpty()) {
+                out += QStringLiteral("```text\n") + wrapHelp(cliHelp.trimmed()) +
+                       QStringLiteral("\n```\n");
+            }
+            found |= 16;
+        } else {
+            out += line + QLatin1Char('\n');
+        }
+    }
+    const QStringList names{kRateTablesLine, kRateSummaryLine, kScreenshotLine, kVersionLine,
+                            kCliHelpLine};
+    for (int i = 0; i < names.size(); ++i) {
+        if ((found & (1 << i)) == 0) {
+            error = QStringLiteral("the source has no line %1").arg(names[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isCodeBlock(const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    return format.hasProperty(QTextFormat::BlockCodeFence) ||
+           format.hasProperty(QTextFormat::BlockCodeLanguage) || format.nonBreakableLines();
+}
+
+// Gives every character of a block the properties of format. A relative size that the Markdown
+// importer set on headings would win over a point size, so it is removed first.
+void mergeBlockChars(QTextDocument& doc, const QTextBlock& block, const QTextCharFormat& format) {
+    const auto restyled = [&format](QTextCharFormat chars) {
+        if (format.hasProperty(QTextFormat::FontPointSize)) {
+            chars.clearProperty(QTextFormat::FontSizeAdjustment);
+        }
+        chars.merge(format);
+        return chars;
+    };
+    std::vector<std::pair<int, int>> ranges;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        ranges.emplace_back(it.fragment().position(), it.fragment().length());
+    }
+    for (const auto& [position, length] : ranges) {
+        QTextCursor cursor(&doc);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(restyled(cursor.charFormat()));
+    }
+    QTextCursor(block).setBlockCharFormat(restyled(block.charFormat()));
+}
+
+// A page break that the layout needs: before a block, or before a table when block is invalid.
+struct PageMove {
+    double y;
+    QTextBlock block;
+    QTextTable* table;
+};
+
+class GuideLayout {
+public:
+    GuideLayout(QTextDocument& doc, QPdfWriter& writer) : m_doc(doc), m_writer(writer) {
+        m_pt = writer.resolution() / 72.0;
+    }
+
+    double pt(double points) const { return points * m_pt; }
+
+    void style() {
+        QFont body(QStringLiteral("DejaVu Sans"));
+        body.setPointSizeF(10.0);
+        m_doc.setDefaultFont(body);
+
+        QTextFrameFormat root = m_doc.rootFrame()->frameFormat();
+        root.setMargin(0);
+        m_doc.rootFrame()->setFrameFormat(root);
+
+        bool firstHeading = true;
+        bool firstSection = true;
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            QTextBlockFormat blockFormat = block.blockFormat();
+            const int level = blockFormat.headingLevel();
+            QTextCharFormat chars;
+            if (level > 0) {
+                chars.setFontFamilies({QStringLiteral("DejaVu Sans")});
+                chars.setFontWeight(QFont::Bold);
+                chars.setForeground(kAccent);
+            }
+            if (level == 1) {
+                chars.setFontPointSize(26.0);
+                if (firstHeading) {
+                    breakTitle(block);
+                }
+                blockFormat.setTopMargin(firstHeading ? pt(110.0) : pt(24.0));
+                blockFormat.setBottomMargin(pt(10.0));
+                firstHeading = false;
+            } else if (level == 2) {
+                chars.setFontPointSize(15.0);
+                blockFormat.setTopMargin(pt(18.0));
+                blockFormat.setBottomMargin(pt(6.0));
+                if (firstSection) {
+                    // The title page ends where the first section begins.
+                    blockFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    firstSection = false;
+                }
+                m_sections.push_back(block.blockNumber());
+            } else if (level >= 3) {
+                chars.setFontPointSize(12.0);
+                blockFormat.setTopMargin(pt(12.0));
+                blockFormat.setBottomMargin(pt(4.0));
+            } else if (isCodeBlock(block)) {
+                chars.setFontFamilies({QStringLiteral("DejaVu Sans Mono")});
+                chars.setFontPointSize(8.5);
+                if (block.text().size() < 60 && !isCodeBlock(block.previous()) &&
+                    !isCodeBlock(block.next())) {
+                    // A lone line, such as a result the calculator shows, reads larger.
+                    chars.setFontPointSize(9.5);
+                }
+                blockFormat.setBackground(kCodeFill);
+                blockFormat.setLeftMargin(pt(8.0));
+                blockFormat.setTopMargin(0);
+                blockFormat.setBottomMargin(0);
+                blockFormat.setNonBreakableLines(true);
+            } else if (QTextList* list = block.textList()) {
+                // A list keeps its items close and stands apart from the text after it.
+                const bool last = list->itemNumber(block) == list->count() - 1;
+                blockFormat.setTopMargin(pt(1.5));
+                blockFormat.setBottomMargin(last ? pt(8.0) : pt(1.5));
+                blockFormat.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
+            } else if (!block.text().isEmpty()) {
+                blockFormat.setLineHeight(125, QTextBlockFormat::ProportionalHeight);
+                blockFormat.setBottomMargin(pt(6.0));
+            }
+            if (level > 0) {
+                blockFormat.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+            }
+            QTextCursor(block).setBlockFormat(blockFormat);
+            if (level > 0 || isCodeBlock(block)) {
+                mergeBlockChars(m_doc, block, chars);
+            }
+            styleInlineCode(block);
+            if (block.blockNumber() == 1 && level == 0) {
+                // The line under the title is the guide's subtitle.
+                QTextCharFormat subtitle;
+                subtitle.setFontPointSize(14.0);
+                subtitle.setForeground(QColor(0x44, 0x4c, 0x55));
+                mergeBlockChars(m_doc, block, subtitle);
+            }
+        }
+        styleFrames(m_doc.rootFrame());
+        styleImages();
+    }
+
+    // Headings at the foot of a page move to the next one with what follows them, and a short
+    // table that would be cut moves to the next page whole, with its heading if one is close.
+    void paginate() {
+        for (int round = 0; round < 100; ++round) {
+            // Only the first fault is mended each round: mending it moves everything after it.
+            std::optional<PageMove> move = firstHeadingMove();
+            const std::optional<PageMove> tableMove = firstTableMove(m_doc.rootFrame());
+            if (!move || (tableMove && tableMove->y < move->y)) {
+                move = tableMove;
+            }
+            if (!move) {
+                return;
+            }
+            if (move->table) {
+                QTextTableFormat format = move->table->format();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                move->table->setFormat(format);
+            } else {
+                breakBefore(move->block);
+                // A break set earlier just after this block would now leave a page nearly
+                // empty; what comes with this block needs it no longer.
+                QTextBlock after = move->block.next();
+                for (int step = 0; step < 3 && after.isValid(); ++step, after = after.next()) {
+                    if (m_moved.contains(after.position())) {
+                        clearBreak(after);
+                    }
+                }
+                m_moved.insert(move->block.position());
+            }
+        }
+    }
+
+    // Lays the pages out, then lists the sections with their pages on the title page, under
+    // the version line. The list fits the title page, so it moves no section.
+    void paginateWithContents() {
+        QTextBlock versionBlock;
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            if (block.text().startsWith(QStringLiteral("Version "))) {
+                versionBlock = block;
+                break;
+            }
+        }
+        if (!versionBlock.isValid() || m_sections.empty()) {
+            paginate();
+            return;
+        }
+        std::vector<QTextBlock> sections;
+        for (const int number : m_sections) {
+            sections.push_back(m_doc.findBlockByNumber(number));
+        }
+
+        QTextCursor cursor(versionBlock);
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        QTextBlockFormat heading;
+        heading.setTopMargin(pt(40.0));
+        heading.setBottomMargin(pt(6.0));
+        QTextCharFormat headingChars;
+        headingChars.setFontWeight(QFont::Bold);
+        headingChars.setForeground(kAccent);
+        headingChars.setFontPointSize(12.0);
+        cursor.insertBlock(heading, headingChars);
+        cursor.insertText(QStringLiteral("Contents"));
+
+        QTextBlockFormat entry;
+        entry.setBottomMargin(pt(3.0));
+        entry.setLeftMargin(pt(4.0));
+        QTextOption::Tab pageTab;
+        // Tab positions count in pixels of a 96 dpi screen, like image sizes.
+        pageTab.position = (m_doc.pageSize().width() - pt(8.0)) * 96.0 / m_writer.resolution();
+        pageTab.type = QTextOption::RightTab;
+        entry.setTabPositions({pageTab});
+        QTextCharFormat entryChars;
+        entryChars.setFontPointSize(10.5);
+        std::vector<int> entryBlocks;
+        for (const QTextBlock& section : sections) {
+            cursor.insertBlock(entry, entryChars);
+            cursor.insertText(section.text() + QStringLiteral("\t00"));
+            entryBlocks.push_back(cursor.block().blockNumber());
+        }
+
+        paginate();
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const QRectF rect = m_doc.documentLayout()->blockBoundingRect(sections[i]);
+            const int page = pageOf(rect.top() + 1.0) + 1;
+            QTextCursor number(m_doc.findBlockByNumber(entryBlocks[i]));
+            number.movePosition(QTextCursor::EndOfBlock);
+            number.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 2);
+            number.insertText(QString::number(page));
+        }
+    }
+
+    void addScreenshot(const QImage& image) {
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(kScreenshotName), image);
+    }
+
+    void print() {
+        QPainter painter(&m_writer);
+        const double width = m_doc.pageSize().width();
+        const double height = m_doc.pageSize().height();
+        const int pages = m_doc.pageCount();
+        QFont footerFont(QStringLiteral("DejaVu Sans"));
+        footerFont.setPointSizeF(8.0);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0) {
+                m_writer.newPage();
+            }
+            painter.save();
+            const QRectF clip(0, page * height, width, height);
+            painter.translate(0, -page * height);
+            painter.setClipRect(clip);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = clip;
+            context.palette.setColor(QPalette::Text, Qt::black);
+            m_doc.documentLayout()->draw(&painter, context);
+            painter.restore();
+
+            if (page == 0) {
+                // A band above the title marks the title page.
+                const QRectF title = m_doc.documentLayout()->blockBoundingRect(m_doc.begin());
+                painter.fillRect(QRectF(0, title.top() - pt(22.0), width, pt(5.0)), kAccent);
+                continue;
+            }
+            const double footerTop = height + pt(8.0);
+            painter.setPen(QPen(kRule, pt(0.5)));
+            painter.drawLine(QPointF(0, footerTop), QPointF(width, footerTop));
+            painter.setFont(footerFont);
+            painter.setPen(QColor(0x55, 0x5d, 0x66));
+            const QRectF footer(0, footerTop + pt(3.0), width, pt(12.0));
+            painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, kGuideTitle);
+            painter.drawText(footer, Qt::AlignRight | Qt::AlignTop,
+                             QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+        }
+    }
+
+private:
+    // The title breaks before "User Guide" rather than wherever the line runs out.
+    void breakTitle(const QTextBlock& block) {
+        const QString suffix = QStringLiteral(" User Guide");
+        if (!block.text().endsWith(suffix)) {
+            return;
+        }
+        QTextCursor cursor(&m_doc);
+        cursor.setPosition(block.position() +
+                           static_cast<int>(block.text().size() - suffix.size()));
+        cursor.setPosition(cursor.position() + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(QChar::LineSeparator));
+    }
+
+    double pageHeight() const { return m_doc.pageSize().height(); }
+
+    int pageOf(double y) const { return static_cast<int>(y / pageHeight()); }
+
+    static bool breaksBefore(const QTextBlock& block) {
+        return block.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto;
+    }
+
+    static void clearBreak(const QTextBlock& block) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        QTextCursor(block).setBlockFormat(format);
+    }
+
+    static void breakBefore(const QTextBlock& block) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+    }
+
+    // A heading, or a paragraph that ends in a colon, must not be the last thing on its page.
+    static bool leadsIn(const QTextBlock& block) {
+        if (block.blockFormat().headingLevel() >= 2) {
+            return true;
+        }
+        return block.blockFormat().headingLevel() == 0 && !isCodeBlock(block) &&
+               block.text().endsWith(QLatin1Char(':')) && !QTextCursor(block).currentTable() &&
+               !block.textList();
+    }
+
+    std::optional<PageMove> firstHeadingMove() const {
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            if (!leadsIn(block) || breaksBefore(block) || !block.next().isValid()) {
+                continue;
+            }
+            const QRectF rect = m_doc.documentLayout()->blockBoundingRect(block);
+            const double next = firstLineTop(block.next());
+            const bool isHeading = block.blockFormat().headingLevel() >= 2;
+            const bool nearFoot = std::fmod(rect.bottom(), pageHeight()) > pageHeight() - pt(70.0);
+            if (pageOf(rect.bottom()) != pageOf(next + 1.0) || (isHeading && nearFoot)) {
+                return PageMove{rect.top(), block, nullptr};
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<PageMove> firstTableMove(QTextFrame* frame) const {
+        for (QTextFrame* child : frame->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(child);
+            if (!table) {
+                if (auto move = firstTableMove(child)) {
+                    return move;
+                }
+                continue;
+            }
+            const QRectF rect = m_doc.documentLayout()->frameBoundingRect(table);
+            // The heading right before the table, or before its one paragraph of lead-in, goes
+            // along with it; so does a lead-in line that ends in a colon.
+            QTextBlock target = m_doc.findBlock(table->firstPosition()).previous();
+            const bool plainParagraph =
+                target.isValid() && target.blockFormat().headingLevel() == 0 &&
+                !target.textList() && !isCodeBlock(target) && !QTextCursor(target).currentTable();
+            if (plainParagraph && target.previous().isValid() &&
+                target.previous().blockFormat().headingLevel() >= 2) {
+                target = target.previous();
+            }
+            if (!target.isValid() || !leadsIn(target)) {
+                target = QTextBlock();
+            }
+            const bool alreadyMoved =
+                target.isValid() ? breaksBefore(target)
+                                 : table->format().pageBreakPolicy() != QTextFormat::PageBreak_Auto;
+            if (alreadyMoved) {
+                continue;
+            }
+            const double leadTop = target.isValid()
+                                       ? m_doc.documentLayout()->blockBoundingRect(target).top()
+                                       : rect.top();
+            // A table cut at a page foot measures the rest of that page too, so what counts as
+            // short is judged by its rows.
+            const bool shortTable = table->rows() <= 20 && rect.height() <= pageHeight() * 0.95;
+            const bool cut = pageOf(rect.top()) != pageOf(rect.bottom() - 1.0);
+            const bool leftBehind = target.isValid() && pageOf(leadTop) != pageOf(rect.top() + 1.0);
+            if (!(shortTable && cut) && !leftBehind) {
+                continue;
+            }
+            if (target.isValid()) {
+                return PageMove{leadTop, target, nullptr};
+            }
+            return PageMove{rect.top(), QTextBlock(), table};
+        }
+        return std::nullopt;
+    }
+
+    // Where the first line of a block stands; a table's blocks count from the table's top.
+    double firstLineTop(const QTextBlock& block) const {
+        if (QTextTable* table = QTextCursor(block).currentTable()) {
+            return m_doc.documentLayout()->frameBoundingRect(table).top();
+        }
+        const QTextLayout* layout = block.layout();
+        if (layout && layout->lineCount() > 0) {
+            return layout->position().y() + layout->lineAt(0).y();
+        }
+        return m_doc.documentLayout()->blockBoundingRect(block).top();
+    }
+
+    void styleInlineCode(const QTextBlock& block) {
+        if (isCodeBlock(block)) {
+            return;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().fontFixedPitch()) {
+                continue;
+            }
+            QTextCursor cursor(&m_doc);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat code;
+            code.setFontFamilies({QStringLiteral("DejaVu Sans Mono")});
+            code.setFontPointSize(9.0);
+            code.setBackground(kCodeFill);
+            cursor.mergeCharFormat(code);
+        }
+    }
+
+    void styleFrames(QTextFrame* frame) {
+        for (QTextFrame* child : frame->childFrames()) {
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                styleTable(table);
+            }
+            styleFrames(child);
+        }
+    }
+
+    void styleTable(QTextTable* table) {
+        QTextTableFormat format = table->format();
+        format.setBorder(pt(0.6));
+        format.setBorderBrush(kRule);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(pt(2.2));
+        format.setHeaderRowCount(1);
+        format.setTopMargin(pt(4.0));
+        format.setBottomMargin(pt(10.0));
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        table->setFormat(format);
+        for (int column = 0; column < table->columns(); ++column) {
+            QTextTableCell cell = table->cellAt(0, column);
+            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+            cellFormat.setBackground(kHeaderFill);
+            cell.setFormat(cellFormat);
+            QTextCursor cursor = cell.firstCursorPosition();
+            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            cursor.mergeCharFormat(bold);
+        }
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    const QTextBlock block = it.currentBlock();
+                    if (!block.isValid()) {
+                        continue;
+                    }
+                    QTextBlockFormat blockFormat = block.blockFormat();
+                    blockFormat.setLineHeight(105, QTextBlockFormat::ProportionalHeight);
+                    blockFormat.setBottomMargin(0);
+                    blockFormat.setTopMargin(0);
+                    QTextCursor(block).setBlockFormat(blockFormat);
+                    QTextCharFormat small;
+                    small.setFontPointSize(9.0);
+                    mergeBlockChars(m_doc, block, small);
+                }
+            }
+        }
+    }
+
+    // The picture as wide as it is, but never wider than three quarters of the text column.
+    void styleImages() {
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat chars = fragment.charFormat();
+                if (!chars.isImageFormat()) {
+                    continue;
+                }
+                QTextImageFormat image = chars.toImageFormat();
+                const QImage picture =
+                    m_doc.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                        .value<QImage>();
+                if (picture.isNull()) {
+                    continue;
+                }
+                // Image sizes count in pixels of a 96 dpi screen.
+                const double columnPixels = m_doc.pageSize().width() * 96.0 / m_writer.resolution();
+                const double width = std::min<double>(picture.width(), columnPixels * 0.75);
+                image.setWidth(width);
+                image.setHeight(width * picture.height() / picture.width());
+                QTextCursor cursor(&m_doc);
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(),
+                                   QTextCursor::KeepAnchor);
+                cursor.setCharFormat(image);
+                QTextBlockFormat centred = block.blockFormat();
+                centred.setAlignment(Qt::AlignHCenter);
+                centred.setTopMargin(pt(6.0));
+                centred.setBottomMargin(pt(10.0));
+                QTextCursor(block).setBlockFormat(centred);
+            }
+        }
+    }
+
+    QTextDocument& m_doc;
+    QPdfWriter& m_writer;
+    double m_pt = 1.0;
+    std::vector<int> m_sections;
+    // Positions of the blocks that the pagination moved to a new page.
+    QSet<int> m_moved;
+};
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "ombrix_guide_builder: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Builds the user guide PDF."));
+    parser.addHelpOption();
+    const QCommandLineOption sourceOption(QStringLiteral("source"),
+                                          QStringLiteral("The guide's Markdown source."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption markdownOption(
+        QStringLiteral("markdown"), QStringLiteral("Where to write the completed Markdown."),
+        QStringLiteral("file"));
+    const QCommandLineOption pdfOption(
+        QStringLiteral("pdf"), QStringLiteral("Where to write the PDF."), QStringLiteral("file"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
+                                              QStringLiteral("A picture of the calculator window."),
+                                              QStringLiteral("file"));
+    const QCommandLineOption cliHelpOption(QStringLiteral("cli-help"),
+                                           QStringLiteral("What ombrix-calc --help prints."),
+                                           QStringLiteral("file"));
+    parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption, cliHelpOption});
+    parser.process(app);
+    if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption) || !parser.isSet(pdfOption)) {
+        return fail(QStringLiteral("--source, --markdown and --pdf are required"));
+    }
+
+    QFile sourceFile(parser.value(sourceOption));
+    if (!sourceFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return fail(QStringLiteral("cannot read %1").arg(sourceFile.fileName()));
+    }
+    const QString source = QString::fromUtf8(sourceFile.readAll());
+
+    QImage screenshot;
+    if (parser.isSet(screenshotOption)) {
+        screenshot.load(parser.value(screenshotOption));
+        if (screenshot.isNull()) {
+            return fail(QStringLiteral("cannot read %1").arg(parser.value(screenshotOption)));
+        }
+    }
+
+    QString cliHelp;
+    if (parser.isSet(cliHelpOption)) {
+        QFile helpFile(parser.value(cliHelpOption));
+        if (!helpFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return fail(QStringLiteral("cannot read %1").arg(helpFile.fileName()));
+        }
+        cliHelp = QString::fromUtf8(helpFile.readAll());
+    }
+
+    QString markdown;
+    QString error;
+    if (!completeMarkdown(source, !screenshot.isNull(), cliHelp, markdown, error)) {
+        return fail(error);
+    }
+
+    const QFileInfo markdownInfo(parser.value(markdownOption));
+    QDir().mkpath(markdownInfo.absolutePath());
+    QFile markdownFile(markdownInfo.absoluteFilePath());
+    if (!markdownFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return fail(QStringLiteral("cannot write %1").arg(markdownFile.fileName()));
+    }
+    markdownFile.write(markdown.toUtf8());
+    markdownFile.close();
+    if (!screenshot.isNull()) {
+        // The completed Markdown names the picture beside itself.
+        const QString copy = markdownInfo.absoluteDir().filePath(kScreenshotName);
+        if (QFileInfo(copy) != QFileInfo(parser.value(screenshotOption))) {
+            screenshot.save(copy);
+        }
+    }
+
+    const QFileInfo pdfInfo(parser.value(pdfOption));
+    QDir().mkpath(pdfInfo.absolutePath());
+    QPdfWriter writer(pdfInfo.absoluteFilePath());
+    writer.setResolution(300);
+    writer.setTitle(kGuideTitle);
+    writer.setCreator(QStringLiteral("Ombrix Record Calculator"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(22.0, 20.0, 22.0, 24.0), QPageLayout::Millimeter));
+
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&writer);
+    GuideLayout layout(doc, writer);
+    // The foot of each page is left free for the page number.
+    doc.setPageSize(QSizeF(writer.width(), writer.height() - layout.pt(24.0)));
+    doc.setMarkdown(markdown);
+    // Setting the Markdown clears the document's resources, so the picture comes after it.
+    if (!screenshot.isNull()) {
+        layout.addScreenshot(screenshot);
+    }
+    layout.style();
+    layout.paginateWithContents();
+    layout.print();
+    if (!QFileInfo::exists(pdfInfo.absoluteFilePath())) {
+        return fail(QStringLiteral("cannot write %1").arg(pdfInfo.absoluteFilePath()));
+    }
+    return 0;
+}
