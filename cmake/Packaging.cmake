@@ -5,10 +5,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Ombrix Developers")
 set(CPACK_PACKAGE_CONTACT "Ombrix Developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Ombrix Record Calculator works out how many hard drives a multi-camera video recorder needs "
-    "for a recording of given days and hours, or how long a given number of drives lasts, from "
-    "the resolution, video standard, frame rate and number of cameras.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Ombrix Record Calculator works out how many hard drives a multi-camera video recorder needs "
+  "for a recording of given days and hours, or how long a given number of drives lasts, from "
+  "the resolution, video standard, frame rate and number of cameras.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)

@@ -450,7 +450,7 @@ public:
                 painter.fillRect(QRectF(0, title.top() - pt(22.0), width, pt(5.0)), kAccent);
                 continue;
             }
-            const double footerTop = height + pt(8.0);
+            const double footerTop = height + pt(12.0);
             painter.setPen(QPen(kRule, pt(0.5)));
             painter.drawLine(QPointF(0, footerTop), QPointF(width, footerTop));
             painter.setFont(footerFont);
@@ -789,7 +789,7 @@ int main(int argc, char** argv) {
     doc.documentLayout()->setPaintDevice(&writer);
     GuideLayout layout(doc, writer);
     // The foot of each page is left free for the page number.
-    doc.setPageSize(QSizeF(writer.width(), writer.height() - layout.pt(24.0)));
+    doc.setPageSize(QSizeF(writer.width(), writer.height() - layout.pt(28.0)));
     doc.setMarkdown(markdown);
     // Setting the Markdown clears the document's resources, so the picture comes after it.
     if (!screenshot.isNull()) {
