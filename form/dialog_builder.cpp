@@ -274,7 +274,7 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
     int closedListHeight = -1;
     QButtonGroup* radioGroup = nullptr;
     int radioPosition = 0;
-    QWidget* previousTabStop = nullptr;
+    QWidget* previousFocusable = nullptr;
 
     for (std::size_t row = 0; row < t.controls.size(); ++row) {
         const ControlSpec& spec = t.controls[row];
@@ -326,13 +326,17 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
         const bool tabStop = has(spec.flags, TabStop);
         if (tabStop) {
             w->setFocusPolicy(Qt::StrongFocus);
-            if (previousTabStop != nullptr) {
-                QWidget::setTabOrder(previousTabStop, w);
-            }
-            previousTabStop = w;
         } else if (w->focusPolicy() != Qt::NoFocus) {
             // A control that is no tab stop still takes the focus when clicked.
             w->setFocusPolicy(Qt::ClickFocus);
+        }
+        // Every control that can hold the focus joins the chain in template order, so Tab from
+        // one that is no tab stop (a clicked radio button) goes on to the next tab stop after it.
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (previousFocusable != nullptr) {
+                QWidget::setTabOrder(previousFocusable, w);
+            }
+            previousFocusable = w;
         }
 
         built.m_controls.push_back(w);

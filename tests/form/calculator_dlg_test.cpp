@@ -198,6 +198,12 @@ void CalculatorDlgTest::tabOrder_data() {
     QTest::newRow("storage option stops at storage and drives")
         << QStringList({"IDC_STORAGE_OPTION"}) << "IDC_CAMERAS"
         << QStringList({"IDC_STORAGE", "IDC_DRIVES", "IDC_STANDARD"});
+    QTest::newRow("clicked storage option goes on to the storage list")
+        << QStringList({"IDC_STORAGE_OPTION"}) << "IDC_STORAGE_OPTION"
+        << QStringList({"IDC_STORAGE", "IDC_DRIVES"});
+    QTest::newRow("clicked recording time goes on past the disabled storage controls")
+        << QStringList({"IDC_RECORDING_TIME"}) << "IDC_RECORDING_TIME"
+        << QStringList({"IDC_STANDARD"});
 }
 
 void CalculatorDlgTest::tabOrder() {
