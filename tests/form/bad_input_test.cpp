@@ -1,0 +1,316 @@
+// Texts that are no number of their field's kind, in each of the four edit fields, typed (or
+// pasted, where a key cannot produce them) alongside valid values in the other fields; then "OK".
+
+#include "form/record_calculator_dlg.h"
+
+#include "core/estimate.h"
+#include "core/form_values.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "form/message_box.h"
+#include "tests/core/recording_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace ombrix;
+
+namespace {
+
+enum BadFor { Integers = 1, Reals = 2, Both = 3 };
+
+struct BadText {
+    const char* name;
+    QString text;
+    int badFor;
+};
+
+QString u(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+// Every row is refused by the fields it is marked for; the others would read it.
+const std::vector<BadText>& badTexts() {
+    static const std::vector<BadText> all = {
+        {"empty", "", Both},
+        {"one blank", " ", Both},
+        {"blanks", "    ", Both},
+        {"letters", "abc", Both},
+        {"digits then a word", "5 days", Both},
+        {"beyond a double", "1e309", Both},
+        {"beyond a double, negative", "-1e309", Both},
+        {"below the smallest double", "1e-400", Both},
+        {"nan", "nan", Both},
+        {"NaN", "NaN", Both},
+        {"inf", "inf", Both},
+        {"-inf", "-inf", Both},
+        {"infinity", "infinity", Both},
+        {"hexadecimal", "0x10", Both},
+        {"decimal comma", "1,5", Both},
+        {"thousands comma", "1,000", Both},
+        {"thousands blank", "1 000", Both},
+        {"plus alone", "+", Both},
+        {"minus alone", "-", Both},
+        {"two signs", "+-1", Both},
+        {"double minus", "--1", Both},
+        {"exponent without digits", "1e", Both},
+        {"exponent alone", "e5", Both},
+        {"point alone", ".", Both},
+        {"two points", "1.2.3", Both},
+        {"currency", "$5", Both},
+        {"vulgar fraction", u(u"\u00bd"), Both},
+        {"arabic-indic digit", u(u"\u0663"), Both},
+        {"arabic-indic digits", u(u"\u0661\u0662"), Both},
+        {"full-width digits", u(u"\uff11\uff12"), Both},
+        {"devanagari digit", u(u"\u096b"), Both},
+        {"very long digit run", QString(400, QLatin1Char('9')), Both},
+        {"tab before", "\t5", Both},
+        {"tab after", "5\t", Both},
+        {"control character", "\x01", Both},
+        {"delete character", "7\x7f", Both},
+        {"pasted with a newline", "5\n", Both},
+        {"pasted over two lines", "1\n2", Both},
+        {"pasted line break alone", "\r\n", Both},
+        {"2147483648", "2147483648", Integers},
+        {"-2147483649", "-2147483649", Integers},
+        {"eleven digits", "99999999999", Integers},
+        {"decimal part", "2.5", Integers},
+        {"decimal point only", "5.", Integers},
+        {"exponent", "1e3", Integers},
+        {"point first", ".5", Integers},
+    };
+    return all;
+}
+
+struct FieldRow {
+    const char* name;
+    bool integer;
+};
+constexpr FieldRow kBadFields[] = {
+    {"IDC_DAYS", true}, {"IDC_HOURS", false}, {"IDC_CUSTOM_KBPS", false}, {"IDC_DRIVES", true}};
+
+// Valid values held before the row, and the valid values typed beside its bad text.
+constexpr std::int32_t kHeldDays = 3, kTypedDays = 7;
+constexpr double kHeldHours = 5.0, kTypedHours = 2.5;
+constexpr double kHeldKbps = 1000.0, kTypedKbps = 512.0;
+constexpr std::int32_t kHeldDrives = 6;
+
+bool needsPaste(const QString& text) {
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString fromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+class BadInputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void badTextKeepsTheHeldValue_data();
+    void badTextKeepsTheHeldValue();
+
+private:
+    template <typename W>
+    W* find(const char* name) const {
+        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return w;
+    }
+    // Replaces the field's text as the user does: select it all, then type or paste.
+    void enter(const char* field, const QString& text);
+    void click(const char* control) { QTest::mouseClick(find<QWidget>(control), Qt::LeftButton); }
+
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
+};
+
+void BadInputTest::init() {
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_dlg = std::make_unique<CRecordCalculatorDlg>();
+    m_dlg->show();
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+}
+
+void BadInputTest::cleanup() {
+    m_dlg.reset();
+    m_boxes.reset();
+}
+
+void BadInputTest::enter(const char* field, const QString& text) {
+    auto* edit = find<QLineEdit>(field);
+    QVERIFY2(edit->isEnabled(), field);
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (needsPaste(text)) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        for (QChar c : text) {
+            if (c == QLatin1Char(' ')) {
+                QTest::keyClick(edit, Qt::Key_Space);
+            } else if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
+                QTest::keyClick(edit, static_cast<char>(c.unicode()));
+            } else {
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+    QCOMPARE(edit->text(), text);
+}
+
+void BadInputTest::badTextKeepsTheHeldValue_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<QString>("text");
+    for (const FieldRow& field : kBadFields) {
+        for (const BadText& bad : badTexts()) {
+            if ((bad.badFor & (field.integer ? Integers : Reals)) == 0) {
+                continue;
+            }
+            QTest::addRow("%s: %s", field.name, bad.name)
+                << QString::fromLatin1(field.name) << field.integer << bad.text;
+        }
+    }
+}
+
+void BadInputTest::badTextKeepsTheHeldValue() {
+    QFETCH(QString, field);
+    QFETCH(bool, integer);
+    QFETCH(QString, text);
+    const QByteArray bad = field.toLatin1();
+
+    // Held values other than the defaults, so keeping one is told apart from resetting it.
+    click("IDC_CUSTOM_RATE");
+    enter("IDC_DAYS", QString::number(kHeldDays));
+    enter("IDC_HOURS", QString::number(kHeldHours));
+    enter("IDC_CUSTOM_KBPS", QString::number(kHeldKbps));
+    click("IDC_STORAGE_OPTION");
+    enter("IDC_DRIVES", QString::number(kHeldDrives));
+    click("IDC_RECORDING_TIME");
+    QVERIFY(m_boxes->boxes().empty());
+    FormValues expected = m_dlg->values();
+    QCOMPARE(expected.m_nDays, kHeldDays);
+    QCOMPARE(expected.m_dHours, kHeldHours);
+    QCOMPARE(expected.m_dCustomKbps, kHeldKbps);
+    QCOMPARE(expected.m_nDrives, kHeldDrives);
+
+    // The bad text and, in every other field the user can type into, a new valid value.
+    if (field == QLatin1String("IDC_DRIVES")) {
+        click("IDC_STORAGE_OPTION");
+        expected.m_nMode = 1;
+    } else {
+        if (field != QLatin1String("IDC_DAYS")) {
+            enter("IDC_DAYS", QString::number(kTypedDays));
+            expected.m_nDays = kTypedDays;
+        }
+        if (field != QLatin1String("IDC_HOURS")) {
+            enter("IDC_HOURS", QString::number(kTypedHours));
+            expected.m_dHours = kTypedHours;
+        }
+    }
+    if (field != QLatin1String("IDC_CUSTOM_KBPS")) {
+        enter("IDC_CUSTOM_KBPS", QString::number(kTypedKbps));
+        expected.m_dCustomKbps = kTypedKbps;
+    }
+    enter(bad.constData(), text);
+    m_boxes->clear();
+    const FormValues read = expected;
+
+    // While the report is up, the estimate has read every field: the good ones and the kept one.
+    FormValues atReport;
+    m_boxes->whileShown = [&](const MessageBoxRequest& box) {
+        if (box.icon == MessageIcon::Warning && m_boxes->boxes().size() == 1) {
+            atReport = m_dlg->values();
+        }
+    };
+    click("IDOK");
+    m_boxes->whileShown = nullptr;
+
+    const auto& boxes = m_boxes->boxes();
+    QVERIFY(!boxes.empty());
+    const MessageBoxRequest& report = boxes.front();
+    QCOMPARE(report.icon, MessageIcon::Warning);
+    QCOMPARE(report.caption, fromView(kMessageCaption));
+    QCOMPARE(report.owner, m_dlg.get());
+    QStringList lines = report.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(),
+             QStringLiteral("This field could not be read and keeps its previous value:"));
+    lines.removeFirst();
+    lines.removeAll(QString());
+    QCOMPARE(lines.size(), 1);
+    const QString& line = lines.first();
+    const QString name = find<QLineEdit>(bad.constData())->accessibleName();
+    QVERIFY2(line.startsWith(name + QStringLiteral(": ")), qPrintable(line));
+    QVERIFY2(line.contains(QStringLiteral("whole number")) == integer, qPrintable(line));
+    // It quotes what the field holds, control characters shown as '?', unless nothing but
+    // blanks is there.
+    if (!text.trimmed().isEmpty() || text.contains(QLatin1Char('\t'))) {
+        QString shown = text.left(20);
+        for (QChar& c : shown) {
+            if (c.category() == QChar::Other_Control) {
+                c = QLatin1Char('?');
+            }
+        }
+        QVERIFY2(line.contains(QLatin1Char('"') + shown), qPrintable(line));
+    }
+    QCOMPARE(atReport, read);
+
+    // The estimate goes on from the kept value as the core computes it.
+    testing::RecordingForm core(expected);
+    core.customRate = true;
+    runEstimate(expected, core);
+    QStringList wanted;
+    for (const std::string& t : core.boxes()) {
+        wanted << QString::fromStdString(t);
+    }
+    QStringList shown;
+    for (std::size_t i = 1; i < boxes.size(); ++i) {
+        shown << boxes[i].text;
+        QCOMPARE(boxes[i].owner, m_dlg.get());
+        QVERIFY(!boxes[i].text.contains(QStringLiteral("could not be read")));
+    }
+    QCOMPARE(shown, wanted);
+    QVERIFY(wanted.last().startsWith(field == QLatin1String("IDC_DRIVES")
+                                         ? QStringLiteral("RecordTime: ")
+                                         : QStringLiteral("Storage Option: ")));
+    QCOMPARE(m_dlg->values(), expected);
+    QCOMPARE(find<QLineEdit>("IDC_DAYS")->text(),
+             QString::fromStdString(formatInt(expected.m_nDays)));
+    QCOMPARE(find<QLineEdit>("IDC_HOURS")->text(),
+             QString::fromStdString(formatFieldReal(expected.m_dHours)));
+    QCOMPARE(find<QLineEdit>("IDC_CUSTOM_KBPS")->text(),
+             QString::fromStdString(formatFieldReal(expected.m_dCustomKbps)));
+    QCOMPARE(find<QLineEdit>("IDC_DRIVES")->text(),
+             QString::fromStdString(formatInt(expected.m_nDrives)));
+
+    // Afterwards the field that did not read has the focus, ready to be corrected.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(bad.constData()));
+    QVERIFY(m_dlg->isVisible());
+}
+
+QTEST_MAIN(BadInputTest)
+#include "bad_input_test.moc"

@@ -1,0 +1,1231 @@
+// Random user actions on the real calculator window, checked after every action against a model
+// of the form that drives the core through a fake window.
+//
+// The seed and the number of actions come from OMBRIX_STRESS_SEED and OMBRIX_STRESS_ACTIONS
+// (defaults 1 and 5000; CTest runs 10,000, or 5,000 in the sanitizer build), and the bound on
+// one action from OMBRIX_STRESS_ACTION_SECONDS (default 60). The full run of 100,000 actions,
+// from the build directory (about 16 s, or a minute in the sanitizer build):
+//
+//   OMBRIX_STRESS_ACTIONS=100000 OMBRIX_STRESS_SEED=7 QT_QPA_PLATFORM=offscreen LC_ALL=C
+//       tests/form/stress_test
+//
+// A failure names its seed and the shortest list of actions that still shows it; a crash or a
+// hang names the seed and the action it happened in.
+
+#include "form/record_calculator_dlg.h"
+
+#include "core/catalogues.h"
+#include "core/estimate.h"
+#include "core/form_values.h"
+#include "core/messages.h"
+#include "core/number_format.h"
+#include "core/rate_table.h"
+#include "form/document_opener.h"
+#include "form/message_box.h"
+#include "form/number_input.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace ombrix;
+
+namespace {
+
+// The edit fields in the order the window reads them.
+struct FieldSpec {
+    const char* name;
+    bool integer;
+};
+constexpr FieldSpec kFields[] = {
+    {"IDC_HOURS", false}, {"IDC_DAYS", true}, {"IDC_CUSTOM_KBPS", false}, {"IDC_DRIVES", true}};
+constexpr int kHours = 0, kDays = 1, kKbps = 2, kDrives = 3;
+
+struct ListSpec {
+    const char* name;
+    int count;
+};
+constexpr ListSpec kLists[] = {{"IDC_RESOLUTION", 5},
+                               {"IDC_STANDARD", 2},
+                               {"IDC_FRAME_RATE", kFrameRateCount},
+                               {"IDC_CAMERAS", 128},
+                               {"IDC_STORAGE", 13}};
+constexpr int kResolution = 0, kStandard = 1, kFrameRate = 2, kCameras = 3, kStorage = 4;
+constexpr int kInitialSelection[] = {0, 0, 0, 15, 5};
+
+const char* const kRadios[] = {"IDC_RECORDING_TIME", "IDC_STORAGE_OPTION"};
+
+enum class Kind {
+    ListKey,      // a key on a drop-down list that has the focus
+    ListPopup,    // open the list, highlight an entry, press Return (or Escape) in the drop-down
+    ListSearch,   // a character typed on a drop-down list that has the focus
+    ClickCheck,   // mouse click on "Customized Bit Rate:"
+    ClickRadio,   // mouse click on a mode button
+    ModeShortcut, // Alt+R or Alt+S
+    Type,         // typed keys into an edit field
+    Paste,        // Ctrl+V into an edit field
+    FocusKey,     // Tab, Backtab, Return or Enter on whatever has the focus
+    ClickOk,
+    ClickUserGuide,
+    Close, // Escape on the focus, or a click on "Exit"; the window is then made anew
+};
+
+struct Action {
+    Kind kind = Kind::ClickOk;
+    int target = 0; // list, field, radio button, or 1 for "Exit" in Close
+    int key = 0;    // Qt::Key for ListKey and FocusKey
+    int index = 0;  // entry for ListPopup, -1 to leave the drop-down with Escape
+    bool replace = false;
+    QString text;
+};
+
+QString keyName(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+        return QStringLiteral("Up");
+    case Qt::Key_Down:
+        return QStringLiteral("Down");
+    case Qt::Key_PageUp:
+        return QStringLiteral("PageUp");
+    case Qt::Key_PageDown:
+        return QStringLiteral("PageDown");
+    case Qt::Key_Home:
+        return QStringLiteral("Home");
+    case Qt::Key_End:
+        return QStringLiteral("End");
+    case Qt::Key_Tab:
+        return QStringLiteral("Tab");
+    case Qt::Key_Backtab:
+        return QStringLiteral("Shift+Tab");
+    case Qt::Key_Return:
+        return QStringLiteral("Return");
+    case Qt::Key_Enter:
+        return QStringLiteral("Enter");
+    case Qt::Key_Escape:
+        return QStringLiteral("Escape");
+    }
+    return QStringLiteral("key %1").arg(key);
+}
+
+// Control characters and characters beyond ASCII as escapes, so the list reads on any terminal.
+QString visible(const QString& text) {
+    QString out;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\n':
+            out += QStringLiteral("\\n");
+            continue;
+        case '\r':
+            out += QStringLiteral("\\r");
+            continue;
+        case '\t':
+            out += QStringLiteral("\\t");
+            continue;
+        case '\\':
+        case '"':
+            out += QLatin1Char('\\') + c;
+            continue;
+        }
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f) {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+QString describe(const Action& a) {
+    switch (a.kind) {
+    case Kind::ListKey:
+        return QStringLiteral("press %1 on %2").arg(keyName(a.key), kLists[a.target].name);
+    case Kind::ListPopup:
+        if (a.index < 0) {
+            return QStringLiteral("open the drop-down of %1 and leave it with Escape")
+                .arg(kLists[a.target].name);
+        }
+        return QStringLiteral("choose entry %1 from the drop-down of %2")
+            .arg(a.index)
+            .arg(kLists[a.target].name);
+    case Kind::ListSearch:
+        return QStringLiteral("type \"%1\" on %2").arg(visible(a.text), kLists[a.target].name);
+    case Kind::ClickCheck:
+        return QStringLiteral("click IDC_CUSTOM_RATE");
+    case Kind::ClickRadio:
+        return QStringLiteral("click %1").arg(kRadios[a.target]);
+    case Kind::ModeShortcut:
+        return a.target == 0 ? QStringLiteral("press Alt+R") : QStringLiteral("press Alt+S");
+    case Kind::Type:
+        return QStringLiteral("type \"%1\" into %2 (%3)")
+            .arg(visible(a.text), kFields[a.target].name,
+                 a.replace ? QStringLiteral("replacing") : QStringLiteral("at the end"));
+    case Kind::Paste:
+        return QStringLiteral("paste \"%1\" into %2 (%3)")
+            .arg(visible(a.text), kFields[a.target].name,
+                 a.replace ? QStringLiteral("replacing") : QStringLiteral("at the end"));
+    case Kind::FocusKey:
+        return QStringLiteral("press %1 on the focus").arg(keyName(a.key));
+    case Kind::ClickOk:
+        return QStringLiteral("click IDOK");
+    case Kind::ClickUserGuide:
+        return QStringLiteral("click IDC_USER_GUIDE");
+    case Kind::Close:
+        return a.target == 1 ? QStringLiteral("click IDCANCEL (window made anew)")
+                             : QStringLiteral("press Escape on the focus (window made anew)");
+    }
+    return {};
+}
+
+// Random actions, weighted towards what changes state.
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : m_rng(seed) {}
+
+    Action next() {
+        const int roll = uniform(0, 999);
+        Action a;
+        a.kind = Kind::ClickOk;
+        if (roll < 200) {
+            a.kind = Kind::ListKey;
+            a.target = uniform(0, 4);
+            static constexpr int keys[] = {Qt::Key_Up,       Qt::Key_Down, Qt::Key_PageUp,
+                                           Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+            a.key = keys[uniform(0, 5)];
+        } else if (roll < 280) {
+            a.kind = Kind::ListPopup;
+            a.target = uniform(0, 4);
+            a.index = uniform(0, 9) == 0 ? -1 : uniform(0, kLists[a.target].count - 1);
+        } else if (roll < 300) {
+            a.kind = Kind::ListSearch;
+            a.target = uniform(0, 4);
+            static const char keys[] = "0123456789CDNPQT/";
+            a.text = QString(QLatin1Char(keys[uniform(0, 16)]));
+        } else if (roll < 370) {
+            a.kind = Kind::ClickCheck;
+        } else if (roll < 430) {
+            a.kind = Kind::ClickRadio;
+            a.target = uniform(0, 1);
+        } else if (roll < 470) {
+            a.kind = Kind::ModeShortcut;
+            a.target = uniform(0, 1);
+        } else if (roll < 700) {
+            a.kind = Kind::Type;
+            a.target = uniform(0, 3);
+            a.replace = uniform(0, 3) != 0;
+            a.text = typedText(kFields[a.target].integer);
+        } else if (roll < 760) {
+            a.kind = Kind::Paste;
+            a.target = uniform(0, 3);
+            a.replace = uniform(0, 3) != 0;
+            a.text = pastedText();
+        } else if (roll < 850) {
+            a.kind = Kind::FocusKey;
+            static constexpr int keys[] = {Qt::Key_Tab,   Qt::Key_Backtab, Qt::Key_Return,
+                                           Qt::Key_Enter, Qt::Key_Up,      Qt::Key_Down};
+            a.key = keys[uniform(0, 5)];
+        } else if (roll < 990) {
+            a.kind = Kind::ClickOk;
+        } else if (roll < 994) {
+            a.kind = Kind::ClickUserGuide;
+        } else {
+            a.kind = Kind::Close;
+            a.target = uniform(0, 1);
+        }
+        return a;
+    }
+
+private:
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+
+    QString digits(int n) {
+        QString s;
+        for (int i = 0; i < n; ++i) {
+            s += QLatin1Char(static_cast<char>('0' + uniform(0, 9)));
+        }
+        return s;
+    }
+
+    // A number the estimate can work with, often near or beyond the bounds it checks.
+    QString plausible(bool integer) {
+        switch (uniform(0, 5)) {
+        case 0:
+            return QString::number(uniform(0, 30));
+        case 1:
+            return QString::number(uniform(-5, 40000));
+        case 2:
+            return integer ? QString::number(uniform(-3, 100))
+                           : QStringLiteral("%1.%2").arg(uniform(0, 30)).arg(uniform(0, 99));
+        case 3: {
+            static const char* edges[] = {"0",     "24",    "23.5", "36500", "36501",     "-1",
+                                          "32768", "32769", "1e3",  "0.5",   "+7",        "007",
+                                          "1",     "2047",  "-0",   "1e-3",  "2147483647"};
+            return QString::fromLatin1(edges[uniform(0, 16)]);
+        }
+        case 4:
+            return QString::number(uniform(0, 2000000));
+        default:
+            return digits(uniform(1, 4));
+        }
+    }
+
+    QString garbagePiece() {
+        static const char* pieces[] = {" ",      "  ",  "+",   "-",    ".",    "e",   "E",
+                                       ",",      "x",   "0x",  "abc",  "nan",  "inf", "1e309",
+                                       "-1e309", "1,5", "e-5", "1e",   "days", "Z",   "%",
+                                       "'",      "&",   "<b>", "1.2.3"};
+        switch (uniform(0, 5)) {
+        case 0:
+            return digits(uniform(20, 400));
+        case 1: {
+            // Digits of other scripts: Arabic-Indic, full-width, Devanagari.
+            static const char16_t starts[] = {0x0660, 0xFF10, 0x0966};
+            QString s;
+            const int n = uniform(1, 3);
+            for (int i = 0; i < n; ++i) {
+                s += QChar(static_cast<char16_t>(starts[uniform(0, 2)] + uniform(0, 9)));
+            }
+            return s;
+        }
+        default:
+            return QString::fromLatin1(pieces[uniform(0, 24)]);
+        }
+    }
+
+    QString typedText(bool integer) {
+        if (uniform(0, 9) < 6) {
+            QString s = plausible(integer);
+            if (uniform(0, 9) == 0) {
+                s = QLatin1Char(' ') + s + QLatin1Char(' ');
+            }
+            return s;
+        }
+        QString s;
+        const int n = uniform(0, 3);
+        for (int i = 0; i < n; ++i) {
+            s += uniform(0, 2) == 0 ? plausible(integer) : garbagePiece();
+        }
+        return s;
+    }
+
+    QString pastedText() {
+        static const char16_t controls[] = {'\n', '\r', '\t', 0x01, 0x7f, 0x1b, 0x00};
+        QString s = plausible(uniform(0, 1) == 0);
+        const int n = uniform(1, 2);
+        for (int i = 0; i < n; ++i) {
+            const auto pos = static_cast<qsizetype>(uniform(0, static_cast<int>(s.size())));
+            s.insert(pos, QChar(controls[uniform(0, 6)]));
+        }
+        if (uniform(0, 3) == 0) {
+            s += QStringLiteral("\n") + plausible(true);
+        }
+        return s;
+    }
+
+    std::mt19937_64 m_rng;
+};
+
+// A box the model expects: one from the core, or the window's report on unreadable fields.
+struct ExpectedBox {
+    bool report = false;
+    std::vector<int> badFields; // for the report, in reading order
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    QStringList fields; // what the edit fields show while the box is up
+};
+
+// What the window should hold and show: the same held values, driven through the core by a fake
+// window that parses and formats the fields as the window's data exchange does.
+class Model final : public FormOperations {
+public:
+    FormValues values;
+    QString texts[4] = {"0", "0", "2048", "0"};
+    int selection[5] = {kInitialSelection[0], kInitialSelection[1], kInitialSelection[2],
+                        kInitialSelection[3], kInitialSelection[4]};
+    bool checked = false;
+    int modeClicked = 0; // the mode button clicked last: the enabling follows it
+    int radio = 0;       // the mode button that shows the check mark
+    std::vector<ExpectedBox> boxes;
+    QStringList shown() const { return {texts[0], texts[1], texts[2], texts[3]}; }
+    enum class RateOp { None, Refresh, Estimate } lastRateOp = RateOp::None;
+
+    bool fieldEnabled(int field) const {
+        switch (field) {
+        case kHours:
+        case kDays:
+            return modeClicked == 0;
+        case kKbps:
+            return checked;
+        default:
+            return modeClicked == 1;
+        }
+    }
+    bool listEnabled(int list) const {
+        switch (list) {
+        case kResolution:
+        case kFrameRate:
+            return !checked;
+        case kStorage:
+            return modeClicked == 1;
+        default:
+            return true;
+        }
+    }
+
+    QString formatted(int field) const {
+        switch (field) {
+        case kHours:
+            return QString::fromStdString(formatFieldReal(values.m_dHours));
+        case kDays:
+            return QString::fromStdString(formatInt(values.m_nDays));
+        case kKbps:
+            return QString::fromStdString(formatFieldReal(values.m_dCustomKbps));
+        default:
+            return QString::fromStdString(formatInt(values.m_nDrives));
+        }
+    }
+
+    // Reads one field; false when its text is no number of its kind.
+    bool readField(int field) {
+        const std::string text = texts[field].toStdString();
+        if (kFields[field].integer) {
+            const auto v = parseFieldInteger(text);
+            if (v) {
+                (field == kDays ? values.m_nDays : values.m_nDrives) = *v.value;
+            }
+            return static_cast<bool>(v);
+        }
+        const auto v = parseFieldReal(text);
+        if (v) {
+            (field == kHours ? values.m_dHours : values.m_dCustomKbps) = *v.value;
+        }
+        return static_cast<bool>(v);
+    }
+
+    // A greyed field that does not read shows its held value.
+    void restoreDisabled() {
+        for (int f = 0; f < 4; ++f) {
+            const std::string text = texts[f].toStdString();
+            const bool readable = kFields[f].integer ? static_cast<bool>(parseFieldInteger(text))
+                                                     : static_cast<bool>(parseFieldReal(text));
+            if (!readable && !fieldEnabled(f)) {
+                texts[f] = formatted(f);
+            }
+        }
+    }
+
+    void readBack() override {
+        std::vector<int> bad;
+        for (int f = 0; f < 4; ++f) {
+            if (!readField(f)) {
+                bad.push_back(f);
+            }
+        }
+        values.m_nMode = radio;
+        if (!bad.empty()) {
+            ExpectedBox box;
+            box.report = true;
+            box.badFields = bad;
+            box.fields = shown();
+            boxes.push_back(box);
+            restoreDisabled();
+        }
+    }
+    void rewrite() override {
+        for (int f = 0; f < 4; ++f) {
+            texts[f] = formatted(f);
+        }
+        radio = values.m_nMode;
+    }
+    void showMessage(std::string_view text, std::string_view caption) override {
+        boxes.push_back({false,
+                         {},
+                         QString::fromStdString(std::string(text)),
+                         QString::fromStdString(std::string(caption)),
+                         MessageIcon::None,
+                         shown()});
+    }
+    void showWarning(std::string_view text) override {
+        boxes.push_back({false,
+                         {},
+                         QString::fromStdString(std::string(text)),
+                         QCoreApplication::applicationName(),
+                         MessageIcon::Warning,
+                         shown()});
+    }
+    int selectedIndex(FormList list) override {
+        switch (list) {
+        case FormList::Resolution:
+            return selection[kResolution];
+        case FormList::Standard:
+            return selection[kStandard];
+        case FormList::FrameRate:
+            return selection[kFrameRate];
+        case FormList::Cameras:
+            return selection[kCameras];
+        case FormList::Storage:
+            return selection[kStorage];
+        }
+        return -1;
+    }
+    int itemData(FormList list, int position) override {
+        if (list != FormList::Storage || position < 0 ||
+            position >= static_cast<int>(StorageOptionList.size())) {
+            return -1;
+        }
+        return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+    }
+    bool isChecked(FormCheck) override { return checked; }
+
+    // The window's events.
+    void selectionChanged(int list) {
+        switch (list) {
+        case kCameras:
+            values.m_nCameras = selection[kCameras] + 1;
+            return;
+        case kStorage:
+            values.m_nStorageGb = itemData(FormList::Storage, selection[kStorage]);
+            return;
+        default:
+            ombrix::refreshRate(values, *this);
+            lastRateOp = RateOp::Refresh;
+        }
+    }
+    void checkClicked() {
+        checked = !checked;
+        readBack();
+        if (!checked) {
+            ombrix::refreshRate(values, *this);
+            lastRateOp = RateOp::Refresh;
+        }
+    }
+    void radioClicked(int position) {
+        radio = position;
+        readBack();
+        modeClicked = position;
+        restoreDisabled();
+    }
+    void estimate() {
+        runEstimate(values, *this);
+        lastRateOp = RateOp::Estimate;
+    }
+};
+
+class RecordingOpener final : public DocumentOpener {
+public:
+    void open(const QString&) override { ++opened; }
+    int opened = 0;
+};
+
+// What a run went through, so a green run shows it reached the interesting paths.
+struct Stats {
+    long estimates = 0;
+    long reports = 0;
+    long coreBoxes = 0;
+    long refreshes = 0;
+    long closes = 0;
+} g_stats;
+
+// Where the run is, for the crash and hang reports: written before each action.
+char g_current[512] = "starting";
+std::atomic<long> g_progress{0};
+
+extern "C" void reportCrash(int sig) {
+    const char head[] = "\nstress_test: crashed during ";
+    (void)!write(STDERR_FILENO, head, sizeof head - 1);
+    (void)!write(STDERR_FILENO, g_current, std::strlen(g_current));
+    (void)!write(STDERR_FILENO, "\n", 1);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+// Aborts with the current action when one action takes longer than the bound.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds bound) : m_thread([this, bound] { watch(bound); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    void watch(std::chrono::seconds bound) {
+        std::unique_lock lock(m_mutex);
+        long seen = g_progress.load();
+        auto since = std::chrono::steady_clock::now();
+        while (!m_done) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(500));
+            const long now = g_progress.load();
+            if (now != seen) {
+                seen = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since > bound) {
+                std::fprintf(stderr, "\nstress_test: no progress for %lld s during %s\n",
+                             static_cast<long long>(bound.count()), g_current);
+                std::abort();
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// One calculator window and its model; made anew after the window was closed.
+class Session {
+public:
+    Session() {
+        m_boxes.whileShown = [this](const MessageBoxRequest&) {
+            QStringList texts;
+            for (int f = 0; f < 4; ++f) {
+                texts << field(f)->text();
+            }
+            m_fieldsAtBox.push_back(texts);
+            m_visibleAtBoxes = m_visibleAtBoxes && m_dlg->isVisible();
+        };
+        open();
+    }
+    ~Session() { m_dlg.reset(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Performs the action and checks the window against the model; the failure, if any.
+    std::optional<QString> step(const Action& a);
+
+private:
+    void open() {
+        m_dlg.reset();
+        m_model = Model{};
+        m_dlg = std::make_unique<CRecordCalculatorDlg>();
+        m_dlg->setDocumentOpener(&m_opener);
+        m_dlg->show();
+        m_dlg->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_dlg.get())) {
+            qFatal("the calculator window did not become active");
+        }
+        m_boxes.clear();
+    }
+
+    // The offscreen platform, unlike a desktop's window manager, does not always hand the
+    // activation back to the window when a drop-down closes; without it no shortcut would reach
+    // the window.
+    void keepActive() {
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() != m_dlg.get()) {
+            m_dlg->activateWindow();
+            if (!QTest::qWaitForWindowActive(m_dlg.get())) {
+                qFatal("the calculator window did not become active again");
+            }
+        }
+    }
+
+    template <typename W>
+    W* find(const char* name) const {
+        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
+        if (w == nullptr) {
+            qFatal("no control %s", name);
+        }
+        return w;
+    }
+    QComboBox* list(int i) const { return find<QComboBox>(kLists[i].name); }
+    QLineEdit* field(int i) const { return find<QLineEdit>(kFields[i].name); }
+
+    void typeKeys(QWidget* target, const QString& text) {
+        for (QChar c : text) {
+            if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
+                QTest::keyClick(target, static_cast<char>(c.unicode()));
+            } else if (c == QLatin1Char(' ')) {
+                QTest::keyClick(target, Qt::Key_Space);
+            } else {
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+            }
+        }
+    }
+
+    void perform(const Action& a, bool& closed);
+    std::optional<QString> check(const FormValues& before, const Action& a) const;
+    std::optional<QString> checkBoxes() const;
+
+    MessageBoxRecorder m_boxes;
+    std::vector<QStringList> m_fieldsAtBox;
+    bool m_visibleAtBoxes = true;
+    RecordingOpener m_opener;
+    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
+    Model m_model;
+};
+
+int nextSelection(int current, int key, int count) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return std::max(current - 1, 0);
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        return std::min(current + 1, count - 1);
+    case Qt::Key_Home:
+        return 0;
+    default:
+        return count - 1;
+    }
+}
+
+void Session::perform(const Action& a, bool& closed) {
+    Model& m = m_model;
+    switch (a.kind) {
+    case Kind::ListKey: {
+        QComboBox* l = list(a.target);
+        l->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(l, static_cast<Qt::Key>(a.key));
+        if (m.listEnabled(a.target)) {
+            const int next = nextSelection(m.selection[a.target], a.key, kLists[a.target].count);
+            if (next != m.selection[a.target]) {
+                m.selection[a.target] = next;
+                m.selectionChanged(a.target);
+            }
+        }
+        break;
+    }
+    case Kind::ListPopup: {
+        QComboBox* l = list(a.target);
+        if (!l->isEnabled()) {
+            break; // a greyed list does not drop down
+        }
+        l->showPopup();
+        QAbstractItemView* view = l->view();
+        if (a.index < 0) {
+            QTest::keyClick(view, Qt::Key_Escape);
+            break;
+        }
+        view->setCurrentIndex(view->model()->index(a.index, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        if (a.index != m.selection[a.target]) {
+            m.selection[a.target] = a.index;
+            m.selectionChanged(a.target);
+        }
+        break;
+    }
+    case Kind::ListSearch: {
+        // Which entry a typed character finds is the list's own affair (and depends on how fast
+        // the keys come); the window must follow whatever the list now shows.
+        QComboBox* l = list(a.target);
+        l->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(l, a.text.at(0).toLatin1());
+        if (m.listEnabled(a.target) && l->currentIndex() != m.selection[a.target]) {
+            m.selection[a.target] = l->currentIndex();
+            m.selectionChanged(a.target);
+        }
+        break;
+    }
+    case Kind::ClickCheck:
+        QTest::mouseClick(find<QCheckBox>("IDC_CUSTOM_RATE"), Qt::LeftButton);
+        m.checkClicked();
+        break;
+    case Kind::ClickRadio:
+        QTest::mouseClick(find<QRadioButton>(kRadios[a.target]), Qt::LeftButton);
+        m.radioClicked(a.target);
+        break;
+    case Kind::ModeShortcut:
+        QTest::keyClick(m_dlg.get(), a.target == 0 ? Qt::Key_R : Qt::Key_S, Qt::AltModifier);
+        m.radioClicked(a.target);
+        break;
+    case Kind::Type:
+    case Kind::Paste: {
+        QLineEdit* e = field(a.target);
+        e->setFocus(Qt::MouseFocusReason);
+        if (a.replace) {
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            if (a.kind == Kind::Type) {
+                QTest::keyClick(e, Qt::Key_Delete);
+            }
+        } else {
+            QTest::keyClick(e, Qt::Key_End);
+        }
+        if (a.kind == Kind::Type) {
+            typeKeys(e, a.text);
+        } else {
+            QApplication::clipboard()->setText(a.text);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        }
+        if (m.fieldEnabled(a.target)) {
+            m.texts[a.target] = a.replace ? a.text : m.texts[a.target] + a.text;
+        }
+        break;
+    }
+    case Kind::FocusKey: {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || focus->window() != m_dlg.get()) {
+            focus = m_dlg.get();
+        }
+        const bool enter = a.key == Qt::Key_Return || a.key == Qt::Key_Enter;
+        // Enter on a push button presses that button; anywhere else it presses the default "OK".
+        const QString on = qobject_cast<QPushButton*>(focus) != nullptr ? focus->objectName()
+                                                                        : QStringLiteral("IDOK");
+        if (a.key == Qt::Key_Backtab) {
+            QTest::keyClick(focus, Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            QTest::keyClick(focus, static_cast<Qt::Key>(a.key));
+        }
+        const bool arrow = a.key == Qt::Key_Up || a.key == Qt::Key_Down;
+        if (arrow) {
+            // An arrow moves a list's selection, moves the check mark between the mode buttons
+            // (as a click on the other one does), and elsewhere only moves the focus or the cursor.
+            if (auto* l = qobject_cast<QComboBox*>(focus)) {
+                for (int i = 0; i < 5; ++i) {
+                    if (l == list(i) && m.listEnabled(i)) {
+                        const int next = nextSelection(m.selection[i], a.key, kLists[i].count);
+                        if (next != m.selection[i]) {
+                            m.selection[i] = next;
+                            m.selectionChanged(i);
+                        }
+                    }
+                }
+            } else if (qobject_cast<QRadioButton*>(focus) != nullptr) {
+                const int now = find<QRadioButton>(kRadios[1])->isChecked() ? 1 : 0;
+                if (now != m.radio) {
+                    m.radioClicked(now);
+                }
+            }
+        } else if (enter && on == QLatin1String("IDOK")) {
+            m.estimate();
+        } else if (enter && on == QLatin1String("IDCANCEL")) {
+            closed = true;
+        }
+        break;
+    }
+    case Kind::ClickOk:
+        QTest::mouseClick(find<QPushButton>("IDOK"), Qt::LeftButton);
+        m.estimate();
+        break;
+    case Kind::ClickUserGuide:
+        QTest::mouseClick(find<QPushButton>("IDC_USER_GUIDE"), Qt::LeftButton);
+        break;
+    case Kind::Close:
+        if (a.target == 1) {
+            QTest::mouseClick(find<QPushButton>("IDCANCEL"), Qt::LeftButton);
+        } else {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr && focus->window() == m_dlg.get() ? focus
+                                                                               : m_dlg.get(),
+                            Qt::Key_Escape);
+        }
+        closed = true;
+        break;
+    }
+}
+
+std::optional<QString> Session::step(const Action& a) {
+    const FormValues before = m_dlg->values();
+    m_boxes.clear();
+    m_fieldsAtBox.clear();
+    m_visibleAtBoxes = true;
+    m_model.boxes.clear();
+    m_model.lastRateOp = Model::RateOp::None;
+
+    keepActive();
+    bool closed = false;
+    perform(a, closed);
+    // Let queued work (the focus moving to a field that did not read) run as the event loop would.
+    QCoreApplication::processEvents();
+    if (!closed) {
+        keepActive();
+    }
+
+    if (closed) {
+        if (m_dlg->isVisible()) {
+            return QStringLiteral("window: still open after it was closed");
+        }
+        if (m_dlg->result() != QDialog::Rejected) {
+            return QStringLiteral("window: closing did not reject it");
+        }
+        if (!m_boxes.boxes().empty()) {
+            return QStringLiteral("boxes: closing showed \"%1\"").arg(m_boxes.boxes()[0].text);
+        }
+        if (m_dlg->values() != before) {
+            return QStringLiteral("held values: closing read the fields back");
+        }
+        ++g_stats.closes;
+        open();
+        return std::nullopt;
+    }
+    g_stats.estimates += m_model.lastRateOp == Model::RateOp::Estimate;
+    g_stats.refreshes += m_model.lastRateOp == Model::RateOp::Refresh;
+    for (const ExpectedBox& box : m_model.boxes) {
+        ++(box.report ? g_stats.reports : g_stats.coreBoxes);
+    }
+    return check(before, a);
+}
+
+std::optional<QString> Session::check(const FormValues& before, const Action&) const {
+    const Model& m = m_model;
+    const FormValues& v = m_dlg->values();
+    if (!m_dlg->isVisible()) {
+        return QStringLiteral("window: closed by an action that does not close it");
+    }
+
+    // Every list keeps a selection, the one the user chose.
+    int sel[5];
+    for (int i = 0; i < 5; ++i) {
+        sel[i] = list(i)->currentIndex();
+        if (sel[i] < 0) {
+            return QStringLiteral("selection: %1 lost its selection").arg(kLists[i].name);
+        }
+        if (sel[i] != m.selection[i]) {
+            return QStringLiteral("selection: %1 shows entry %2, expected %3")
+                .arg(kLists[i].name)
+                .arg(sel[i])
+                .arg(m.selection[i]);
+        }
+    }
+    if (list(kFrameRate)->itemText(0) !=
+        QString::fromLatin1(sel[kStandard] == 0 ? "25 FPS" : "30 FPS")) {
+        return QStringLiteral("selection: the frame rates are not those of the standard");
+    }
+
+    // The enabling rules follow the check box and the mode.
+    const bool checked = find<QCheckBox>("IDC_CUSTOM_RATE")->isChecked();
+    const bool rt = find<QRadioButton>(kRadios[0])->isChecked();
+    const bool so = find<QRadioButton>(kRadios[1])->isChecked();
+    if (checked != m.checked) {
+        return QStringLiteral("check box: checked is %1, expected %2").arg(checked).arg(m.checked);
+    }
+    if (rt == so || (m.radio == 0) != rt) {
+        return QStringLiteral("mode: Recording Time %1, Storage Option %2, expected position %3")
+            .arg(rt)
+            .arg(so)
+            .arg(m.radio);
+    }
+    const struct {
+        const char* name;
+        bool enabled;
+    } rules[] = {{"IDC_CUSTOM_KBPS", checked},
+                 {"IDC_RESOLUTION", !checked},
+                 {"IDC_FRAME_RATE", !checked},
+                 {"IDC_DAYS", rt},
+                 {"IDC_HOURS", rt},
+                 {"IDC_STORAGE", so},
+                 {"IDC_DRIVES", so},
+                 {"IDC_STANDARD", true},
+                 {"IDC_CAMERAS", true},
+                 {"IDC_CUSTOM_RATE", true},
+                 {"IDC_RECORDING_TIME", true},
+                 {"IDC_STORAGE_OPTION", true},
+                 {"IDOK", true},
+                 {"IDCANCEL", true},
+                 {"IDC_USER_GUIDE", true}};
+    for (const auto& rule : rules) {
+        if (find<QWidget>(rule.name)->isEnabled() != rule.enabled) {
+            return QStringLiteral("enabling: %1 is %2 with the box %3 in %4")
+                .arg(rule.name,
+                     rule.enabled ? QStringLiteral("disabled") : QStringLiteral("enabled"),
+                     checked ? QStringLiteral("checked") : QStringLiteral("unchecked"),
+                     rt ? QStringLiteral("Recording Time") : QStringLiteral("Storage Option"));
+        }
+    }
+
+    // The working rate is a per-camera hourly rate between operations.
+    const double table = RateTable[sel[kStandard] == 0 ? 0 : 1][sel[kFrameRate]][sel[kResolution]];
+    switch (m.lastRateOp) {
+    case Model::RateOp::Estimate:
+        if (v.m_dRate != kDefaultWorkingRate) {
+            return QStringLiteral("working rate: %1 after an estimate, expected 900")
+                .arg(v.m_dRate, 0, 'g', 17);
+        }
+        break;
+    case Model::RateOp::Refresh:
+        if (v.m_dRate != table * kMegabytesPerHourPerMbps) {
+            return QStringLiteral("working rate: %1 after a refresh, expected %2")
+                .arg(v.m_dRate, 0, 'g', 17)
+                .arg(table * kMegabytesPerHourPerMbps, 0, 'g', 17);
+        }
+        break;
+    case Model::RateOp::None:
+        if (v.m_dRate != before.m_dRate) {
+            return QStringLiteral("working rate: changed from %1 to %2 by an action that sets "
+                                  "no rate")
+                .arg(before.m_dRate, 0, 'g', 17)
+                .arg(v.m_dRate, 0, 'g', 17);
+        }
+        break;
+    }
+
+    // Every change of resolution, frame rate or standard, and every uncheck, refreshes the
+    // display, and nothing else changes those lists: it always shows their recommended rate.
+    const QString display = find<QLabel>("IDC_BIT_RATE")->text();
+    const QString recommended = QString::fromStdString(formatRate(table));
+    if (display != recommended) {
+        return QStringLiteral("rate display: \"%1\", expected \"%2\"").arg(display, recommended);
+    }
+
+    for (int f = 0; f < 4; ++f) {
+        const QString text = field(f)->text();
+        if (text != m.texts[f]) {
+            return QStringLiteral("field text: %1 shows \"%2\", expected \"%3\"")
+                .arg(kFields[f].name, visible(text), visible(m.texts[f]));
+        }
+    }
+    if (v != m.values) {
+        auto show = [](const FormValues& x) {
+            return QStringLiteral("storage %1, cameras %2, rate %3, \"%4\", hours %5, days %6, "
+                                  "kbps %7, mode %8, drives %9")
+                .arg(x.m_nStorageGb)
+                .arg(x.m_nCameras)
+                .arg(x.m_dRate, 0, 'g', 17)
+                .arg(QString::fromStdString(x.m_strBitRate))
+                .arg(x.m_dHours, 0, 'g', 17)
+                .arg(x.m_nDays)
+                .arg(x.m_dCustomKbps, 0, 'g', 17)
+                .arg(x.m_nMode)
+                .arg(x.m_nDrives);
+        };
+        return QStringLiteral("held values: %1; expected %2").arg(show(v), show(m.values));
+    }
+    return checkBoxes();
+}
+
+std::optional<QString> Session::checkBoxes() const {
+    const auto& got = m_boxes.boxes();
+    const auto& want = m_model.boxes;
+    auto list = [](const auto& boxes, auto text) {
+        QStringList all;
+        for (const auto& b : boxes) {
+            all << QStringLiteral("\"%1\"").arg(visible(text(b)));
+        }
+        return all.join(QStringLiteral(", "));
+    };
+    if (!m_visibleAtBoxes) {
+        return QStringLiteral("boxes: a box came up while the window was not shown");
+    }
+    if (got.size() != want.size()) {
+        return QStringLiteral("boxes: shown %1, expected %2")
+            .arg(list(got, [](const MessageBoxRequest& b) { return b.text; }),
+                 list(want, [](const ExpectedBox& b) {
+                     return b.report ? QStringLiteral("(report on unreadable fields)") : b.text;
+                 }));
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const MessageBoxRequest& g = got[i];
+        const ExpectedBox& w = want[i];
+        if (g.owner != m_dlg.get()) {
+            return QStringLiteral("boxes: \"%1\" is not owned by the window").arg(g.text);
+        }
+        if (m_fieldsAtBox[i] != w.fields) {
+            return QStringLiteral("boxes: while \"%1\" is up the fields show %2, expected %3")
+                .arg(visible(g.text), visible(m_fieldsAtBox[i].join(QStringLiteral(" | "))),
+                     visible(w.fields.join(QStringLiteral(" | "))));
+        }
+        if (!w.report) {
+            if (g.text != w.text || g.caption != w.caption || g.icon != w.icon) {
+                return QStringLiteral("boxes: shown \"%1\" (caption \"%2\"), expected \"%3\" "
+                                      "(caption \"%4\")")
+                    .arg(g.text, g.caption, w.text, w.caption);
+            }
+            continue;
+        }
+        if (g.icon != MessageIcon::Warning ||
+            g.caption != QString::fromLatin1(kMessageCaption.data(),
+                                             static_cast<qsizetype>(kMessageCaption.size()))) {
+            return QStringLiteral("boxes: the report \"%1\" has the wrong caption or icon")
+                .arg(visible(g.text));
+        }
+        QStringList lines = g.text.split(QLatin1Char('\n'));
+        const QString head = w.badFields.size() == 1
+                                 ? QStringLiteral("This field could not be read")
+                                 : QStringLiteral("These fields could not be read");
+        if (!lines.first().startsWith(head)) {
+            return QStringLiteral("boxes: the report begins \"%1\"").arg(lines.first());
+        }
+        lines.removeFirst();
+        lines.removeAll(QString());
+        if (lines.size() != static_cast<qsizetype>(w.badFields.size())) {
+            return QStringLiteral("boxes: the report \"%1\" names %2 fields, expected %3")
+                .arg(visible(g.text))
+                .arg(lines.size())
+                .arg(w.badFields.size());
+        }
+        for (std::size_t j = 0; j < w.badFields.size(); ++j) {
+            const QString name = field(w.badFields[j])->accessibleName() + QStringLiteral(": ");
+            if (!lines[static_cast<qsizetype>(j)].startsWith(name)) {
+                return QStringLiteral("boxes: report line \"%1\", expected it to name %2")
+                    .arg(visible(lines[static_cast<qsizetype>(j)]), name);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+struct Failure {
+    std::size_t at; // index of the failing action
+    QString what;
+};
+
+// The part of a failure that must stay the same while shrinking: the invariant's name.
+QString failureClass(const QString& what) {
+    return what.section(QLatin1Char(':'), 0, 0);
+}
+
+std::optional<Failure> replay(const std::vector<Action>& actions) {
+    Session session;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        std::snprintf(g_current, sizeof g_current, "replay of action %zu: %s", i + 1,
+                      qPrintable(describe(actions[i])));
+        ++g_progress;
+        if (auto what = session.step(actions[i])) {
+            return Failure{i, *what};
+        }
+    }
+    return std::nullopt;
+}
+
+// Delta debugging: drops chunks of actions while the same kind of failure remains, within a time
+// budget; each candidate is cut after the action that fails.
+std::vector<Action> shrink(std::vector<Action> actions, const QString& what) {
+    const QString wanted = failureClass(what);
+    QElapsedTimer clock;
+    clock.start();
+    constexpr qint64 kBudgetMs = 180000;
+    std::size_t parts = 2;
+    while (actions.size() >= 2 && clock.elapsed() < kBudgetMs) {
+        const std::size_t chunk = (actions.size() + parts - 1) / parts;
+        bool reduced = false;
+        for (std::size_t start = 0; start < actions.size() && clock.elapsed() < kBudgetMs;
+             start += chunk) {
+            std::vector<Action> candidate(actions.begin(),
+                                          actions.begin() + static_cast<std::ptrdiff_t>(start));
+            const std::size_t end = std::min(actions.size(), start + chunk);
+            candidate.insert(candidate.end(), actions.begin() + static_cast<std::ptrdiff_t>(end),
+                             actions.end());
+            if (candidate.empty()) {
+                continue;
+            }
+            if (auto f = replay(candidate); f && failureClass(f->what) == wanted) {
+                candidate.resize(f->at + 1);
+                actions = std::move(candidate);
+                parts = std::max<std::size_t>(parts - 1, 2);
+                reduced = true;
+                break;
+            }
+        }
+        if (!reduced) {
+            if (parts >= actions.size()) {
+                break;
+            }
+            parts = std::min(parts * 2, actions.size());
+        }
+    }
+    return actions;
+}
+
+// Notes of the offscreen platform (on every drop-down) and of the font fallback (on digits of
+// other scripts); nothing to do with the window.
+QtMessageHandler g_previousHandler = nullptr;
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && (text.startsWith(QLatin1String("This plugin does not support")) ||
+                                 text.contains(QLatin1String("OpenType support missing")))) {
+        return;
+    }
+    g_previousHandler(type, context, text);
+}
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') {
+        return fallback;
+    }
+    return std::strtoull(text, nullptr, 10);
+}
+
+} // namespace
+
+class StressTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void randomActions();
+};
+
+void StressTest::randomActions() {
+    const std::uint64_t seed = environmentNumber("OMBRIX_STRESS_SEED", 1);
+    const std::uint64_t count = environmentNumber("OMBRIX_STRESS_ACTIONS", 5000);
+    const auto bound = std::chrono::seconds(environmentNumber("OMBRIX_STRESS_ACTION_SECONDS", 60));
+    qInfo("seed %llu, %llu actions", static_cast<unsigned long long>(seed),
+          static_cast<unsigned long long>(count));
+    g_previousHandler = qInstallMessageHandler(quietOffscreenNotes);
+    std::signal(SIGSEGV, reportCrash);
+    std::signal(SIGABRT, reportCrash);
+    const Watchdog watchdog(bound);
+
+    Generator generator(seed);
+    std::vector<Action> done;
+    done.reserve(static_cast<std::size_t>(count));
+    std::optional<Failure> failure;
+    {
+        Session session;
+        for (std::uint64_t i = 0; i < count && !failure; ++i) {
+            done.push_back(generator.next());
+            std::snprintf(g_current, sizeof g_current, "action %llu of seed %llu: %s",
+                          static_cast<unsigned long long>(i + 1),
+                          static_cast<unsigned long long>(seed), qPrintable(describe(done.back())));
+            ++g_progress;
+            if (auto what = session.step(done.back())) {
+                failure = Failure{done.size() - 1, *what};
+            }
+        }
+    }
+    qInfo("%ld estimates, %ld refreshes of the rate, %ld reports on unreadable fields, %ld other "
+          "boxes, %ld closes",
+          g_stats.estimates, g_stats.refreshes, g_stats.reports, g_stats.coreBoxes, g_stats.closes);
+    if (!failure) {
+        return;
+    }
+    const std::vector<Action> shortest = shrink(done, failure->what);
+    const std::optional<Failure> again = replay(shortest);
+    QString report = QStringLiteral("seed %1, action %2 of %3: %4\nshortest list (%5 actions):")
+                         .arg(seed)
+                         .arg(failure->at + 1)
+                         .arg(count)
+                         .arg(failure->what)
+                         .arg(shortest.size());
+    for (std::size_t i = 0; i < shortest.size(); ++i) {
+        report += QStringLiteral("\n  %1. %2").arg(i + 1).arg(describe(shortest[i]));
+    }
+    if (again) {
+        report += QStringLiteral("\nwhich fails with: %1").arg(again->what);
+    }
+    QFAIL(qPrintable(report));
+}
+
+QTEST_MAIN(StressTest)
+#include "stress_test.moc"
