@@ -6,19 +6,40 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace ombrix {
 namespace {
 
-// The field's text as the message quotes it: control characters shown as '?', long texts cut.
+// Characters that would break the quoted text's line (control characters, line and paragraph
+// separators), reorder the rest of the line or hide in it (direction marks, zero-width spaces).
+bool unfitToQuote(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The field's text as the message quotes it: such characters shown as '?', long texts cut, never
+// between the two halves of a character.
 QString quoted(const QString& text) {
-    constexpr int kLongest = 40;
-    QString shown = text.left(kLongest);
+    constexpr qsizetype kLongest = 40;
+    qsizetype length = std::min(text.size(), kLongest);
+    if (length < text.size() && text.at(length - 1).isHighSurrogate()) {
+        --length;
+    }
+    QString shown = text.left(length);
     for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control) {
+        if (unfitToQuote(c)) {
             c = QLatin1Char('?');
         }
     }
-    if (text.size() > kLongest) {
+    if (text.size() > length) {
         shown += QStringLiteral("...");
     }
     return QLatin1Char('"') + shown + QLatin1Char('"');

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ombrix;
@@ -78,6 +79,13 @@ const std::vector<BadText>& badTexts() {
         {"pasted with a newline", "5\n", Both},
         {"pasted over two lines", "1\n2", Both},
         {"pasted line break alone", "\r\n", Both},
+        {"line separator", u(u"5\u20281"), Both},
+        {"paragraph separator", u(u"5\u2029"), Both},
+        {"right-to-left override", u(u"\u202e12"), Both},
+        {"zero-width space", u(u"1\u200b2"), Both},
+        {"no-break space", u(u"\u00a05"), Both},
+        {"emoji across the cut of a long text", QStringLiteral("1") + u(u"\U0001F600").repeated(25),
+         Both},
         {"2147483648", "2147483648", Integers},
         {"-2147483649", "-2147483649", Integers},
         {"eleven digits", "99999999999", Integers},
@@ -102,13 +110,27 @@ constexpr double kHeldHours = 5.0, kTypedHours = 2.5;
 constexpr double kHeldKbps = 1000.0, kTypedKbps = 512.0;
 constexpr std::int32_t kHeldDrives = 6;
 
+// A key whose text is no printable character inserts nothing, so such texts are pasted.
 bool needsPaste(const QString& text) {
     for (QChar c : text) {
-        if (c.category() == QChar::Other_Control) {
+        if (!c.isPrint() && !c.isSurrogate()) {
             return true;
         }
     }
     return false;
+}
+
+// Characters that would break the quoted text's line, reorder it or hide in it.
+bool unfitToQuote(QChar c) {
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString fromView(std::string_view text) {
@@ -167,14 +189,18 @@ void BadInputTest::enter(const char* field, const QString& text) {
         QApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     } else {
-        for (QChar c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
             if (c == QLatin1Char(' ')) {
                 QTest::keyClick(edit, Qt::Key_Space);
             } else if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
                 QTest::keyClick(edit, static_cast<char>(c.unicode()));
             } else {
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                // One key for one character, both halves of a surrogate pair together.
+                const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, n),
                                     Qt::NoModifier);
+                i += n - 1;
             }
         }
     }
@@ -265,17 +291,20 @@ void BadInputTest::badTextKeepsTheHeldValue() {
     const QString name = find<QLineEdit>(bad.constData())->accessibleName();
     QVERIFY2(line.startsWith(name + QStringLiteral(": ")), qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("whole number")) == integer, qPrintable(line));
-    // It quotes what the field holds, control characters shown as '?', unless nothing but
-    // blanks is there.
+    // It quotes what the field holds, on one line and in reading order: characters that would
+    // break, reorder or hide in it shown as '?', a long text cut between characters. Nothing is
+    // quoted when the field holds blanks only.
     if (!text.trimmed().isEmpty() || text.contains(QLatin1Char('\t'))) {
         QString shown = text.left(20);
         for (QChar& c : shown) {
-            if (c.category() == QChar::Other_Control) {
+            if (unfitToQuote(c)) {
                 c = QLatin1Char('?');
             }
         }
         QVERIFY2(line.contains(QLatin1Char('"') + shown), qPrintable(line));
     }
+    QVERIFY2(std::none_of(line.begin(), line.end(), unfitToQuote), qPrintable(line));
+    QVERIFY2(line.isValidUtf16(), qPrintable(line));
     QCOMPARE(atReport, read);
 
     // The estimate goes on from the kept value as the core computes it.
