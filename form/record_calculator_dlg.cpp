@@ -15,11 +15,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QStyle>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 using namespace ombrix;
@@ -42,6 +49,18 @@ struct EventEntry {
 };
 
 } // namespace
+
+QPoint ombrix::iconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
+    // In 64 bits the sum cannot overflow; only width INT_MAX with an icon of INT_MIN leaves the
+    // 32-bit range after the halving, and that saturates.
+    const auto centre = [](int extent, int icon) {
+        const std::int64_t origin = (std::int64_t{extent} - std::int64_t{icon} + 1) / 2;
+        return static_cast<int>(std::clamp<std::int64_t>(origin,
+                                                         std::numeric_limits<std::int32_t>::min(),
+                                                         std::numeric_limits<std::int32_t>::max()));
+    };
+    return QPoint(centre(clientWidth, iconWidth), centre(clientHeight, iconHeight));
+}
 
 // The one table from control events to member actions.
 class CRecordCalculatorDlgEvents {
@@ -96,6 +115,25 @@ CRecordCalculatorDlg::CRecordCalculatorDlg(QWidget* parent) : QDialog(parent) {
             button->click();
         });
     }
+
+    // The window's own menu from the keyboard, wherever the focus is in the window.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                &CRecordCalculatorDlg::showWindowMenuAtFocus);
+    }
+    // An edit field answers a keyboard context-menu request with its own editing menu; in this
+    // window the keyboard asks for the window's menu. A right-click still gives the editing menu.
+    for (QWidget* control : m_controls.controls()) {
+        if (qobject_cast<QLineEdit*>(control) != nullptr) {
+            control->installEventFilter(this);
+        }
+    }
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &CRecordCalculatorDlg::onHelp);
+    connect(this, &CRecordCalculatorDlg::windowMenuCommand, this,
+            [this](unsigned int command) { onSystemCommand(command); });
 
     initDialog();
 }
@@ -154,6 +192,91 @@ void CRecordCalculatorDlg::appendWindowMenuEntries() {
     about->setData(IDM_ABOUTBOX);
     connect(about, &QAction::triggered, this, [this] { emit windowMenuCommand(IDM_ABOUTBOX); });
     m_windowMenuActions = {separator, about};
+}
+
+void CRecordCalculatorDlg::showWindowMenu(QPoint globalPos) {
+    if (m_windowMenuActions.isEmpty()) {
+        return;
+    }
+    QMenu menu(this);
+    // The entry comes after a separator, which a menu holding nothing before it does not draw.
+    menu.addActions(m_windowMenuActions);
+    menu.exec(globalPos);
+}
+
+void CRecordCalculatorDlg::showWindowMenuAtFocus() {
+    const QWidget* at = focusWidget();
+    if (at == nullptr || at->window() != this) {
+        at = this;
+    }
+    showWindowMenu(at->mapToGlobal(QPoint(0, at == this ? 0 : at->height())));
+}
+
+void CRecordCalculatorDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // Reaches the window from its background and from every control that has no menu of its own.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        showWindowMenuAtFocus();
+    } else {
+        showWindowMenu(event->globalPos());
+    }
+    event->accept();
+}
+
+bool CRecordCalculatorDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        showWindowMenuAtFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CRecordCalculatorDlg::onSystemCommand(std::uint32_t command, QPoint /*cursor*/) {
+    // The four low bits belong to whoever sends the command.
+    switch (command & 0xFFF0u) {
+    case IDM_ABOUTBOX:
+        emit aboutBoxRequested();
+        return;
+    case SC_CLOSE:
+        // The close event rejects the dialog, exactly as "Exit" does.
+        close();
+        return;
+    case SC_MINIMIZE:
+        showMinimized();
+        return;
+    case SC_RESTORE:
+        showNormal();
+        return;
+    case SC_KEYMENU:
+        showWindowMenuAtFocus();
+        return;
+    default:
+        // Moving and sizing belong to the window manager here.
+        return;
+    }
+}
+
+void CRecordCalculatorDlg::paintEvent(QPaintEvent* event) {
+    onPaint(event);
+}
+
+void CRecordCalculatorDlg::onPaint(QPaintEvent* event) {
+    // X11 and Wayland never ask a minimized top-level window to paint: the window manager shows
+    // the window icon (m_hIcon) in its place. The icon is drawn here only for a platform that
+    // does paint a minimized window.
+    if (!isMinimized()) {
+        QDialog::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    paintMinimized(painter, size());
+}
+
+void CRecordCalculatorDlg::paintMinimized(QPainter& painter, QSize client) const {
+    painter.fillRect(QRect(QPoint(0, 0), client), palette().window());
+    const int side = style()->pixelMetric(QStyle::PM_LargeIconSize, nullptr, this);
+    const QPoint origin = iconOrigin(client.width(), client.height(), side, side);
+    m_hIcon.paint(&painter, QRect(origin, QSize(side, side)));
 }
 
 void CRecordCalculatorDlg::exchangeFields(DataExchange& exchange) {
@@ -345,6 +468,10 @@ void CRecordCalculatorDlg::onUserGuideClicked() {
     }
     DocumentOpener& opener = m_documentOpener != nullptr ? *m_documentOpener : desktopOpener();
     opener.open(path);
+}
+
+void CRecordCalculatorDlg::onHelp() {
+    onUserGuideClicked();
 }
 
 void CRecordCalculatorDlg::onOK() {

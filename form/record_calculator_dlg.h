@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QIcon>
 #include <QList>
+#include <QPoint>
+#include <QSize>
 
 #include <cstdint>
 #include <string_view>
@@ -14,11 +16,24 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QPainter;
 class CRecordCalculatorDlgEvents;
 
 namespace ombrix {
 class DataExchange;
 class DocumentOpener;
+
+// Window commands that onSystemCommand answers besides IDM_ABOUTBOX; their four low bits are
+// free for the caller, as with the About command.
+inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
+inline constexpr std::uint32_t SC_CLOSE = 0xF060;
+inline constexpr std::uint32_t SC_KEYMENU = 0xF100;
+inline constexpr std::uint32_t SC_RESTORE = 0xF120;
+
+/// Where an icon of iconWidth x iconHeight is drawn to stand centred in a client area:
+/// ((width - iconWidth + 1) / 2, (height - iconHeight + 1) / 2), truncated toward zero. Defined
+/// for every input: a coordinate beyond the 32-bit range saturates.
+QPoint iconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
 } // namespace ombrix
 
 /// The calculator window: a modal dialog built from the calculator template. It owns the form's
@@ -39,9 +54,27 @@ public:
     void setDocumentOpener(ombrix::DocumentOpener* opener);
 
     /// The entries for the window's own menu: a separator, then "About Ombrix Record
-    /// Calculator..." with the command IDM_ABOUTBOX as its data. Nothing shows them yet: the
-    /// application shell puts them into a context menu and answers windowMenuCommand.
+    /// Calculator..." with the command IDM_ABOUTBOX as its data. Choosing one emits
+    /// windowMenuCommand, which goes on to onSystemCommand.
     const QList<QAction*>& windowMenuActions() const { return m_windowMenuActions; }
+
+    /// Opens the window's own menu (windowMenuActions) at a global position and returns when it
+    /// closes. A right-click on the window's background, the Menu key and Shift+F10 open it.
+    void showWindowMenu(QPoint globalPos);
+
+    /// A window command: the four low bits are cleared first. IDM_ABOUTBOX asks for the About box
+    /// (aboutBoxRequested); SC_CLOSE closes the window as "Exit" does, SC_MINIMIZE and
+    /// SC_RESTORE minimize and restore it, SC_KEYMENU opens the window's menu; any other value
+    /// does nothing. The cursor position is not used.
+    void onSystemCommand(std::uint32_t command, QPoint cursor = {});
+
+    /// The icon offered while the minimized window is dragged. The window managers of this
+    /// platform never ask: they take the window icon, which is this same icon.
+    QIcon onQueryDragIcon() const { return m_hIcon; }
+
+    /// Draws what the window shows while minimized onto a client area of the given size: the
+    /// background, then m_hIcon at its centre (iconOrigin), at the style's large icon size.
+    void paintMinimized(QPainter& painter, QSize client) const;
 
     void readBack() override;
     void rewrite() override;
@@ -57,6 +90,9 @@ public:
 signals:
     /// An entry of windowMenuActions was chosen; command is its data (IDM_ABOUTBOX for About).
     void windowMenuCommand(unsigned int command);
+    /// The About command reached onSystemCommand. The application shell answers it with the
+    /// About box, modal over this window, and the signal returns once the box is closed.
+    void aboutBoxRequested();
 
 protected:
     friend class CRecordCalculatorDlgEvents;
@@ -74,8 +110,17 @@ protected:
     void onCamerasChanged();
     void onStorageChanged();
     void onUserGuideClicked();
+    /// The help command (F1): the user guide, as the "User Guide" button opens it.
+    void onHelp();
     void onOK();
     void onCancel();
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void onPaint(QPaintEvent* event);
+    /// The window menu for the keyboard, just below the control that holds the focus.
+    void showWindowMenuAtFocus();
 
     void exchangeFields(ombrix::DataExchange& exchange);
     /// A disabled field cannot be corrected, so text in it that does not read is replaced by its
