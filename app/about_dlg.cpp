@@ -1,0 +1,23 @@
+#include "app/about_dlg.h"
+
+#include "app/record_calculator_app.h"
+#include "form/resource_ids.h"
+#include "form/templates.h"
+
+#include <QPushButton>
+
+using namespace ombrix;
+
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent != nullptr ? parent : CRecordCalculatorApp::mainWindow()) {
+    m_controls = buildDialog(*this, kAboutBoxTemplate);
+    if (auto* ok = m_controls.control<QPushButton>(IDOK)) {
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    // "OK" is the only tab stop and takes the focus when the box opens.
+    if (QWidget* first = m_controls.firstTabStop()) {
+        first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+CAboutDlg::~CAboutDlg() = default;

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class CRecordCalculatorDlg;
+
+/// The application object: runs the calculator window as the one modal main window. It holds no
+/// data; the process ends when start returns.
+class CRecordCalculatorApp {
+public:
+    CRecordCalculatorApp() = default;
+    ~CRecordCalculatorApp() = default;
+    CRecordCalculatorApp(const CRecordCalculatorApp&) = delete;
+    CRecordCalculatorApp& operator=(const CRecordCalculatorApp&) = delete;
+
+    /// Constructs the calculator window without a parent, makes it the main window, runs it until
+    /// "Exit", Escape or its close box ends it, drops the result and destroys it. False: there is
+    /// nothing more to run.
+    bool start();
+
+    /// The owner of windows opened without one (the About box); nullptr while no calculator
+    /// window lives.
+    static QWidget* mainWindow();
+    /// Makes the window the main window and answers its About command with the About box.
+    static void attachMainWindow(CRecordCalculatorDlg& window);
+};
+
+namespace ombrix {
+
+/// The arguments handed to Qt: the program's name alone, so that no argument, Qt's own options
+/// such as -reverse or -style among them, changes anything. Keeps its own storage, which must
+/// outlive the QApplication made from it.
+class QtArguments {
+public:
+    QtArguments(int argc, char** argv);
+    QtArguments(const QtArguments&) = delete;
+    QtArguments& operator=(const QtArguments&) = delete;
+
+    int& argc() { return m_argc; }
+    char** argv() { return m_argv; }
+
+private:
+    int m_argc = 1;
+    char* m_argv[2] = {nullptr, nullptr};
+};
+
+/// The application's name from the program file's path: the file name without its directory and
+/// its last extension ("Ombrix Record Calculator.EXE" gives "Ombrix Record Calculator"). A name
+/// that would be left empty (".calc") is kept whole.
+QString applicationNameFromPath(const QString& programPath);
+
+/// Names the application after the program file that runs (symbolic links resolved, so the
+/// terminal command keeps the installed program's name) and sets its icon; after QApplication
+/// exists.
+void configureApplication();
+
+/// The program: Qt with the program's name only, the application set up, the calculator run.
+/// The status is always 0.
+int applicationMain(int argc, char** argv);
+
+} // namespace ombrix
