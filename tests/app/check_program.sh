@@ -19,6 +19,8 @@ if [ "${1:-}" != --inside ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
 fi
 program=$2
+# In a sanitizer build: the X keyboard library's own faults are not ours to report.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/asan-suppressions.txt"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-program.XXXXXX")
 pid=
@@ -84,7 +86,22 @@ next_window_name() {
 # Arguments, Qt's own options among them, change nothing.
 start "$program" || { fail "the program did not show its window"; exit 1; }
 import -window "$window" "$work/plain.png"
-stop
+# Escape closes the window as "Exit" does, and the process ends with status 0.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
+status=0
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "the program still runs after Escape"
+  stop
+else
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" = 0 ] || { fail "the program ended with status $status"; cat "$work/program.log" >&2; }
+fi
 if start "$program" -reverse -style windows -platform offscreen --calculate 4 extra; then
   import -window "$window" "$work/options.png"
   stop

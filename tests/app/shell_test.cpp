@@ -210,9 +210,17 @@ void ShellTest::aboutBoxContents() {
     QVERIFY(ok->isDefault());
     QCOMPARE(ok, about.controls().control(IDOK));
     for (const QWidget* w : controls) {
-        // Every control lies inside the box.
+        // Every control lies inside the box, and no two overlap.
         QVERIFY2(QRect(QPoint(0, 0), about.size()).contains(w->geometry()),
                  qPrintable(w->objectName()));
+        for (const QWidget* other : controls) {
+            QVERIFY(w == other || !w->geometry().intersects(other->geometry()));
+        }
+    }
+    // Both texts show in full on one line.
+    for (const QLabel* text : {versionLine, notice}) {
+        const int needed = QFontMetrics(text->font()).horizontalAdvance(text->text());
+        QVERIFY2(needed <= text->contentsRect().width(), qPrintable(text->text()));
     }
 }
 
