@@ -4,11 +4,12 @@
 #include "form/resource_ids.h"
 #include "form/templates.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace ombrix;
 
@@ -25,8 +26,10 @@ void widenTexts(const BuiltDialog& built, int clientWidth) {
             continue;
         }
         const QRect g = text->geometry();
-        const int wanted = QFontMetrics(text->font()).horizontalAdvance(text->text()) +
-                           (g.width() - text->contentsRect().width());
+        // Wrapping lays the text out in fractions of a pixel, so round up and keep one to spare.
+        const double advance = QFontMetricsF(text->font()).horizontalAdvance(text->text());
+        const int wanted =
+            static_cast<int>(std::ceil(advance)) + 1 + (g.width() - text->contentsRect().width());
         if (wanted <= g.width()) {
             continue;
         }

@@ -217,10 +217,10 @@ void ShellTest::aboutBoxContents() {
             QVERIFY(w == other || !w->geometry().intersects(other->geometry()));
         }
     }
-    // Both texts show in full on one line.
-    for (const QLabel* text : {versionLine, notice}) {
-        const int needed = QFontMetrics(text->font()).horizontalAdvance(text->text());
-        QVERIFY2(needed <= text->contentsRect().width(), qPrintable(text->text()));
+    // Both texts show in full on their one line: the label would wrap a longer one and show only
+    // its first line.
+    for (QLabel* text : {versionLine, notice}) {
+        QVERIFY2(text->heightForWidth(text->width()) <= text->height(), qPrintable(text->text()));
     }
 }
 
