@@ -141,6 +141,7 @@ private slots:
     void aboutBoxKeepsInputFromTheCalculator();
     void systemCommand_data();
     void systemCommand();
+    void minimizeAndRestoreCommands();
     void windowMenu_data();
     void windowMenu();
     void rightClickInAFieldKeepsItsEditingMenu();
@@ -379,6 +380,16 @@ void ShellTest::systemCommand() {
         QCOMPARE(snapshot(*m_dlg), before);
     }
     QVERIFY(m_boxes->boxes().empty());
+}
+
+void ShellTest::minimizeAndRestoreCommands() {
+    const QStringList before = snapshot(*m_dlg);
+    m_dlg->onSystemCommand(SC_MINIMIZE | 0x3);
+    QTRY_VERIFY(m_dlg->isMinimized());
+    m_dlg->onSystemCommand(SC_RESTORE);
+    QTRY_VERIFY(!m_dlg->isMinimized());
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(snapshot(*m_dlg), before);
 }
 
 void ShellTest::windowMenu_data() {
