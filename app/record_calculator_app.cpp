@@ -5,7 +5,6 @@
 #include "form/templates.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QPointer>
@@ -69,9 +68,9 @@ void configureApplication() {
     // Lets a Wayland compositor match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(OMBRIX_APP_ID));
 #endif
-    const QString iconPath = QString::fromLatin1(kApplicationIconPath);
-    if (QFile::exists(iconPath)) {
-        QApplication::setWindowIcon(QIcon(iconPath));
+    const QIcon icon = loadApplicationIcon();
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
     }
 }
 

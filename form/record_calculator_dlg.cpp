@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -83,9 +82,7 @@ public:
 };
 
 CRecordCalculatorDlg::CRecordCalculatorDlg(QWidget* parent) : QDialog(parent) {
-    if (QFile::exists(QString::fromLatin1(kApplicationIconPath))) {
-        m_hIcon = QIcon(QString::fromLatin1(kApplicationIconPath));
-    }
+    m_hIcon = loadApplicationIcon();
     m_controls = buildDialog(*this, kCalculatorTemplate);
 
     m_cbStandard = m_controls.control<QComboBox>(IDC_STANDARD);

@@ -4,6 +4,10 @@
 #include "core/version.h"
 #include "form/resource_ids.h"
 
+#include <QFile>
+#include <QImageReader>
+#include <QPixmap>
+
 namespace ombrix {
 namespace {
 
@@ -128,5 +132,18 @@ const DialogTemplate kAboutBoxTemplate{
     {},
     {},
 };
+
+QIcon loadApplicationIcon() {
+    const QString path = QString::fromLatin1(kApplicationIconPath);
+    if (!QFile::exists(path)) {
+        return {};
+    }
+    // Read as the PNG it is: guessing the format would load every image plug-in to ask it,
+    // which costs start-up time and memory for a picture whose format is known.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
 
 } // namespace ombrix

@@ -2,6 +2,8 @@
 
 #include "form/dialog_template.h"
 
+#include <QIcon>
+
 namespace ombrix {
 
 /// The calculator window.
@@ -14,5 +16,8 @@ inline constexpr const char* kAboutBoxMenuText = "About Ombrix Record Calculator
 
 /// Where the application icon is looked for among the program's Qt resources.
 inline constexpr const char* kApplicationIconPath = ":/icons/ombrix-record-calculator.png";
+
+/// The application icon from the program's resources; a null icon when they hold none.
+QIcon loadApplicationIcon();
 
 } // namespace ombrix
