@@ -1,14 +1,17 @@
-// The real calculator window, exiting right after its first paint.
+// The real calculator window, started as the program starts it, exiting right after its first
+// paint.
+#include "app/record_calculator_app.h"
 #include "first_paint.h"
 #include "form/record_calculator_dlg.h"
 
 #include <QApplication>
 
-int main(int /*argc*/, char** argv) {
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
+int main(int argc, char** argv) {
+    ombrix::QtArguments arguments(argc, argv);
+    QApplication app(arguments.argc(), arguments.argv());
+    ombrix::configureApplication();
     CRecordCalculatorDlg dialog;
+    CRecordCalculatorApp::attachMainWindow(dialog);
     ombrix::bench::quitAfterFirstPaint(dialog);
     dialog.show();
     return QApplication::exec();
