@@ -150,18 +150,41 @@ QString accessibleNameOf(const DialogTemplate& t, const ControlSpec& spec) {
     }
 }
 
-// A check box or radio button whose caption, with its indicator, needs more room than the template
-// gives (fonts differ in how wide their lowercase letters run) takes what it needs of the free
-// space to its right, up to one unit before the next control on its row.
-void widenCaptionedButtons(const std::vector<QWidget*>& controls,
-                           const std::vector<ControlKind>& kinds, int clientWidth, int gap) {
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (kinds[i] != ControlKind::CheckBox && kinds[i] != ControlKind::RadioButton) {
-            continue;
+// How wide the control must be to show its caption whole on one line: a check box or radio button
+// with its indicator, a one-line text that would otherwise wrap or be cut. 0 for other controls and
+// for texts laid out on two lines or more, which wrap by design.
+int captionWidth(QWidget* w, ControlKind kind, const DialogUnits& units) {
+    switch (kind) {
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+        return w->sizeHint().width();
+    case ControlKind::Text: {
+        auto* text = static_cast<QLabel*>(w);
+        // A line of text is 8 units high.
+        if (text->text().isEmpty() || text->height() >= units.toPixelsY(16)) {
+            return 0;
         }
+        // Wrapping lays the text out in fractions of a pixel, so round up and keep one to spare.
+        const double advance = QFontMetricsF(text->font()).horizontalAdvance(text->text());
+        return static_cast<int>(std::ceil(advance)) + 1 +
+               (text->width() - text->contentsRect().width());
+    }
+    default:
+        return 0;
+    }
+}
+
+// A captioned control that needs more room than the template gives (fonts differ in how wide their
+// lowercase letters run) takes what it needs of the free space to its right, up to one unit before
+// the next control on its row or the window's edge.
+void widenCaptionedControls(const std::vector<QWidget*>& controls,
+                            const std::vector<ControlKind>& kinds, const DialogUnits& units,
+                            int clientWidth) {
+    const int gap = units.toPixelsX(1);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
         QWidget* w = controls[i];
         const QRect g = w->geometry();
-        const int wanted = w->sizeHint().width();
+        const int wanted = captionWidth(w, kinds[i], units);
         if (wanted <= g.width()) {
             continue;
         }
@@ -346,7 +369,7 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
             built.m_byId.emplace(spec.id, w);
         }
     }
-    widenCaptionedButtons(built.m_controls, built.m_kinds, dialog.width(), units.toPixelsX(1));
+    widenCaptionedControls(built.m_controls, built.m_kinds, units, dialog.width());
     return built;
 }
 

@@ -78,7 +78,9 @@ private:
 /// Makes the window from a template: title, a fixed client size, its 9-point font (or the size the
 /// template names) and every control in template order, which is also the keyboard order. Object
 /// names come from the template's names ("static_<row>" for unaddressed rows, counted from 1);
-/// accessible names from the caption or the template's labels. The widgets belong to the dialog.
+/// accessible names from the caption or the template's labels. A check box, radio button or
+/// one-line text whose caption needs more room than its place grows into the free room to its right
+/// on its row. The widgets belong to the dialog.
 BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);
 
 /// The user actions an event table can bind. Changes made from code raise none of them.

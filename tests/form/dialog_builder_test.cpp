@@ -195,6 +195,8 @@ void DialogBuilderTest::staticTextWraps() {
     const int lineHeight = heading->fontMetrics().height();
     QVERIFY(heading->heightForWidth(heading->width()) >= 2 * lineHeight);
     QVERIFY(heading->heightForWidth(heading->width()) <= heading->height() + 2);
+    // A text meant to wrap keeps the width it was given.
+    QCOMPARE(heading->geometry(), built.units().toPixels(190, 11, 54, 16));
     QCOMPARE(built.control<QLabel>(IDC_BIT_RATE)->text(), QStringLiteral(" 2 Mb/s"));
 }
 
@@ -227,6 +229,14 @@ void DialogBuilderTest::captionsFitTheirControls() {
     // Widening stops short of the field beside the check box.
     QVERIFY(built.control(IDC_CUSTOM_RATE)->geometry().right() <
             built.control(IDC_CUSTOM_KBPS)->geometry().left());
+    // Every one-line text shows whole on its line: a label too narrow would wrap it and show
+    // only its first line.
+    for (QLabel* text : dialog.findChildren<QLabel*>()) {
+        if (text->height() < built.units().toPixelsY(16)) {
+            QVERIFY2(text->heightForWidth(text->width()) <= text->height(),
+                     qPrintable(text->objectName()));
+        }
+    }
 }
 
 void DialogBuilderTest::initialListsAppendInOrder() {
@@ -254,8 +264,11 @@ void DialogBuilderTest::aboutBoxBuildsFromItsTemplate() {
     auto* picture = qobject_cast<QLabel*>(built.controls()[0]);
     QVERIFY(picture != nullptr);
     QVERIFY(picture->pixmap().isNull());
-    QCOMPARE(qobject_cast<QLabel*>(built.controls()[1])->text(),
-             QStringLiteral("Ombrix Record Calculator Version 2.00.06"));
+    auto* versionLine = qobject_cast<QLabel*>(built.controls()[1]);
+    QCOMPARE(versionLine->text(), QStringLiteral("Ombrix Record Calculator Version 2.00.06"));
+    // The version line takes the room it needs to stay on one line, short of "OK" beside it.
+    QVERIFY(versionLine->heightForWidth(versionLine->width()) <= versionLine->height());
+    QVERIFY(versionLine->geometry().right() < built.control(IDOK)->geometry().left());
     QCOMPARE(built.firstTabStop(), built.control(IDOK));
     std::set<QWidget*> focusable;
     for (QWidget* w : built.controls()) {
