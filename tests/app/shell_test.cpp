@@ -7,6 +7,7 @@
 #include "form/record_calculator_dlg.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
+#include "tests/support/calculator_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace ombrix;
+using namespace ombrix::testing;
 
 namespace {
 
@@ -127,7 +129,7 @@ QAction* aboutEntry(QWidget* menu) {
 
 } // namespace
 
-class ShellTest : public QObject {
+class ShellTest : public QObject, private CalculatorWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -153,33 +155,17 @@ private slots:
     void startRunsTheWindowOnceAndReturnsFalse();
 
 private:
-    template <typename W>
-    W* find(const char* name) const {
-        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return w;
-    }
     // Runs the command and counts the About boxes it opens, closing each one.
     int aboutBoxesOpenedBy(std::uint32_t command);
-
-    std::unique_ptr<MessageBoxRecorder> m_boxes;
-    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
 };
 
 void ShellTest::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_dlg = std::make_unique<CRecordCalculatorDlg>();
-    CRecordCalculatorApp::attachMainWindow(*m_dlg);
-    m_dlg->show();
-    m_dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QVERIFY(
+        openWindow([](CRecordCalculatorDlg& dlg) { CRecordCalculatorApp::attachMainWindow(dlg); }));
 }
 
 void ShellTest::cleanup() {
-    m_dlg.reset();
-    m_boxes.reset();
+    closeWindow();
     QCOMPARE(CRecordCalculatorApp::mainWindow(), nullptr);
 }
 

@@ -9,10 +9,10 @@
 #include "core/number_format.h"
 #include "form/message_box.h"
 #include "tests/core/recording_form.h"
+#include "tests/support/calculator_window_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +22,7 @@
 #include <memory>
 
 using namespace ombrix;
+using namespace ombrix::testing;
 
 namespace {
 
@@ -139,7 +140,7 @@ QString fromView(std::string_view text) {
 
 } // namespace
 
-class BadInputTest : public QObject {
+class BadInputTest : public QObject, private CalculatorWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -150,59 +151,25 @@ private slots:
     void badTextKeepsTheHeldValue();
 
 private:
-    template <typename W>
-    W* find(const char* name) const {
-        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return w;
-    }
     // Replaces the field's text as the user does: select it all, then type or paste.
     void enter(const char* field, const QString& text);
-    void click(const char* control) { QTest::mouseClick(find<QWidget>(control), Qt::LeftButton); }
-
-    std::unique_ptr<MessageBoxRecorder> m_boxes;
-    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
 };
 
 void BadInputTest::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_dlg = std::make_unique<CRecordCalculatorDlg>();
-    m_dlg->show();
-    m_dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QVERIFY(openWindow());
 }
 
 void BadInputTest::cleanup() {
-    m_dlg.reset();
-    m_boxes.reset();
+    closeWindow();
 }
 
 void BadInputTest::enter(const char* field, const QString& text) {
-    auto* edit = find<QLineEdit>(field);
-    QVERIFY2(edit->isEnabled(), field);
-    edit->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
+    QVERIFY2(find<QLineEdit>(field)->isEnabled(), field);
+    QLineEdit* edit = clearField(field);
     if (needsPaste(text)) {
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        pasteText(edit, text);
     } else {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c == QLatin1Char(' ')) {
-                QTest::keyClick(edit, Qt::Key_Space);
-            } else if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
-                QTest::keyClick(edit, static_cast<char>(c.unicode()));
-            } else {
-                // One key for one character, both halves of a surrogate pair together.
-                const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, text.mid(i, n),
-                                    Qt::NoModifier);
-                i += n - 1;
-            }
-        }
+        typeKeys(edit, text);
     }
     QCOMPARE(edit->text(), text);
 }
@@ -229,13 +196,13 @@ void BadInputTest::badTextKeepsTheHeldValue() {
     const QByteArray bad = field.toLatin1();
 
     // Held values other than the defaults, so keeping one is told apart from resetting it.
-    click("IDC_CUSTOM_RATE");
+    press("IDC_CUSTOM_RATE");
     enter("IDC_DAYS", QString::number(kHeldDays));
     enter("IDC_HOURS", QString::number(kHeldHours));
     enter("IDC_CUSTOM_KBPS", QString::number(kHeldKbps));
-    click("IDC_STORAGE_OPTION");
+    press("IDC_STORAGE_OPTION");
     enter("IDC_DRIVES", QString::number(kHeldDrives));
-    click("IDC_RECORDING_TIME");
+    press("IDC_RECORDING_TIME");
     QVERIFY(m_boxes->boxes().empty());
     FormValues expected = m_dlg->values();
     QCOMPARE(expected.m_nDays, kHeldDays);
@@ -245,7 +212,7 @@ void BadInputTest::badTextKeepsTheHeldValue() {
 
     // The bad text and, in every other field the user can type into, a new valid value.
     if (field == QLatin1String("IDC_DRIVES")) {
-        click("IDC_STORAGE_OPTION");
+        press("IDC_STORAGE_OPTION");
         expected.m_nMode = 1;
     } else {
         if (field != QLatin1String("IDC_DAYS")) {
@@ -272,7 +239,7 @@ void BadInputTest::badTextKeepsTheHeldValue() {
             atReport = m_dlg->values();
         }
     };
-    click("IDOK");
+    press("IDOK");
     m_boxes->whileShown = nullptr;
 
     const auto& boxes = m_boxes->boxes();

@@ -5,6 +5,7 @@
 #include "form/document_opener.h"
 #include "form/message_box.h"
 #include "form/resource_ids.h"
+#include "tests/support/calculator_window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace ombrix;
+using namespace ombrix::testing;
 
 namespace {
 
@@ -42,7 +44,7 @@ QStringList entries(const QComboBox* list) {
 
 } // namespace
 
-class CalculatorDlgTest : public QObject {
+class CalculatorDlgTest : public QObject, private CalculatorWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -75,52 +77,14 @@ private slots:
     void userGuide();
     void userGuideSearchOrder();
     void windowMenuEntries();
-
-private:
-    template <typename W>
-    W* find(const char* name) const {
-        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return w;
-    }
-    void typeInto(const char* field, const QString& text);
-    void press(const char* control);
-    QString focusName() const;
-
-    std::unique_ptr<MessageBoxRecorder> m_boxes;
-    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
 };
 
 void CalculatorDlgTest::init() {
-    m_boxes = std::make_unique<MessageBoxRecorder>();
-    m_dlg = std::make_unique<CRecordCalculatorDlg>();
-    m_dlg->show();
-    m_dlg->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QVERIFY(openWindow());
 }
 
 void CalculatorDlgTest::cleanup() {
-    m_dlg.reset();
-    m_boxes.reset();
-}
-
-void CalculatorDlgTest::typeInto(const char* field, const QString& text) {
-    auto* edit = find<QLineEdit>(field);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-void CalculatorDlgTest::press(const char* control) {
-    QTest::mouseClick(find<QWidget>(control), Qt::LeftButton);
-}
-
-QString CalculatorDlgTest::focusName() const {
-    const QWidget* w = QApplication::focusWidget();
-    return w == nullptr ? QStringLiteral("(none)") : w->objectName();
+    closeWindow();
 }
 
 void CalculatorDlgTest::stateRightAfterStart() {

@@ -23,11 +23,11 @@
 #include "form/document_opener.h"
 #include "form/message_box.h"
 #include "form/number_input.h"
+#include "tests/support/calculator_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -53,6 +53,7 @@
 #include <vector>
 
 using namespace ombrix;
+using namespace ombrix::testing;
 
 namespace {
 
@@ -604,10 +605,11 @@ private:
 };
 
 // One calculator window and its model; made anew after the window was closed.
-class Session {
+class Session : private CalculatorWindowFixture {
 public:
     Session() {
-        m_boxes.whileShown = [this](const MessageBoxRequest&) {
+        m_boxes = std::make_unique<MessageBoxRecorder>();
+        m_boxes->whileShown = [this](const MessageBoxRequest&) {
             QStringList texts;
             for (int f = 0; f < 4; ++f) {
                 texts << field(f)->text();
@@ -628,14 +630,11 @@ private:
     void open() {
         m_dlg.reset();
         m_model = Model{};
-        m_dlg = std::make_unique<CRecordCalculatorDlg>();
-        m_dlg->setDocumentOpener(&m_opener);
-        m_dlg->show();
-        m_dlg->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_dlg.get())) {
+        if (!reopenWindow(
+                [this](CRecordCalculatorDlg& dlg) { dlg.setDocumentOpener(&m_opener); })) {
             qFatal("the calculator window did not become active");
         }
-        m_boxes.clear();
+        m_boxes->clear();
     }
 
     // The offscreen platform, unlike a desktop's window manager, does not always hand the
@@ -643,47 +642,21 @@ private:
     // the window.
     void keepActive() {
         QCoreApplication::processEvents();
-        if (QApplication::activeWindow() != m_dlg.get()) {
-            m_dlg->activateWindow();
-            if (!QTest::qWaitForWindowActive(m_dlg.get())) {
-                qFatal("the calculator window did not become active again");
-            }
+        if (QApplication::activeWindow() != m_dlg.get() && !activate(*m_dlg)) {
+            qFatal("the calculator window did not become active again");
         }
     }
 
-    template <typename W>
-    W* find(const char* name) const {
-        auto* w = m_dlg->findChild<W*>(QString::fromLatin1(name));
-        if (w == nullptr) {
-            qFatal("no control %s", name);
-        }
-        return w;
-    }
     QComboBox* list(int i) const { return find<QComboBox>(kLists[i].name); }
     QLineEdit* field(int i) const { return find<QLineEdit>(kFields[i].name); }
-
-    void typeKeys(QWidget* target, const QString& text) {
-        for (QChar c : text) {
-            if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
-                QTest::keyClick(target, static_cast<char>(c.unicode()));
-            } else if (c == QLatin1Char(' ')) {
-                QTest::keyClick(target, Qt::Key_Space);
-            } else {
-                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c),
-                                    Qt::NoModifier);
-            }
-        }
-    }
 
     void perform(const Action& a, bool& closed);
     std::optional<QString> check(const FormValues& before, const Action& a) const;
     std::optional<QString> checkBoxes() const;
 
-    MessageBoxRecorder m_boxes;
     std::vector<QStringList> m_fieldsAtBox;
     bool m_visibleAtBoxes = true;
     RecordingOpener m_opener;
-    std::unique_ptr<CRecordCalculatorDlg> m_dlg;
     Model m_model;
 };
 
@@ -776,8 +749,7 @@ void Session::perform(const Action& a, bool& closed) {
         if (a.kind == Kind::Type) {
             typeKeys(e, a.text);
         } else {
-            QApplication::clipboard()->setText(a.text);
-            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+            pasteText(e, a.text);
         }
         if (m.fieldEnabled(a.target)) {
             m.texts[a.target] = a.replace ? a.text : m.texts[a.target] + a.text;
@@ -848,7 +820,7 @@ void Session::perform(const Action& a, bool& closed) {
 
 std::optional<QString> Session::step(const Action& a) {
     const FormValues before = m_dlg->values();
-    m_boxes.clear();
+    m_boxes->clear();
     m_fieldsAtBox.clear();
     m_visibleAtBoxes = true;
     m_model.boxes.clear();
@@ -870,8 +842,8 @@ std::optional<QString> Session::step(const Action& a) {
         if (m_dlg->result() != QDialog::Rejected) {
             return QStringLiteral("window: closing did not reject it");
         }
-        if (!m_boxes.boxes().empty()) {
-            return QStringLiteral("boxes: closing showed \"%1\"").arg(m_boxes.boxes()[0].text);
+        if (!m_boxes->boxes().empty()) {
+            return QStringLiteral("boxes: closing showed \"%1\"").arg(m_boxes->boxes()[0].text);
         }
         if (m_dlg->values() != before) {
             return QStringLiteral("held values: closing read the fields back");
@@ -1016,7 +988,7 @@ std::optional<QString> Session::check(const FormValues& before, const Action&) c
 }
 
 std::optional<QString> Session::checkBoxes() const {
-    const auto& got = m_boxes.boxes();
+    const auto& got = m_boxes->boxes();
     const auto& want = m_model.boxes;
     auto list = [](const auto& boxes, auto text) {
         QStringList all;

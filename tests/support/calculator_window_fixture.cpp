@@ -1,0 +1,78 @@
+#include "tests/support/calculator_window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+namespace ombrix::testing {
+
+bool activate(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+void typeKeys(QWidget* target, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ')) {
+            QTest::keyClick(target, Qt::Key_Space);
+        } else if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
+            QTest::keyClick(target, static_cast<char>(c.unicode()));
+        } else {
+            const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, text.mid(i, n),
+                                Qt::NoModifier);
+            i += n - 1;
+        }
+    }
+}
+
+void pasteText(QWidget* target, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+}
+
+QString focusName() {
+    const QWidget* w = QApplication::focusWidget();
+    return w == nullptr ? QStringLiteral("(none)") : w->objectName();
+}
+
+bool CalculatorWindowFixture::openWindow(const BeforeShow& beforeShow) {
+    m_dlg.reset();
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+    return reopenWindow(beforeShow);
+}
+
+bool CalculatorWindowFixture::reopenWindow(const BeforeShow& beforeShow) {
+    m_dlg.reset();
+    m_dlg = std::make_unique<CRecordCalculatorDlg>();
+    if (beforeShow) {
+        beforeShow(*m_dlg);
+    }
+    m_dlg->show();
+    return activate(*m_dlg);
+}
+
+void CalculatorWindowFixture::closeWindow() {
+    m_dlg.reset();
+    m_boxes.reset();
+}
+
+QLineEdit* CalculatorWindowFixture::clearField(const char* field) {
+    auto* edit = find<QLineEdit>(field);
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    return edit;
+}
+
+void CalculatorWindowFixture::typeInto(const char* field, const QString& text) {
+    typeKeys(clearField(field), text);
+}
+
+void CalculatorWindowFixture::press(const char* control) {
+    QTest::mouseClick(find<QWidget>(control), Qt::LeftButton);
+}
+
+} // namespace ombrix::testing
