@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
-#include <algorithm>
 #include <memory>
 
 using namespace ombrix;
@@ -32,68 +32,73 @@ struct BadText {
     const char* name;
     QString text;
     int badFor;
+    // How the report quotes the field's text, empty where it says the field is empty instead.
+    QString quote;
 };
 
 QString u(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-// Every row is refused by the fields it is marked for; the others would read it.
+// Every row is refused by the fields it is marked for; the others would read it. The report
+// quotes a text on one line and in reading order: characters that would break, reorder or hide in
+// it shown as '?', a long one cut after 40 characters, never between the halves of a character.
 const std::vector<BadText>& badTexts() {
     static const std::vector<BadText> all = {
-        {"empty", "", Both},
-        {"one blank", " ", Both},
-        {"blanks", "    ", Both},
-        {"letters", "abc", Both},
-        {"digits then a word", "5 days", Both},
-        {"beyond a double", "1e309", Both},
-        {"beyond a double, negative", "-1e309", Both},
-        {"below the smallest double", "1e-400", Both},
-        {"nan", "nan", Both},
-        {"NaN", "NaN", Both},
-        {"inf", "inf", Both},
-        {"-inf", "-inf", Both},
-        {"infinity", "infinity", Both},
-        {"hexadecimal", "0x10", Both},
-        {"decimal comma", "1,5", Both},
-        {"thousands comma", "1,000", Both},
-        {"thousands blank", "1 000", Both},
-        {"plus alone", "+", Both},
-        {"minus alone", "-", Both},
-        {"two signs", "+-1", Both},
-        {"double minus", "--1", Both},
-        {"exponent without digits", "1e", Both},
-        {"exponent alone", "e5", Both},
-        {"point alone", ".", Both},
-        {"two points", "1.2.3", Both},
-        {"currency", "$5", Both},
-        {"vulgar fraction", u(u"\u00bd"), Both},
-        {"arabic-indic digit", u(u"\u0663"), Both},
-        {"arabic-indic digits", u(u"\u0661\u0662"), Both},
-        {"full-width digits", u(u"\uff11\uff12"), Both},
-        {"devanagari digit", u(u"\u096b"), Both},
-        {"very long digit run", QString(400, QLatin1Char('9')), Both},
-        {"tab before", "\t5", Both},
-        {"tab after", "5\t", Both},
-        {"control character", "\x01", Both},
-        {"delete character", "7\x7f", Both},
-        {"pasted with a newline", "5\n", Both},
-        {"pasted over two lines", "1\n2", Both},
-        {"pasted line break alone", "\r\n", Both},
-        {"line separator", u(u"5\u20281"), Both},
-        {"paragraph separator", u(u"5\u2029"), Both},
-        {"right-to-left override", u(u"\u202e12"), Both},
-        {"zero-width space", u(u"1\u200b2"), Both},
-        {"no-break space", u(u"\u00a05"), Both},
+        {"empty", "", Both, ""},
+        {"one blank", " ", Both, ""},
+        {"blanks", "    ", Both, ""},
+        {"letters", "abc", Both, "\"abc\""},
+        {"digits then a word", "5 days", Both, "\"5 days\""},
+        {"beyond a double", "1e309", Both, "\"1e309\""},
+        {"beyond a double, negative", "-1e309", Both, "\"-1e309\""},
+        {"below the smallest double", "1e-400", Both, "\"1e-400\""},
+        {"nan", "nan", Both, "\"nan\""},
+        {"NaN", "NaN", Both, "\"NaN\""},
+        {"inf", "inf", Both, "\"inf\""},
+        {"-inf", "-inf", Both, "\"-inf\""},
+        {"infinity", "infinity", Both, "\"infinity\""},
+        {"hexadecimal", "0x10", Both, "\"0x10\""},
+        {"decimal comma", "1,5", Both, "\"1,5\""},
+        {"thousands comma", "1,000", Both, "\"1,000\""},
+        {"thousands blank", "1 000", Both, "\"1 000\""},
+        {"plus alone", "+", Both, "\"+\""},
+        {"minus alone", "-", Both, "\"-\""},
+        {"two signs", "+-1", Both, "\"+-1\""},
+        {"double minus", "--1", Both, "\"--1\""},
+        {"exponent without digits", "1e", Both, "\"1e\""},
+        {"exponent alone", "e5", Both, "\"e5\""},
+        {"point alone", ".", Both, "\".\""},
+        {"two points", "1.2.3", Both, "\"1.2.3\""},
+        {"currency", "$5", Both, "\"$5\""},
+        {"vulgar fraction", u(u"\u00bd"), Both, u(u"\"\u00bd\"")},
+        {"arabic-indic digit", u(u"\u0663"), Both, u(u"\"\u0663\"")},
+        {"arabic-indic digits", u(u"\u0661\u0662"), Both, u(u"\"\u0661\u0662\"")},
+        {"full-width digits", u(u"\uff11\uff12"), Both, u(u"\"\uff11\uff12\"")},
+        {"devanagari digit", u(u"\u096b"), Both, u(u"\"\u096b\"")},
+        {"very long digit run", QString(400, QLatin1Char('9')), Both,
+         "\"" + QString(40, QLatin1Char('9')) + "...\""},
+        {"tab before", "\t5", Both, "\"?5\""},
+        {"tab after", "5\t", Both, "\"5?\""},
+        {"control character", "\x01", Both, "\"?\""},
+        {"delete character", "7\x7f", Both, "\"7?\""},
+        {"pasted with a newline", "5\n", Both, "\"5?\""},
+        {"pasted over two lines", "1\n2", Both, "\"1?2\""},
+        {"pasted line break alone", "\r\n", Both, "\"??\""},
+        {"line separator", u(u"5\u20281"), Both, "\"5?1\""},
+        {"paragraph separator", u(u"5\u2029"), Both, "\"5?\""},
+        {"right-to-left override", u(u"\u202e12"), Both, "\"?12\""},
+        {"zero-width space", u(u"1\u200b2"), Both, "\"1?2\""},
+        {"no-break space", u(u"\u00a05"), Both, u(u"\"\u00a05\"")},
         {"emoji across the cut of a long text", QStringLiteral("1") + u(u"\U0001F600").repeated(25),
-         Both},
-        {"2147483648", "2147483648", Integers},
-        {"-2147483649", "-2147483649", Integers},
-        {"eleven digits", "99999999999", Integers},
-        {"decimal part", "2.5", Integers},
-        {"decimal point only", "5.", Integers},
-        {"exponent", "1e3", Integers},
-        {"point first", ".5", Integers},
+         Both, "\"1" + u(u"\U0001F600").repeated(19) + "...\""},
+        {"2147483648", "2147483648", Integers, "\"2147483648\""},
+        {"-2147483649", "-2147483649", Integers, "\"-2147483649\""},
+        {"eleven digits", "99999999999", Integers, "\"99999999999\""},
+        {"decimal part", "2.5", Integers, "\"2.5\""},
+        {"decimal point only", "5.", Integers, "\"5.\""},
+        {"exponent", "1e3", Integers, "\"1e3\""},
+        {"point first", ".5", Integers, "\".5\""},
     };
     return all;
 }
@@ -119,19 +124,6 @@ bool needsPaste(const QString& text) {
         }
     }
     return false;
-}
-
-// Characters that would break the quoted text's line, reorder it or hide in it.
-bool unfitToQuote(QChar c) {
-    switch (c.category()) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString fromView(std::string_view text) {
@@ -178,13 +170,14 @@ void BadInputTest::badTextKeepsTheHeldValue_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("integer");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quote");
     for (const FieldRow& field : kBadFields) {
         for (const BadText& bad : badTexts()) {
             if ((bad.badFor & (field.integer ? Integers : Reals)) == 0) {
                 continue;
             }
             QTest::addRow("%s: %s", field.name, bad.name)
-                << QString::fromLatin1(field.name) << field.integer << bad.text;
+                << QString::fromLatin1(field.name) << field.integer << bad.text << bad.quote;
         }
     }
 }
@@ -193,6 +186,7 @@ void BadInputTest::badTextKeepsTheHeldValue() {
     QFETCH(QString, field);
     QFETCH(bool, integer);
     QFETCH(QString, text);
+    QFETCH(QString, quote);
     const QByteArray bad = field.toLatin1();
 
     // Held values other than the defaults, so keeping one is told apart from resetting it.
@@ -258,19 +252,16 @@ void BadInputTest::badTextKeepsTheHeldValue() {
     const QString name = find<QLineEdit>(bad.constData())->accessibleName();
     QVERIFY2(line.startsWith(name + QStringLiteral(": ")), qPrintable(line));
     QVERIFY2(line.contains(QStringLiteral("whole number")) == integer, qPrintable(line));
-    // It quotes what the field holds, on one line and in reading order: characters that would
-    // break, reorder or hide in it shown as '?', a long text cut between characters. Nothing is
-    // quoted when the field holds blanks only.
-    if (!text.trimmed().isEmpty() || text.contains(QLatin1Char('\t'))) {
-        QString shown = text.left(20);
-        for (QChar& c : shown) {
-            if (unfitToQuote(c)) {
-                c = QLatin1Char('?');
-            }
-        }
-        QVERIFY2(line.contains(QLatin1Char('"') + shown), qPrintable(line));
+    // It quotes what the field holds; a field that holds blanks only it calls empty.
+    if (quote.isEmpty()) {
+        QVERIFY2(line.startsWith(name + QStringLiteral(": the field is empty;")), qPrintable(line));
+    } else {
+        QVERIFY2(line.startsWith(name + QStringLiteral(": ") + quote + QStringLiteral(" is ")),
+                 qPrintable(line));
     }
-    QVERIFY2(std::none_of(line.begin(), line.end(), unfitToQuote), qPrintable(line));
+    // Nothing in the line breaks it, reorders it or hides in it.
+    static const QRegularExpression unfit(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]"));
+    QVERIFY2(!line.contains(unfit), qPrintable(line));
     QVERIFY2(line.isValidUtf16(), qPrintable(line));
     QCOMPARE(atReport, read);
 
