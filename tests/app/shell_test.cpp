@@ -36,12 +36,6 @@ using namespace ombrix::testing;
 
 namespace {
 
-class RecordingOpener final : public DocumentOpener {
-public:
-    void open(const QString& absolutePath) override { opened << absolutePath; }
-    QStringList opened;
-};
-
 // Runs each step, in order, on the modal dialog or pop-up menu that comes up next, from inside
 // its run, so that nothing blocks. A step that never gets its window fails the test through
 // pendingSteps().
@@ -104,17 +98,7 @@ QStringList snapshot(const CRecordCalculatorDlg& dlg) {
         }
         all << state;
     }
-    const FormValues& v = dlg.values();
-    all << QStringLiteral("values %1 %2 %3 %4 %5 %6 %7 %8 %9")
-               .arg(v.m_nStorageGb)
-               .arg(v.m_nCameras)
-               .arg(v.m_dRate, 0, 'g', 17)
-               .arg(QString::fromStdString(v.m_strBitRate))
-               .arg(v.m_dHours, 0, 'g', 17)
-               .arg(v.m_nDays)
-               .arg(v.m_dCustomKbps, 0, 'g', 17)
-               .arg(v.m_nMode)
-               .arg(v.m_nDrives);
+    all << QStringLiteral("values ") + describeValues(dlg.values());
     return all;
 }
 

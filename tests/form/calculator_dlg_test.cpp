@@ -28,12 +28,6 @@ using namespace ombrix::testing;
 
 namespace {
 
-class RecordingOpener final : public DocumentOpener {
-public:
-    void open(const QString& absolutePath) override { opened << absolutePath; }
-    QStringList opened;
-};
-
 QStringList entries(const QComboBox* list) {
     QStringList all;
     for (int i = 0; i < list->count(); ++i) {

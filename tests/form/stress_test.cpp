@@ -536,12 +536,6 @@ public:
     }
 };
 
-class RecordingOpener final : public DocumentOpener {
-public:
-    void open(const QString&) override { ++opened; }
-    int opened = 0;
-};
-
 // What a run went through, so a green run shows it reached the interesting paths.
 struct Stats {
     long estimates = 0;
@@ -969,20 +963,8 @@ std::optional<QString> Session::check(const FormValues& before, const Action&) c
         }
     }
     if (v != m.values) {
-        auto show = [](const FormValues& x) {
-            return QStringLiteral("storage %1, cameras %2, rate %3, \"%4\", hours %5, days %6, "
-                                  "kbps %7, mode %8, drives %9")
-                .arg(x.m_nStorageGb)
-                .arg(x.m_nCameras)
-                .arg(x.m_dRate, 0, 'g', 17)
-                .arg(QString::fromStdString(x.m_strBitRate))
-                .arg(x.m_dHours, 0, 'g', 17)
-                .arg(x.m_nDays)
-                .arg(x.m_dCustomKbps, 0, 'g', 17)
-                .arg(x.m_nMode)
-                .arg(x.m_nDrives);
-        };
-        return QStringLiteral("held values: %1; expected %2").arg(show(v), show(m.values));
+        return QStringLiteral("held values: %1; expected %2")
+            .arg(describeValues(v), describeValues(m.values));
     }
     return checkBoxes();
 }

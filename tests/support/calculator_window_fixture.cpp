@@ -33,6 +33,20 @@ void pasteText(QWidget* target, const QString& text) {
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
+QString describeValues(const FormValues& x) {
+    return QStringLiteral("storage %1, cameras %2, rate %3, \"%4\", hours %5, days %6, kbps %7, "
+                          "mode %8, drives %9")
+        .arg(x.m_nStorageGb)
+        .arg(x.m_nCameras)
+        .arg(x.m_dRate, 0, 'g', 17)
+        .arg(QString::fromStdString(x.m_strBitRate))
+        .arg(x.m_dHours, 0, 'g', 17)
+        .arg(x.m_nDays)
+        .arg(x.m_dCustomKbps, 0, 'g', 17)
+        .arg(x.m_nMode)
+        .arg(x.m_nDrives);
+}
+
 QString focusName() {
     const QWidget* w = QApplication::focusWidget();
     return w == nullptr ? QStringLiteral("(none)") : w->objectName();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/form_values.h"
+#include "form/document_opener.h"
 #include "form/message_box.h"
 #include "form/record_calculator_dlg.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -23,6 +26,16 @@ W* findControl(const QWidget& window, const char* name) {
     }
     return w;
 }
+
+/// Records the documents the window asks to open instead of opening them.
+class RecordingOpener final : public DocumentOpener {
+public:
+    void open(const QString& absolutePath) override { opened << absolutePath; }
+    QStringList opened;
+};
+
+/// Every value the form holds, named, to compare and to show in a failure.
+QString describeValues(const FormValues& values);
 
 /// Activates the window and waits until it is active; false when it does not become active.
 bool activate(QWidget& window);
