@@ -1,12 +1,10 @@
-# Thin front over the CMake presets; see README.md.
+# Thin front over the scripts and CMake presets; see README.md.
 .PHONY: run test build screenshot clean
 
 build:
-	bash scripts/install-deps.sh
-	cmake --preset dev >/dev/null
-	cmake --build --preset dev -j $$(nproc)
+	bash scripts/build.sh
 
-run: build
+run:
 	bash scripts/run.sh
 
 screenshot: build

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Starts the calculator from the dev build.
+# Builds what is out of date, then starts the calculator from the dev build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+bash scripts/build.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: see the window in docs/images/calculator.png (written by the build), or run \`make screenshot\`."
