@@ -80,8 +80,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     app.add_flag("--json", json, "Print the result as one JSON object");
 
     OptionTexts texts;
-    for (const auto& spec : kEstimateOptions) {
-        app.add_option(spec.name, texts.*spec.text, spec.help)->type_name(spec.type);
+    for (const auto& option : kEstimateOptions) {
+        app.add_option(option.name, texts.*option.text, option.help)->type_name(option.type);
     }
     auto* rates = app.add_subcommand("rates", "Print the recommended bit-rate table");
     rates->fallthrough();
@@ -104,9 +104,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
 
     if (rates->parsed()) {
-        for (const auto& spec : kEstimateOptions) {
-            if (app.get_option(spec.name)->count() > 0) {
-                return {std::nullopt, std::string("rates takes no estimate options: ") + spec.name};
+        for (const auto& option : kEstimateOptions) {
+            if (app.get_option(option.name)->count() > 0) {
+                return {std::nullopt,
+                        std::string("rates takes no estimate options: ") + option.name};
             }
         }
         return {Command{Command::Kind::Rates, {}, json, {}}, {}};

@@ -82,13 +82,13 @@ protected:
     }
 };
 
-QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
-    const QString caption = QString::fromLatin1(spec.caption);
-    const bool right = has(spec.flags, RightAligned);
-    switch (spec.kind) {
+QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
+    const QString caption = QString::fromLatin1(control.caption);
+    const bool right = has(control.flags, RightAligned);
+    switch (control.kind) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, &dialog);
-        button->setDefault(has(spec.flags, DefaultButton));
+        button->setDefault(has(control.flags, DefaultButton));
         return button;
     }
     case ControlKind::DropDownList: {
@@ -108,21 +108,21 @@ QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
     }
     case ControlKind::Edit: {
         auto* edit = new QLineEdit(caption, &dialog);
-        edit->setFrame(has(spec.flags, Border));
+        edit->setFrame(has(control.flags, Border));
         edit->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         return edit;
     }
     case ControlKind::CheckBox:
         return new QCheckBox(caption, &dialog);
     case ControlKind::RadioButton:
-        if (!has(spec.flags, TabStop)) {
+        if (!has(control.flags, TabStop)) {
             return new NoTabRadioButton(caption, &dialog);
         }
         return new QRadioButton(caption, &dialog);
     case ControlKind::Separator: {
         auto* line = new QFrame(&dialog);
         line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(has(spec.flags, Sunken) ? QFrame::Sunken : QFrame::Plain);
+        line->setFrameShadow(has(control.flags, Sunken) ? QFrame::Sunken : QFrame::Plain);
         return line;
     }
     case ControlKind::Icon: {
@@ -136,17 +136,17 @@ QWidget* makeWidget(const ControlSpec& spec, QDialog& dialog) {
     return new QWidget(&dialog);
 }
 
-QString accessibleNameOf(const DialogTemplate& t, const ControlSpec& spec) {
-    if (const char* label = findLabel(t, spec.id)) {
+QString accessibleNameOf(const DialogTemplate& t, const ControlSpec& control) {
+    if (const char* label = findLabel(t, control.id)) {
         return QString::fromLatin1(label);
     }
-    switch (spec.kind) {
+    switch (control.kind) {
     case ControlKind::Separator:
         return QStringLiteral("Separator");
     case ControlKind::Icon:
         return QStringLiteral("Icon");
     default:
-        return QString::fromLatin1(spec.caption).trimmed();
+        return QString::fromLatin1(control.caption).trimmed();
     }
 }
 
@@ -300,18 +300,18 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
     QWidget* previousFocusable = nullptr;
 
     for (std::size_t row = 0; row < t.controls.size(); ++row) {
-        const ControlSpec& spec = t.controls[row];
-        QWidget* w = makeWidget(spec, dialog);
+        const ControlSpec& control = t.controls[row];
+        QWidget* w = makeWidget(control, dialog);
 
-        if (const char* name = findName(t, spec.id)) {
+        if (const char* name = findName(t, control.id)) {
             w->setObjectName(QString::fromLatin1(name));
         } else {
             w->setObjectName(QStringLiteral("static_%1").arg(row + 1));
         }
-        w->setAccessibleName(accessibleNameOf(t, spec));
+        w->setAccessibleName(accessibleNameOf(t, control));
 
-        QRect geometry = units.toPixels(spec.x, spec.y, spec.w, spec.h);
-        if (spec.kind == ControlKind::DropDownList) {
+        QRect geometry = units.toPixels(control.x, control.y, control.w, control.h);
+        if (control.kind == ControlKind::DropDownList) {
             // The template gives the dropped-down height; the closed field takes the style's
             // height, and the drop-down shows as many entries as the rest of that height holds.
             if (closedListHeight < 0) {
@@ -321,32 +321,32 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
             const int visible = (geometry.height() - closedListHeight) / itemHeight;
             static_cast<QComboBox*>(w)->setMaxVisibleItems(std::max(1, visible));
             geometry.setHeight(closedListHeight);
-        } else if (spec.kind == ControlKind::Separator) {
+        } else if (control.kind == ControlKind::Separator) {
             // A sunken line is drawn two pixels high; less would hide its light half.
             geometry.setHeight(std::max(geometry.height(), 2));
         }
         w->setGeometry(geometry);
 
-        if (has(spec.flags, Disabled)) {
+        if (has(control.flags, Disabled)) {
             w->setEnabled(false);
         }
 
         // A radio group runs from a radio button that starts a group up to the next control that
         // starts one; only its radio buttons count as positions.
-        if (has(spec.flags, Group)) {
+        if (has(control.flags, Group)) {
             radioGroup = nullptr;
         }
-        if (spec.kind == ControlKind::RadioButton) {
+        if (control.kind == ControlKind::RadioButton) {
             if (radioGroup == nullptr) {
                 radioGroup = new QButtonGroup(&dialog);
                 radioGroup->setExclusive(true);
                 radioPosition = 0;
-                built.m_radioGroups[spec.id] = radioGroup;
+                built.m_radioGroups[control.id] = radioGroup;
             }
             radioGroup->addButton(static_cast<QRadioButton*>(w), radioPosition++);
         }
 
-        const bool tabStop = has(spec.flags, TabStop);
+        const bool tabStop = has(control.flags, TabStop);
         if (tabStop) {
             w->setFocusPolicy(Qt::StrongFocus);
         } else if (w->focusPolicy() != Qt::NoFocus) {
@@ -363,10 +363,10 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
         }
 
         built.m_controls.push_back(w);
-        built.m_kinds.push_back(spec.kind);
+        built.m_kinds.push_back(control.kind);
         built.m_tabStops.push_back(tabStop);
-        if (spec.id != -1) {
-            built.m_byId.emplace(spec.id, w);
+        if (control.id != -1) {
+            built.m_byId.emplace(control.id, w);
         }
     }
     widenCaptionedControls(built.m_controls, built.m_kinds, units, dialog.width());

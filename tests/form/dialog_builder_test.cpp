@@ -152,18 +152,18 @@ void DialogBuilderTest::listsShowWhatTheirHeightHolds() {
     const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
     const DialogUnits& u = built.units();
     int lists = 0;
-    for (const ControlSpec& spec : kCalculatorTemplate.controls) {
-        if (spec.kind != ControlKind::DropDownList) {
+    for (const ControlSpec& control : kCalculatorTemplate.controls) {
+        if (control.kind != ControlKind::DropDownList) {
             continue;
         }
         ++lists;
-        auto* list = built.control<QComboBox>(spec.id);
+        auto* list = built.control<QComboBox>(control.id);
         QVERIFY(!list->isEditable());
         QVERIFY(list->maxVisibleItems() >= 1);
         // Dropped down, the closed field and the shown entries fit the template's height.
         const int droppedDown =
             list->height() + list->maxVisibleItems() * static_cast<int>(u.charHeight());
-        QVERIFY2(droppedDown <= u.toPixelsY(spec.y + spec.h) - u.toPixelsY(spec.y),
+        QVERIFY2(droppedDown <= u.toPixelsY(control.y + control.h) - u.toPixelsY(control.y),
                  qPrintable(list->objectName()));
     }
     QCOMPARE(lists, 5);
