@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+echo "=== formatting"
+find core form app cli tests bench docs \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run --Werror
+
 jobs=$(nproc)
 for preset in dev asan; do
   echo "=== $preset build"
