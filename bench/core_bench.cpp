@@ -37,11 +37,7 @@ public:
         return -1;
     }
     int itemData(FormList list, int position) override {
-        if (list != FormList::Storage || position < 0 ||
-            position >= static_cast<int>(StorageOptionList.size())) {
-            return -1;
-        }
-        return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+        return list == FormList::Storage ? storageCapacityAt(position) : -1;
     }
     bool isChecked(FormCheck) override { return false; }
 };

@@ -58,7 +58,7 @@ int ConsoleForm::itemData(FormList list, int position) {
     if (list != FormList::Storage) {
         return 0;
     }
-    return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+    return storageCapacityAt(position);
 }
 
 bool ConsoleForm::isChecked(FormCheck box) {

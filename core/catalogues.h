@@ -63,6 +63,14 @@ inline constexpr std::array<StorageOption, 13> StorageOptionList{{
     {"2TB", 2000},
 }};
 
+/// The capacity of the storage entry at a position; -1 when the position names no entry.
+constexpr std::int32_t storageCapacityAt(int position) {
+    if (position < 0 || position >= static_cast<int>(StorageOptionList.size())) {
+        return -1;
+    }
+    return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+}
+
 /// Initial selections of the lists when the form opens.
 inline constexpr int kInitialResolution = 0;
 inline constexpr int kInitialStandard = 0;

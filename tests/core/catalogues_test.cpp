@@ -49,6 +49,9 @@ TEST(CataloguesTest, StorageCapacitiesCountTerabytesAsThousands) {
     EXPECT_EQ(StorageOptionList[10].capacityGb, 1200);
     EXPECT_EQ(StorageOptionList[12].label, "2TB");
     EXPECT_EQ(StorageOptionList[12].capacityGb, 2000);
+    EXPECT_EQ(storageCapacityAt(9), 1000);
+    EXPECT_EQ(storageCapacityAt(-1), -1);
+    EXPECT_EQ(storageCapacityAt(13), -1);
 }
 
 } // namespace

@@ -62,11 +62,7 @@ public:
     }
     int itemData(FormList list, int position) override {
         record(FormCall::Kind::ItemData);
-        if (list != FormList::Storage || position < 0 ||
-            position >= static_cast<int>(StorageOptionList.size())) {
-            return -1;
-        }
-        return StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
+        return list == FormList::Storage ? storageCapacityAt(position) : -1;
     }
     bool isChecked(FormCheck) override {
         record(FormCall::Kind::IsChecked);

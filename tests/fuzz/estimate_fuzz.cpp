@@ -251,9 +251,7 @@ public:
         record.itemDataListWasStorage = list == FormList::Storage;
         int answer = -1;
         if ((m_input.byte() & 1U) == 0) {
-            if (position >= 0 && position < static_cast<int>(StorageOptionList.size())) {
-                answer = StorageOptionList[static_cast<std::size_t>(position)].capacityGb;
-            }
+            answer = storageCapacityAt(position);
         } else {
             answer = m_input.int32();
         }
