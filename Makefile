@@ -8,7 +8,7 @@ run:
 	bash scripts/run.sh
 
 screenshot: build
-	build/dev/form/ombrix_screenshot docs/images/calculator.png
+	cmake --build --preset dev --target screenshot
 
 test:
 	bash scripts/test.sh

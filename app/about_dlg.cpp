@@ -1,15 +1,13 @@
 #include "app/about_dlg.h"
 
-#include "app/record_calculator_app.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
 
 #include <QPushButton>
 
-using namespace ombrix;
+namespace ombrix {
 
-CAboutDlg::CAboutDlg(QWidget* parent)
-    : QDialog(parent != nullptr ? parent : CRecordCalculatorApp::mainWindow()) {
+CAboutDlg::CAboutDlg(QWidget* owner) : QDialog(owner) {
     m_controls = buildDialog(*this, kAboutBoxTemplate);
     if (auto* ok = m_controls.control<QPushButton>(IDOK)) {
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -21,3 +19,5 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 }
 
 CAboutDlg::~CAboutDlg() = default;
+
+} // namespace ombrix

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "form/dialog_builder.h"
+#include "form/dialog/dialog_builder.h"
 
 #include <QDialog>
+
+namespace ombrix {
 
 /// The About box: title, version line, maker's notice and "OK", built from its template by the
 /// same builder as the calculator window. It holds no values and answers nothing of its own:
@@ -11,13 +13,15 @@ class CAboutDlg : public QDialog {
     Q_OBJECT
 
 public:
-    /// With no parent the application's main window, the calculator window, owns the box, so it
-    /// stands over that window and keeps input from it while it runs.
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    /// The owner is the window the box stands over and keeps input from while it runs: the
+    /// calculator window.
+    explicit CAboutDlg(QWidget* owner);
     ~CAboutDlg() override;
 
-    const ombrix::BuiltDialog& controls() const { return m_controls; }
+    const BuiltDialog& controls() const { return m_controls; }
 
 private:
-    ombrix::BuiltDialog m_controls;
+    BuiltDialog m_controls;
 };
+
+} // namespace ombrix

@@ -1,51 +1,41 @@
 #include "app/record_calculator_app.h"
 
 #include "app/about_dlg.h"
+#include "core/version.h"
 #include "form/record_calculator_dlg.h"
 #include "form/templates.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QPointer>
 
+namespace ombrix {
 namespace {
 
-QPointer<QWidget>& mainWindowPointer() {
-    static QPointer<QWidget> window;
-    return window;
-}
-
-// Used when the program was started with no name at all (an empty argument list).
-char kFallbackProgramName[] = "Ombrix Record Calculator";
+// Used when the program was started with no name at all (an empty argument list); argv holds
+// writable texts, so this is a copy of its own.
+auto gFallbackProgramName = version::kApplicationName;
 
 } // namespace
 
 bool CRecordCalculatorApp::start() {
     CRecordCalculatorDlg window;
-    attachMainWindow(window);
+    answerAboutCommand(window);
     // Whatever the run gives, a window that could not be shown included, the process ends.
     static_cast<void>(window.exec());
     return false;
 }
 
-QWidget* CRecordCalculatorApp::mainWindow() {
-    return mainWindowPointer().data();
-}
-
-void CRecordCalculatorApp::attachMainWindow(CRecordCalculatorDlg& window) {
-    mainWindowPointer() = &window;
-    QObject::connect(&window, &CRecordCalculatorDlg::aboutBoxRequested, &window, [] {
-        CAboutDlg about;
+void CRecordCalculatorApp::answerAboutCommand(CRecordCalculatorDlg& window) {
+    QObject::connect(&window, &CRecordCalculatorDlg::aboutBoxRequested, &window, [&window] {
+        CAboutDlg about(&window);
         static_cast<void>(about.exec());
     });
 }
 
-namespace ombrix {
-
 QtArguments::QtArguments(int argc, char** argv) {
     m_argv[0] =
-        (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0] : kFallbackProgramName;
+        (argc > 0 && argv != nullptr && argv[0] != nullptr) ? argv[0] : gFallbackProgramName.chars;
 }
 
 QString applicationNameFromPath(const QString& programPath) {
@@ -64,10 +54,8 @@ void configureApplication() {
         name = applicationNameFromPath(QCoreApplication::arguments().value(0));
     }
     QCoreApplication::setApplicationName(name);
-#ifdef OMBRIX_APP_ID
     // Lets a Wayland compositor match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(OMBRIX_APP_ID));
-#endif
     const QIcon icon = loadApplicationIcon();
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);

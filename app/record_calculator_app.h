@@ -2,7 +2,8 @@
 
 #include <QString>
 
-class QWidget;
+namespace ombrix {
+
 class CRecordCalculatorDlg;
 
 /// The application object: runs the calculator window as the one modal main window. It holds no
@@ -14,19 +15,13 @@ public:
     CRecordCalculatorApp(const CRecordCalculatorApp&) = delete;
     CRecordCalculatorApp& operator=(const CRecordCalculatorApp&) = delete;
 
-    /// Constructs the calculator window without a parent, makes it the main window, runs it until
-    /// "Exit", Escape or its close box ends it, drops the result and destroys it. False: there is
-    /// nothing more to run.
+    /// Constructs the calculator window without a parent, runs it until "Exit", Escape or its
+    /// close box ends it, drops the result and destroys it. False: there is nothing more to run.
     bool start();
 
-    /// The owner of windows opened without one (the About box); nullptr while no calculator
-    /// window lives.
-    static QWidget* mainWindow();
-    /// Makes the window the main window and answers its About command with the About box.
-    static void attachMainWindow(CRecordCalculatorDlg& window);
+    /// Answers the window's About command with the About box, owned by that window.
+    static void answerAboutCommand(CRecordCalculatorDlg& window);
 };
-
-namespace ombrix {
 
 /// The arguments handed to Qt: the program's name alone, so that no argument, Qt's own options
 /// such as -reverse or -style among them, changes anything. Keeps its own storage, which must

@@ -2,6 +2,7 @@
 #include "core/estimate.h"
 #include "core/form_operations.h"
 #include "core/form_values.h"
+#include "core/list_positions.h"
 #include "core/rate_table.h"
 
 #include <benchmark/benchmark.h>
@@ -21,21 +22,7 @@ public:
         benchmark::DoNotOptimize(text.data());
     }
     void showWarning(std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
-    int selectedIndex(FormList list) override {
-        switch (list) {
-        case FormList::Resolution:
-            return kInitialResolution;
-        case FormList::Standard:
-            return kInitialStandard;
-        case FormList::FrameRate:
-            return kInitialFrameRate;
-        case FormList::Cameras:
-            return kInitialCameras;
-        case FormList::Storage:
-            return kInitialStorage;
-        }
-        return -1;
-    }
+    int selectedIndex(FormList list) override { return ListPositions{}[list]; }
     int itemData(FormList list, int position) override {
         return list == FormList::Storage ? storageCapacityAt(position) : -1;
     }

@@ -95,12 +95,12 @@ Parsed<std::int32_t> parseMode(std::string_view text) {
 
 Parsed<int> parseResolution(std::string_view text) {
     const auto label = [](std::string_view entry) { return entry; };
-    if (auto found = findLabel(Resolution, text, label)) {
+    if (auto found = findLabel(ResolutionList, text, label)) {
         return Parsed<int>::ok(*found);
     }
     return Parsed<int>::fail(
         quoted(text) + " is not one of " +
-        choices(Resolution, [](std::string_view e) { return std::string(e); }));
+        choices(ResolutionList, [](std::string_view e) { return std::string(e); }));
 }
 
 Parsed<int> parseStandard(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogues.h"
+#include "core/list_positions.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,12 +21,7 @@ struct Parsed {
 };
 
 /// The list positions and the check box state, as the window's controls would report them.
-struct Selections {
-    int resolution = kInitialResolution;
-    int standard = kInitialStandard;
-    int frameRate = kInitialFrameRate;
-    int cameras = kInitialCameras; ///< position in the cameras list: the camera count minus 1
-    int storage = kInitialStorage;
+struct Selections : ListPositions {
     bool customRate = false;
 };
 

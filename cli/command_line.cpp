@@ -73,9 +73,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         "Plans the disk storage of a multi-camera video recorder: runs the estimate of the "
         "Ombrix Record Calculator window on the given selections and values.",
         std::string(kProgramName)};
-    app.set_version_flag("--version",
-                         std::string(kProgramName) + " " + std::string(version::kVersionText),
-                         "Print the version and exit");
+    app.set_version_flag(
+        "--version", std::string(kProgramName) + " " + std::string(version::kVersionText.view()),
+        "Print the version and exit");
     bool json = false;
     app.add_flag("--json", json, "Print the result as one JSON object");
 

@@ -3,55 +3,24 @@
 #include "core/catalogues.h"
 #include "core/estimate.h"
 #include "core/rate_table.h"
+#include "core/version.h"
 
 namespace ombrix::cli {
-namespace {
-
-int listSize(FormList list, int standard) {
-    switch (list) {
-    case FormList::Resolution:
-        return static_cast<int>(Resolution.size());
-    case FormList::Standard:
-        return static_cast<int>(VideoStandard.size());
-    case FormList::FrameRate:
-        return static_cast<int>(FrameRateList(standard).size());
-    case FormList::Cameras:
-        return CameraCountList::size();
-    case FormList::Storage:
-        return static_cast<int>(StorageOptionList.size());
-    }
-    return 0;
-}
-
-} // namespace
-
 void ConsoleForm::showMessage(std::string_view text, std::string_view caption) {
     m_messages.push_back({ShownMessage::Kind::Message, std::string(caption), std::string(text)});
 }
 
 void ConsoleForm::showWarning(std::string_view text) {
-    m_messages.push_back(
-        {ShownMessage::Kind::Warning, std::string(kApplicationName), std::string(text)});
+    m_messages.push_back({ShownMessage::Kind::Warning,
+                          std::string(version::kApplicationName.view()), std::string(text)});
 }
 
 int ConsoleForm::selectedIndex(FormList list) {
-    switch (list) {
-    case FormList::Resolution:
-        return m_selections.resolution;
-    case FormList::Standard:
-        return m_selections.standard;
-    case FormList::FrameRate:
-        return m_selections.frameRate;
-    case FormList::Cameras:
-        return m_selections.cameras;
-    case FormList::Storage:
-        return m_selections.storage;
-    }
-    return -1;
+    return m_selections[list];
 }
 
 int ConsoleForm::itemData(FormList list, int position) {
-    if (position < 0 || position >= listSize(list, m_selections.standard)) {
+    if (position < 0 || position >= listEntryCount(list)) {
         return -1;
     }
     // Only the storage entries carry an integer; an entry without one answers 0.

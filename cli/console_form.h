@@ -11,9 +11,6 @@
 
 namespace ombrix::cli {
 
-/// The caption of the application-level warning: the application's name.
-inline constexpr std::string_view kApplicationName = "Ombrix Record Calculator";
-
 /// One box that the estimate showed.
 struct ShownMessage {
     enum class Kind { Warning, Message };

@@ -77,12 +77,12 @@ std::string ratesText() {
     for (std::size_t standard = 0; standard < VideoStandard.size(); ++standard) {
         const auto& frameRates = FrameRateList(static_cast<int>(standard));
         for (std::size_t position = 0; position < frameRates.size(); ++position) {
-            for (std::size_t resolution = 0; resolution < Resolution.size(); ++resolution) {
+            for (std::size_t resolution = 0; resolution < ResolutionList.size(); ++resolution) {
                 const double rate = RateTable[standard][position][resolution];
                 out += padded(std::string(VideoStandard[standard]), 10) +
                        padded(std::to_string(position), 10) +
                        padded(std::string(frameRates[position]), 12) +
-                       padded(std::string(Resolution[resolution]), 12) +
+                       padded(std::string(ResolutionList[resolution]), 12) +
                        padded(formatExact(rate), 10) + formatRate(rate) + "\n";
             }
         }
@@ -97,10 +97,10 @@ nlohmann::ordered_json ratesJson() {
         auto frameRates = nlohmann::ordered_json::array();
         for (std::size_t position = 0; position < labels.size(); ++position) {
             auto rates = nlohmann::ordered_json::array();
-            for (std::size_t resolution = 0; resolution < Resolution.size(); ++resolution) {
+            for (std::size_t resolution = 0; resolution < ResolutionList.size(); ++resolution) {
                 const double rate = RateTable[standard][position][resolution];
                 rates.push_back({
-                    {"resolution", Resolution[resolution]},
+                    {"resolution", ResolutionList[resolution]},
                     {"mbps", rate},
                     {"text", formatRate(rate)},
                 });

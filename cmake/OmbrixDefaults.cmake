@@ -1,7 +1,15 @@
 # Per-target compile settings shared by every target of the project.
 option(OMBRIX_WERROR "Treat compiler warnings as errors" OFF)
+option(OMBRIX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(OMBRIX_FUZZ "Build the libFuzzer targets (clang only)" OFF)
 
-set(OMBRIX_WARNINGS -Wall -Wextra -Wpedantic)
+set(OMBRIX_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Wold-style-cast
+  -Wnon-virtual-dtor)
+# GCC's -Wconversion leaves out changes of signedness between integers; clang's takes them in.
+# Both compilers check the same here.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND OMBRIX_WARNINGS -Wno-sign-conversion)
+endif()
 if(OMBRIX_WERROR)
   list(APPEND OMBRIX_WARNINGS -Werror)
 endif()
@@ -10,8 +18,30 @@ endif()
 # so no fused multiply-add and no fast-math.
 set(OMBRIX_FP_FLAGS -ffp-contract=off)
 
+# The sanitizers of the checked builds. Division by zero and out-of-range conversions of
+# doubles are undefined or surprising enough to be caught too; nothing recovers from a report.
+set(OMBRIX_SANITIZERS address,undefined,float-divide-by-zero,float-cast-overflow)
+set(OMBRIX_SANITIZER_FLAGS -fsanitize=${OMBRIX_SANITIZERS} -fno-sanitize-recover=all
+  -fno-omit-frame-pointer)
+
+if(OMBRIX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  message(FATAL_ERROR "OMBRIX_FUZZ needs clang (libFuzzer); this is ${CMAKE_CXX_COMPILER_ID}")
+endif()
+
 function(ombrix_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE ${OMBRIX_WARNINGS} ${OMBRIX_FP_FLAGS})
+  if(OMBRIX_SANITIZE OR OMBRIX_FUZZ)
+    target_compile_options(${target} PRIVATE ${OMBRIX_SANITIZER_FLAGS})
+    target_link_options(${target} PRIVATE -fsanitize=${OMBRIX_SANITIZERS})
+  endif()
+endfunction()
+
+# A library that the fuzz targets reach into: its code is instrumented for coverage, so that
+# libFuzzer can steer by it.
+function(ombrix_fuzz_instrument target)
+  if(OMBRIX_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()

@@ -7,8 +7,9 @@
 
 namespace ombrix {
 
-/// Labels of the resolution list, by position.
-inline constexpr std::array<std::string_view, 5> Resolution{"4CIF", "DCIF", "2CIF", "CIF", "QCIF"};
+/// The resolution list (the catalogue of resolutions): labels by position.
+inline constexpr std::array<std::string_view, 5> ResolutionList{"4CIF", "DCIF", "2CIF", "CIF",
+                                                                "QCIF"};
 
 /// Labels of the video-standard list, by position: 0 is PAL, 1 is NTSC.
 inline constexpr std::array<std::string_view, 2> VideoStandard{"PAL", "NTSC"};

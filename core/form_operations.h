@@ -4,7 +4,8 @@
 
 namespace ombrix {
 
-/// The form's five drop-down lists, as the core names them.
+/// The form's five drop-down lists, as the core names them. Tables indexed by a list follow this
+/// order.
 enum class FormList {
     Resolution, ///< m_cbResolution
     Standard,   ///< m_cbStandard

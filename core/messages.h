@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/version.h"
+
 #include <string_view>
 
 namespace ombrix {
 
 /// Caption of every plain message box of the estimate.
-inline constexpr std::string_view kMessageCaption = "Ombrix Record Calculator";
+inline constexpr std::string_view kMessageCaption = version::kApplicationName.view();
 
 inline constexpr std::string_view kCustomRateOutOfRange =
     "The value of the definition bitstream needs to between 0 and 32768!";

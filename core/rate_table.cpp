@@ -21,7 +21,7 @@ std::string formatRate(double rateMbps) {
 void refreshRate(FormValues& values, FormOperations& form) {
     const int resolution = form.selectedIndex(FormList::Resolution);
     std::optional<double> rate;
-    if (resolution >= 0 && resolution < static_cast<int>(Resolution.size())) {
+    if (resolution >= 0 && resolution < static_cast<int>(ResolutionList.size())) {
         const int standard = form.selectedIndex(FormList::Standard);
         const int frameRate = form.selectedIndex(FormList::FrameRate);
         rate = recommendedRate(resolution, standard, frameRate);

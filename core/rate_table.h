@@ -13,7 +13,7 @@ struct FormValues;
 
 /// Recommended per-camera rates in Mb/s, indexed by standard, frame-rate position and resolution.
 using RateTableData =
-    std::array<std::array<std::array<double, Resolution.size()>, kFrameRateCount>, 2>;
+    std::array<std::array<std::array<double, ResolutionList.size()>, kFrameRateCount>, 2>;
 
 // clang-format off
 inline constexpr RateTableData RateTable{{
@@ -64,7 +64,7 @@ inline constexpr double kMegabytesPerHourPerMbps = 450.0;
 /// The recommended rate in Mb/s for list positions as the lists report them; none outside the
 /// table. A standard other than 0 reads the NTSC table.
 constexpr std::optional<double> recommendedRate(int resolution, int standard, int frameRate) {
-    if (resolution < 0 || resolution >= static_cast<int>(Resolution.size())) {
+    if (resolution < 0 || resolution >= static_cast<int>(ResolutionList.size())) {
         return std::nullopt;
     }
     const int table = standard == 0 ? 0 : 1;

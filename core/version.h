@@ -1,24 +1,30 @@
 #pragma once
 
+#include "core/fixed_string.h"
+
 #include <string_view>
 
+// The build reads the version and the name from this file too (cmake/OmbrixVersion.cmake), so
+// keep each on a line of its own in this form.
 namespace ombrix::version {
 
-/// The version record, held once for every part of the system.
 inline constexpr int kMajor = 2;
 inline constexpr int kMinor = 0;
 inline constexpr int kPatch = 6;
-inline constexpr int kBuild = 0;
-inline constexpr std::string_view kFileVersion = "2, 0, 6, 0";
-inline constexpr std::string_view kProductVersion = "2, 0, 6, 0";
-inline constexpr std::string_view kVersionText = "2.0.6";
-inline constexpr std::string_view kInternalName = "Ombrix Record Calculator";
-inline constexpr std::string_view kOriginalFilename = "Ombrix Record Calculator.EXE";
-inline constexpr std::string_view kProductName = "Ombrix Record Calculator Application";
-inline constexpr std::string_view kFileDescription = "Ombrix Record Calculator";
-inline constexpr std::string_view kCompanyName = "";
-/// The About box's version line: 2.0.6 written "2.00.06".
-inline constexpr std::string_view kAboutVersionLine = "Ombrix Record Calculator Version 2.00.06";
+
+/// The application's name: the program file's name, the title of its window and the caption of
+/// its messages.
+inline constexpr FixedString kApplicationName{"Ombrix Record Calculator"};
+
+/// "2.0.6".
+inline constexpr auto kVersionText = join<decimal<kMajor>(), FixedString{"."}, decimal<kMinor>(),
+                                          FixedString{"."}, decimal<kPatch>()>();
+
+/// The About box's version line, the version written with two-digit minor and patch numbers.
+inline constexpr auto kAboutVersionLine =
+    join<kApplicationName, FixedString{" Version "}, decimal<kMajor>(), FixedString{"."},
+         decimal<kMinor, 2>(), FixedString{"."}, decimal<kPatch, 2>()>();
+
 /// The maker's notice of the About box.
 inline constexpr std::string_view kMakersNotice = "Copyright (C) 2026 Ombrix Developers";
 

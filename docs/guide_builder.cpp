@@ -52,8 +52,6 @@ const QString kVersionLine = QStringLiteral("<!-- version -->");
 const QString kCliHelpLine = QStringLiteral("<!-- cli-help -->");
 
 const QString kScreenshotName = QStringLiteral("calculator-window.png");
-const QString kGuideTitle = QStringLiteral("Ombrix Record Calculator User Guide");
-
 const QColor kAccent(0x0d, 0x3c, 0x78);
 const QColor kRule(0x9a, 0xa8, 0xb5);
 const QColor kHeaderFill(0xe3, 0xea, 0xf2);
@@ -62,6 +60,9 @@ const QColor kCodeFill(0xf2, 0xf4, 0xf6);
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+const QString kGuideTitle =
+    fromStd(ombrix::version::kApplicationName.view()) + QStringLiteral(" User Guide");
 
 QString tableRow(const QStringList& cells) {
     return QStringLiteral("| ") + cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
@@ -74,7 +75,7 @@ QString rateTablesMarkdown() {
         md += QStringLiteral("### %1\n\n").arg(fromStd(ombrix::VideoStandard[standard]));
         QStringList header{QStringLiteral("Frame rate")};
         QStringList rule{QStringLiteral(":---")};
-        for (const auto label : ombrix::Resolution) {
+        for (const auto label : ombrix::ResolutionList) {
             header << fromStd(label);
             rule << QStringLiteral("---:");
         }
@@ -82,7 +83,8 @@ QString rateTablesMarkdown() {
         const auto& frameRates = ombrix::FrameRateList(standard);
         for (int position = 0; position < ombrix::kFrameRateCount; ++position) {
             QStringList row{fromStd(frameRates[position])};
-            for (std::size_t resolution = 0; resolution < ombrix::Resolution.size(); ++resolution) {
+            for (std::size_t resolution = 0; resolution < ombrix::ResolutionList.size();
+                 ++resolution) {
                 row << QString::fromStdString(
                     ombrix::formatRate(ombrix::RateTable[standard][position][resolution]));
             }
@@ -176,7 +178,8 @@ bool completeMarkdown(const QString& source, bool withScreenshot, const QString&
             }
             found |= 4;
         } else if (trimmed == kVersionLine) {
-            out += QStringLiteral("Version %1\n").arg(fromStd(ombrix::version::kVersionText));
+            out +=
+                QStringLiteral("Version %1\n").arg(fromStd(ombrix::version::kVersionText.view()));
             found |= 8;
         } else if (trimmed == kCliHelpLine) {
             if (!cliHelp.isEmpty()) {
@@ -781,7 +784,7 @@ int main(int argc, char** argv) {
     QPdfWriter writer(pdfInfo.absoluteFilePath());
     writer.setResolution(300);
     writer.setTitle(kGuideTitle);
-    writer.setCreator(QStringLiteral("Ombrix Record Calculator"));
+    writer.setCreator(fromStd(ombrix::version::kApplicationName.view()));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(22.0, 20.0, 22.0, 24.0), QPageLayout::Millimeter));
 

@@ -3,14 +3,15 @@
 #include "core/catalogues.h"
 #include "core/estimate.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/rate_table.h"
-#include "form/data_exchange.h"
-#include "form/document_opener.h"
-#include "form/list_control.h"
-#include "form/message_box.h"
-#include "form/number_input.h"
+#include "form/dialog/data_exchange.h"
+#include "form/dialog/document_opener.h"
+#include "form/dialog/list_control.h"
+#include "form/dialog/message_box.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
+#include "form/user_guide.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +29,7 @@
 #include <limits>
 #include <set>
 
-using namespace ombrix;
-
+namespace ombrix {
 namespace {
 
 QString toQString(std::string_view text) {
@@ -47,9 +47,40 @@ struct EventEntry {
     void (CRecordCalculatorDlg::*action)();
 };
 
+// What an action does to the controls that are ever switched on or off.
+enum class Switch { Keep, On, Off };
+
+// The controls that the enabling rules switch, in the order of the columns of kEnablingRules.
+constexpr int kSwitchedControls[] = {IDC_CUSTOM_KBPS, IDC_RESOLUTION, IDC_FRAME_RATE, IDC_DAYS,
+                                     IDC_HOURS,       IDC_STORAGE,    IDC_DRIVES};
+
+// The situations after which the rules apply, in the order of the rows of kEnablingRules.
+enum class EnablingAfter { CustomRateChecked, CustomRateUnchecked, RecordingTime, StorageOption };
+
+// The enabling rules, one row a situation. The rows of the check box and those of the mode
+// buttons touch different controls, so either pair leaves the other's controls as they are.
+constexpr Switch kEnablingRules[][std::size(kSwitchedControls)] = {
+    // clang-format off
+    //                  kb/s          resolution    frame rate    days          hours         storage       drives
+    /* checked     */ {Switch::On,   Switch::Off,  Switch::Off,  Switch::Keep, Switch::Keep, Switch::Keep, Switch::Keep},
+    /* unchecked   */ {Switch::Off,  Switch::On,   Switch::On,   Switch::Keep, Switch::Keep, Switch::Keep, Switch::Keep},
+    /* rec. time   */ {Switch::Keep, Switch::Keep, Switch::Keep, Switch::On,   Switch::On,   Switch::Off,  Switch::Off},
+    /* storage opt */ {Switch::Keep, Switch::Keep, Switch::Keep, Switch::Off,  Switch::Off,  Switch::On,   Switch::On},
+    // clang-format on
+};
+
+void applyEnablingRules(BuiltDialog& controls, EnablingAfter after) {
+    const auto& row = kEnablingRules[static_cast<std::size_t>(after)];
+    for (std::size_t column = 0; column < std::size(kSwitchedControls); ++column) {
+        if (row[column] != Switch::Keep) {
+            controls.enableControl(kSwitchedControls[column], row[column] == Switch::On);
+        }
+    }
+}
+
 } // namespace
 
-QPoint ombrix::iconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
+QPoint iconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
     // In 64 bits the sum cannot overflow; only width INT_MAX with an icon of INT_MIN leaves the
     // 32-bit range after the halving, and that saturates.
     const auto centre = [](int extent, int icon) {
@@ -66,6 +97,11 @@ class CRecordCalculatorDlgEvents {
 public:
     using D = CRecordCalculatorDlg;
     using E = ControlEvent;
+    // The lists by the names the core gives them, in the order of FormList.
+    static constexpr QComboBox* D::*kLists[] = {
+        &D::m_cbResolution, &D::m_cbStandard, &D::m_cbFrameRate, &D::m_cbCameras, &D::m_cbStorage,
+    };
+
     static constexpr EventEntry kTable[] = {
         {IDC_RESOLUTION, E::SelectionChanged, &D::refreshRate},
         {IDC_FRAME_RATE, E::SelectionChanged, &D::refreshRate},
@@ -102,8 +138,8 @@ CRecordCalculatorDlg::CRecordCalculatorDlg(QWidget* parent) : QDialog(parent) {
     const struct {
         QKeyCombination keys;
         int id;
-    } modeKeys[] = {{Qt::ALT | Qt::Key_R, IDC_RECORDING_TIME},
-                    {Qt::ALT | Qt::Key_S, IDC_STORAGE_OPTION}};
+    } modeKeys[] = {{QKeyCombination(Qt::ALT, Qt::Key_R), IDC_RECORDING_TIME},
+                    {QKeyCombination(Qt::ALT, Qt::Key_S), IDC_STORAGE_OPTION}};
     for (const auto& key : modeKeys) {
         auto* button = m_controls.control<QRadioButton>(key.id);
         auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
@@ -179,7 +215,7 @@ void CRecordCalculatorDlg::initDialog() {
 }
 
 void CRecordCalculatorDlg::appendWindowMenuEntries() {
-    const QString text = QString::fromLatin1(kAboutBoxMenuText);
+    const QString text = QString::fromLatin1(kAboutBoxMenuText.c_str());
     if (text.isEmpty()) {
         return;
     }
@@ -291,7 +327,7 @@ void CRecordCalculatorDlg::readBack() {
     if (exchange.unreadable().empty()) {
         return;
     }
-    MessageBoxHook::show(this, toQString(kMessageCaption), exchange.report(), MessageIcon::Warning);
+    MessageBoxHook::show(this, exchange.report(), toQString(kMessageCaption), MessageIcon::Warning);
 
     restoreUnreadableDisabledFields();
     // The focus goes to the first field that can be corrected once the operation that read the
@@ -360,19 +396,7 @@ void CRecordCalculatorDlg::showWarning(std::string_view text) {
 }
 
 QComboBox* CRecordCalculatorDlg::list(FormList which) const {
-    switch (which) {
-    case FormList::Resolution:
-        return m_cbResolution;
-    case FormList::Standard:
-        return m_cbStandard;
-    case FormList::FrameRate:
-        return m_cbFrameRate;
-    case FormList::Cameras:
-        return m_cbCameras;
-    case FormList::Storage:
-        return m_cbStorage;
-    }
-    return nullptr;
+    return this->*CRecordCalculatorDlgEvents::kLists[static_cast<std::size_t>(which)];
 }
 
 int CRecordCalculatorDlg::selectedIndex(FormList which) {
@@ -420,32 +444,22 @@ void CRecordCalculatorDlg::onStandardChanged() {
 void CRecordCalculatorDlg::onCustomRateClicked() {
     readBack();
     if (isChecked(FormCheck::CustomRate)) {
-        m_controls.enableControl(IDC_CUSTOM_KBPS, true);
-        m_controls.enableControl(IDC_RESOLUTION, false);
-        m_controls.enableControl(IDC_FRAME_RATE, false);
+        applyEnablingRules(m_controls, EnablingAfter::CustomRateChecked);
     } else {
-        m_controls.enableControl(IDC_CUSTOM_KBPS, false);
-        m_controls.enableControl(IDC_RESOLUTION, true);
-        m_controls.enableControl(IDC_FRAME_RATE, true);
+        applyEnablingRules(m_controls, EnablingAfter::CustomRateUnchecked);
         refreshRate();
     }
 }
 
 void CRecordCalculatorDlg::onRecordingTimeClicked() {
     readBack();
-    m_controls.enableControl(IDC_DAYS, true);
-    m_controls.enableControl(IDC_HOURS, true);
-    m_controls.enableControl(IDC_STORAGE, false);
-    m_controls.enableControl(IDC_DRIVES, false);
+    applyEnablingRules(m_controls, EnablingAfter::RecordingTime);
     restoreUnreadableDisabledFields();
 }
 
 void CRecordCalculatorDlg::onStorageOptionClicked() {
     readBack();
-    m_controls.enableControl(IDC_DAYS, false);
-    m_controls.enableControl(IDC_HOURS, false);
-    m_controls.enableControl(IDC_STORAGE, true);
-    m_controls.enableControl(IDC_DRIVES, true);
+    applyEnablingRules(m_controls, EnablingAfter::StorageOption);
     restoreUnreadableDisabledFields();
 }
 
@@ -459,7 +473,7 @@ void CRecordCalculatorDlg::onStorageChanged() {
 
 void CRecordCalculatorDlg::onUserGuideClicked() {
     const QString path =
-        findDocument(QString::fromLatin1(kUserGuideFileName), userGuideDirectories());
+        findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), userGuideDirectories());
     if (path.isEmpty()) {
         return;
     }
@@ -478,3 +492,5 @@ void CRecordCalculatorDlg::onOK() {
 void CRecordCalculatorDlg::onCancel() {
     reject();
 }
+
+} // namespace ombrix

@@ -2,7 +2,7 @@
 
 #include "core/form_operations.h"
 #include "core/form_values.h"
-#include "form/dialog_builder.h"
+#include "form/dialog/dialog_builder.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -17,9 +17,9 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QPainter;
-class CRecordCalculatorDlgEvents;
 
 namespace ombrix {
+class CRecordCalculatorDlgEvents;
 class DataExchange;
 class DocumentOpener;
 
@@ -34,24 +34,23 @@ inline constexpr std::uint32_t SC_RESTORE = 0xF120;
 /// ((width - iconWidth + 1) / 2, (height - iconHeight + 1) / 2), truncated toward zero. Defined
 /// for every input: a coordinate beyond the 32-bit range saturates.
 QPoint iconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
-} // namespace ombrix
 
 /// The calculator window: a modal dialog built from the calculator template. It owns the form's
 /// held values, fills its lists, applies the enabling rules and turns each user action into one
 /// of the core's operations. Everything is built and initialised by the constructor; exec() runs
 /// it. "Exit", Escape and the close box reject it without reading the fields; "OK" runs the
 /// estimate and leaves it open.
-class CRecordCalculatorDlg : public QDialog, public ombrix::FormOperations {
+class CRecordCalculatorDlg : public QDialog, public FormOperations {
     Q_OBJECT
 
 public:
     explicit CRecordCalculatorDlg(QWidget* parent = nullptr);
     ~CRecordCalculatorDlg() override;
 
-    const ombrix::FormValues& values() const { return m_values; }
+    const FormValues& values() const { return m_values; }
 
     /// Who opens the user guide; not owned. nullptr brings back the desktop's own service.
-    void setDocumentOpener(ombrix::DocumentOpener* opener);
+    void setDocumentOpener(DocumentOpener* opener);
 
     /// The entries for the window's own menu: a separator, then "About Ombrix Record
     /// Calculator..." with the command IDM_ABOUTBOX as its data. Choosing one emits
@@ -80,9 +79,9 @@ public:
     void rewrite() override;
     void showMessage(std::string_view text, std::string_view caption) override;
     void showWarning(std::string_view text) override;
-    int selectedIndex(ombrix::FormList list) override;
-    int itemData(ombrix::FormList list, int position) override;
-    bool isChecked(ombrix::FormCheck box) override;
+    int selectedIndex(FormList list) override;
+    int itemData(FormList list, int position) override;
+    bool isChecked(FormCheck box) override;
 
     /// "OK": runs the estimate; the window stays open.
     void accept() override;
@@ -122,14 +121,14 @@ protected:
     /// The window menu for the keyboard, just below the control that holds the focus.
     void showWindowMenuAtFocus();
 
-    void exchangeFields(ombrix::DataExchange& exchange);
+    void exchangeFields(DataExchange& exchange);
     /// A disabled field cannot be corrected, so text in it that does not read is replaced by its
     /// held value instead of being reported again at every read.
     void restoreUnreadableDisabledFields();
-    QComboBox* list(ombrix::FormList list) const;
+    QComboBox* list(FormList list) const;
 
-    ombrix::BuiltDialog m_controls;
-    ombrix::DocumentOpener* m_documentOpener = nullptr;
+    BuiltDialog m_controls;
+    DocumentOpener* m_documentOpener = nullptr;
     QList<QAction*> m_windowMenuActions;
 
     QComboBox* m_cbStandard = nullptr;
@@ -138,6 +137,8 @@ protected:
     QCheckBox* m_chkCustomRate = nullptr;
     QComboBox* m_cbResolution = nullptr;
     QComboBox* m_cbFrameRate = nullptr;
-    ombrix::FormValues m_values;
+    FormValues m_values;
     QIcon m_hIcon;
 };
+
+} // namespace ombrix

@@ -8,11 +8,6 @@ namespace ombrix {
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 
-inline constexpr int IDD_ABOUTBOX = 100;
-inline constexpr int IDS_ABOUTBOX = 101;
-inline constexpr int IDD_CALCULATOR = 102;
-inline constexpr int IDR_MAINFRAME = 136;
-
 /// Command of the window-menu entry that opens the About box.
 inline constexpr std::uint32_t IDM_ABOUTBOX = 0x0010;
 

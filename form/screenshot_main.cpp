@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
 
-    CRecordCalculatorDlg dialog;
+    ombrix::CRecordCalculatorDlg dialog;
     dialog.show();
     QApplication::processEvents();
     const QPixmap picture = dialog.grab();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "form/dialog_template.h"
+#include "core/fixed_string.h"
+#include "core/version.h"
+#include "form/dialog/dialog_template.h"
 
 #include <QIcon>
 
@@ -12,7 +14,8 @@ extern const DialogTemplate kCalculatorTemplate;
 extern const DialogTemplate kAboutBoxTemplate;
 
 /// The string IDS_ABOUTBOX: the window-menu entry that opens the About box.
-inline constexpr const char* kAboutBoxMenuText = "About Ombrix Record Calculator...";
+inline constexpr auto kAboutBoxMenuText =
+    join<FixedString{"About "}, version::kApplicationName, FixedString{"..."}>();
 
 /// Where the application icon is looked for among the program's Qt resources.
 inline constexpr const char* kApplicationIconPath = ":/icons/ombrix-record-calculator.png";

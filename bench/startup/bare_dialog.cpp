@@ -81,7 +81,7 @@ int main(int /*argc*/, char** argv) {
     QComboBox* standard = list(d, 247, 53, 84);
     (new QPushButton(QStringLiteral("User Guide"), &d))->setGeometry(168, 349, 87, 24);
 
-    for (auto r : ombrix::Resolution) {
+    for (auto r : ombrix::ResolutionList) {
         resolution->addItem(text(r));
     }
     for (auto s : ombrix::VideoStandard) {

@@ -10,8 +10,8 @@ int main(int argc, char** argv) {
     ombrix::QtArguments arguments(argc, argv);
     QApplication app(arguments.argc(), arguments.argv());
     ombrix::configureApplication();
-    CRecordCalculatorDlg dialog;
-    CRecordCalculatorApp::attachMainWindow(dialog);
+    ombrix::CRecordCalculatorDlg dialog;
+    ombrix::CRecordCalculatorApp::answerAboutCommand(dialog);
     ombrix::bench::quitAfterFirstPaint(dialog);
     dialog.show();
     return QApplication::exec();

@@ -2,11 +2,12 @@
 #include "app/record_calculator_app.h"
 
 #include "core/version.h"
-#include "form/document_opener.h"
-#include "form/message_box.h"
+#include "form/dialog/document_opener.h"
+#include "form/dialog/message_box.h"
 #include "form/record_calculator_dlg.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
+#include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 
 #include <QAction>
@@ -144,17 +145,16 @@ private:
 };
 
 void ShellTest::init() {
-    QVERIFY(
-        openWindow([](CRecordCalculatorDlg& dlg) { CRecordCalculatorApp::attachMainWindow(dlg); }));
+    QVERIFY(openWindow(
+        [](CRecordCalculatorDlg& dlg) { CRecordCalculatorApp::answerAboutCommand(dlg); }));
 }
 
 void ShellTest::cleanup() {
     closeWindow();
-    QCOMPARE(CRecordCalculatorApp::mainWindow(), nullptr);
 }
 
 void ShellTest::aboutBoxContents() {
-    CAboutDlg about;
+    CAboutDlg about(m_dlg.get());
     QCOMPARE(about.parentWidget(), m_dlg.get());
     QCOMPARE(about.windowTitle(), QStringLiteral("About Ombrix Record Calculator"));
     QCOMPARE(about.size(), about.controls().units().toPixels(QSize(235, 55)));
@@ -462,7 +462,7 @@ void ShellTest::helpKeyOpensTheGuide() {
     m_dlg->setDocumentOpener(&opener);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString guide = dir.filePath(QString::fromLatin1(kUserGuideFileName));
+    const QString guide = dir.filePath(QString::fromLatin1(kUserGuideFileName.c_str()));
     QFile file(guide);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -545,7 +545,6 @@ void ShellTest::windowIconAndDragIcon() {
 
 void ShellTest::startRunsTheWindowOnceAndReturnsFalse() {
     m_dlg.reset();
-    QCOMPARE(CRecordCalculatorApp::mainWindow(), nullptr);
     int calculators = 0;
     QWidget* seen = nullptr;
     QWidget* owner = nullptr;
@@ -556,7 +555,6 @@ void ShellTest::startRunsTheWindowOnceAndReturnsFalse() {
         ++calculators;
         seen = calculator;
         QCOMPARE(calculator->parentWidget(), nullptr);
-        QCOMPARE(CRecordCalculatorApp::mainWindow(), calculator);
         calculator->onSystemCommand(IDM_ABOUTBOX);
     });
     script.then([&](QWidget* up) {
@@ -574,7 +572,6 @@ void ShellTest::startRunsTheWindowOnceAndReturnsFalse() {
     QCOMPARE(calculators, 1);
     QVERIFY(owner != nullptr);
     QCOMPARE(owner, seen);
-    QCOMPARE(CRecordCalculatorApp::mainWindow(), nullptr);
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }

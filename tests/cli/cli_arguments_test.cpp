@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"leading_blank", " 1", std::nullopt, "not an integer"},
         IntCase{"hexadecimal", "0x10", std::nullopt, "not an integer"},
         IntCase{"words", "ten", std::nullopt, "not an integer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RealCase {
     const char* name;
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"trailing_blank", "1.5 ", std::nullopt, "not a number"},
                       RealCase{"comma_decimal", "1,5", std::nullopt, "not a number"},
                       RealCase{"hexadecimal", "0x1p3", std::nullopt, "not a number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RealParsing, ReadsNotANumber) {
     const auto parsed = parseReal("nan");
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"storage_largest_any_case", parseStorage, "2tb", 12},
                       LabelCase{"storage_bare_number", parseStorage, "500", std::nullopt},
                       LabelCase{"storage_with_blank", parseStorage, "2 TB", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct CommandCase {
     const char* name;
@@ -206,106 +206,109 @@ TEST_P(CommandLineParsing, GivesTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineParsing,
-    ::testing::Values(
-        CommandCase{"no_arguments_take_the_window_defaults",
-                    {},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Estimate);
-                        EXPECT_FALSE(c.json);
-                        const Selections& s = c.request.selections;
-                        EXPECT_EQ(s.resolution, 0);
-                        EXPECT_EQ(s.standard, 0);
-                        EXPECT_EQ(s.frameRate, 0);
-                        EXPECT_EQ(s.cameras, 15);
-                        EXPECT_EQ(s.storage, 5);
-                        EXPECT_FALSE(s.customRate);
-                        const TypedValues& t = c.request.typed;
-                        EXPECT_FALSE(t.days || t.hours || t.drives || t.customKbps || t.mode);
-                    }},
-        CommandCase{"every_value_set",
-                    {"--mode",        "storage-option",
-                     "--resolution",  "CIF",
-                     "--standard",    "NTSC",
-                     "--frame-rate",  "30 FPS",
-                     "--cameras",     "128",
-                     "--storage",     "2TB",
-                     "--custom-kbps", "32768",
-                     "--days",        "3",
-                     "--hours",       "4.5",
-                     "--drives",      "7",
-                     "--json"},
-                    [](const Command& c) {
-                        EXPECT_TRUE(c.json);
-                        const Selections& s = c.request.selections;
-                        EXPECT_EQ(s.resolution, 3);
-                        EXPECT_EQ(s.standard, 1);
-                        EXPECT_EQ(s.frameRate, 0);
-                        EXPECT_EQ(s.cameras, 127);
-                        EXPECT_EQ(s.storage, 12);
-                        EXPECT_TRUE(s.customRate);
-                        const TypedValues& t = c.request.typed;
-                        EXPECT_EQ(t.mode, 1);
-                        EXPECT_EQ(t.customKbps, 32768.0);
-                        EXPECT_EQ(t.days, 3);
-                        EXPECT_EQ(t.hours, 4.5);
-                        EXPECT_EQ(t.drives, 7);
-                    }},
-        CommandCase{"frame_rate_read_under_a_standard_given_after_it",
-                    {"--frame-rate", "30", "--standard", "NTSC"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.selections.standard, 1);
-                        EXPECT_EQ(c.request.selections.frameRate, 0);
-                    }},
-        CommandCase{"negative_value_after_an_equals_sign",
-                    {"--days=-1", "--hours=-inf", "--mode=-1"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.typed.days, -1);
-                        EXPECT_EQ(c.request.typed.hours, -std::numeric_limits<double>::infinity());
-                        EXPECT_EQ(c.request.typed.mode, -1);
-                    }},
-        CommandCase{"negative_number_as_the_next_argument",
-                    {"--days", "-1", "--drives", "-4", "--custom-kbps", "-1"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.typed.days, -1);
-                        EXPECT_EQ(c.request.typed.drives, -4);
-                        EXPECT_EQ(c.request.typed.customKbps, -1.0);
-                    }},
-        CommandCase{"rates",
-                    {"rates"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_FALSE(c.json);
-                    }},
-        CommandCase{"rates_with_json_after_it",
-                    {"rates", "--json"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_TRUE(c.json);
-                    }},
-        CommandCase{"rates_with_json_before_it",
-                    {"--json", "rates"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_TRUE(c.json);
-                    }},
-        CommandCase{"version",
-                    {"--version"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Version);
-                        EXPECT_EQ(c.text, "ombrix-calc 2.0.6\n");
-                    }},
-        CommandCase{"help_lists_every_option",
-                    {"--help"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Help);
-                        for (const char* option :
-                             {"--mode", "--resolution", "--standard", "--frame-rate", "--cameras",
-                              "--storage", "--custom-kbps", "--days", "--hours", "--drives",
-                              "--json", "--version", "rates"}) {
-                            EXPECT_NE(c.text.find(option), std::string::npos) << option;
-                        }
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(CommandCase{"no_arguments_take_the_window_defaults",
+                                  {},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Estimate);
+                                      EXPECT_FALSE(c.json);
+                                      const Selections& s = c.request.selections;
+                                      EXPECT_EQ(s.resolution, 0);
+                                      EXPECT_EQ(s.standard, 0);
+                                      EXPECT_EQ(s.frameRate, 0);
+                                      EXPECT_EQ(s.cameras, 15);
+                                      EXPECT_EQ(s.storage, 5);
+                                      EXPECT_FALSE(s.customRate);
+                                      const TypedValues& typed = c.request.typed;
+                                      EXPECT_FALSE(typed.days || typed.hours || typed.drives ||
+                                                   typed.customKbps || typed.mode);
+                                  }},
+                      CommandCase{"every_value_set",
+                                  {"--mode",        "storage-option",
+                                   "--resolution",  "CIF",
+                                   "--standard",    "NTSC",
+                                   "--frame-rate",  "30 FPS",
+                                   "--cameras",     "128",
+                                   "--storage",     "2TB",
+                                   "--custom-kbps", "32768",
+                                   "--days",        "3",
+                                   "--hours",       "4.5",
+                                   "--drives",      "7",
+                                   "--json"},
+                                  [](const Command& c) {
+                                      EXPECT_TRUE(c.json);
+                                      const Selections& s = c.request.selections;
+                                      EXPECT_EQ(s.resolution, 3);
+                                      EXPECT_EQ(s.standard, 1);
+                                      EXPECT_EQ(s.frameRate, 0);
+                                      EXPECT_EQ(s.cameras, 127);
+                                      EXPECT_EQ(s.storage, 12);
+                                      EXPECT_TRUE(s.customRate);
+                                      const TypedValues& typed = c.request.typed;
+                                      EXPECT_EQ(typed.mode, 1);
+                                      EXPECT_EQ(typed.customKbps, 32768.0);
+                                      EXPECT_EQ(typed.days, 3);
+                                      EXPECT_EQ(typed.hours, 4.5);
+                                      EXPECT_EQ(typed.drives, 7);
+                                  }},
+                      CommandCase{"frame_rate_read_under_a_standard_given_after_it",
+                                  {"--frame-rate", "30", "--standard", "NTSC"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.selections.standard, 1);
+                                      EXPECT_EQ(c.request.selections.frameRate, 0);
+                                  }},
+                      CommandCase{"negative_value_after_an_equals_sign",
+                                  {"--days=-1", "--hours=-inf", "--mode=-1"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.typed.days, -1);
+                                      EXPECT_EQ(c.request.typed.hours,
+                                                -std::numeric_limits<double>::infinity());
+                                      EXPECT_EQ(c.request.typed.mode, -1);
+                                  }},
+                      CommandCase{"negative_number_as_the_next_argument",
+                                  {"--days", "-1", "--drives", "-4", "--custom-kbps", "-1"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.typed.days, -1);
+                                      EXPECT_EQ(c.request.typed.drives, -4);
+                                      EXPECT_EQ(c.request.typed.customKbps, -1.0);
+                                  }},
+                      CommandCase{"rates",
+                                  {"rates"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_FALSE(c.json);
+                                  }},
+                      CommandCase{"rates_with_json_after_it",
+                                  {"rates", "--json"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_TRUE(c.json);
+                                  }},
+                      CommandCase{"rates_with_json_before_it",
+                                  {"--json", "rates"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_TRUE(c.json);
+                                  }},
+                      CommandCase{"version",
+                                  {"--version"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Version);
+                                      EXPECT_EQ(c.text, "ombrix-calc 2.0.6\n");
+                                  }},
+                      CommandCase{"help_lists_every_option",
+                                  {"--help"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Help);
+                                      for (const char* option :
+                                           {"--mode", "--resolution", "--standard", "--frame-rate",
+                                            "--cameras", "--storage", "--custom-kbps", "--days",
+                                            "--hours", "--drives", "--json", "--version",
+                                            "rates"}) {
+                                          EXPECT_NE(c.text.find(option), std::string::npos)
+                                              << option;
+                                      }
+                                  }}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RefusalCase {
     const char* name;
@@ -343,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"cameras_out_of_range", {"--cameras", "129"}, {"--cameras", "129"}},
         RefusalCase{"unknown_storage", {"--storage", "3TB"}, {"--storage", "3TB"}},
         RefusalCase{"rates_with_an_estimate_option", {"rates", "--days", "1"}, {"--days"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ombrix::cli

@@ -18,7 +18,7 @@ ShownMessage message(std::string_view text) {
 }
 
 ShownMessage warning(std::string_view text) {
-    return {Kind::Warning, std::string(kApplicationName), std::string(text)};
+    return {Kind::Warning, "Ombrix Record Calculator", std::string(text)};
 }
 
 TEST(ConsoleForm, AnswersFromTheChosenSelections) {

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"bad_flag", {"--bogus"}, {"--bogus"}},
                       BadCase{"bad_value", {"--days", "abc"}, {"--days", "abc"}},
                       BadCase{"value_out_of_range", {"--hours=1e309"}, {"--hours", "1e309"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ProgramRates, TextListsEveryEntry) {
     const ProgramRun run = runProgram({"rates"});
@@ -257,11 +257,12 @@ TEST(ProgramRates, JsonHoldsTheWholeTable) {
             const Json& f = s["frameRates"][position];
             EXPECT_EQ(f["position"], position);
             EXPECT_EQ(f["label"], labels[position]);
-            ASSERT_EQ(f["rates"].size(), ombrix::Resolution.size());
-            for (std::size_t resolution = 0; resolution < ombrix::Resolution.size(); ++resolution) {
+            ASSERT_EQ(f["rates"].size(), ombrix::ResolutionList.size());
+            for (std::size_t resolution = 0; resolution < ombrix::ResolutionList.size();
+                 ++resolution) {
                 const Json& r = f["rates"][resolution];
                 const double rate = ombrix::RateTable[standard][position][resolution];
-                EXPECT_EQ(r["resolution"], ombrix::Resolution[resolution]);
+                EXPECT_EQ(r["resolution"], ombrix::ResolutionList[resolution]);
                 EXPECT_TRUE(r["mbps"].is_number_float());
                 EXPECT_EQ(r["mbps"].get<double>(), rate);
                 EXPECT_EQ(r["text"], ombrix::formatRate(rate));

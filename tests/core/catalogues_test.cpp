@@ -20,7 +20,8 @@ TEST(FormValuesTest, DefaultsInDeclaredOrder) {
 }
 
 TEST(CataloguesTest, ListsInCatalogueOrder) {
-    EXPECT_EQ(Resolution, (std::array<std::string_view, 5>{"4CIF", "DCIF", "2CIF", "CIF", "QCIF"}));
+    EXPECT_EQ(ResolutionList,
+              (std::array<std::string_view, 5>{"4CIF", "DCIF", "2CIF", "CIF", "QCIF"}));
     EXPECT_EQ(VideoStandard, (std::array<std::string_view, 2>{"PAL", "NTSC"}));
     EXPECT_EQ(FrameRateList(0)[0], "25 FPS");
     EXPECT_EQ(FrameRateList(1)[0], "30 FPS");

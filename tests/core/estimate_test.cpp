@@ -2,7 +2,7 @@
 
 #include "core/form_values.h"
 #include "core/messages.h"
-#include "recording_form.h"
+#include "tests/support/recording_form.h"
 
 #include <gtest/gtest.h>
 
@@ -253,12 +253,12 @@ TEST(EstimateTest, ResultQuotesTheListsCapacityNotTheHeldOne) {
 }
 
 TEST(EstimateTest, StorageCapacityOfZeroOrLessIsDefined) {
-    struct Case {
+    struct CapacityCase {
         std::int32_t capacity;
         std::int32_t days;
         std::int32_t drives;
     };
-    const Case cases[] = {
+    const CapacityCase cases[] = {
         {0, 30, kMax}, // any volume over no capacity: as many drives as there can be
         {0, 0, 0},     // no volume over no capacity
         {-500, 30, -23},

@@ -1,7 +1,7 @@
 #include "core/rate_table.h"
 
 #include "core/form_values.h"
-#include "recording_form.h"
+#include "tests/support/recording_form.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "core/form_values.h"
 #include "core/messages.h"
 #include "core/number_format.h"
-#include "form/message_box.h"
-#include "tests/core/recording_form.h"
+#include "form/dialog/message_box.h"
 #include "tests/support/calculator_window_fixture.h"
+#include "tests/support/recording_form.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,10 @@
 
 #include "core/catalogues.h"
 #include "core/messages.h"
-#include "form/document_opener.h"
-#include "form/message_box.h"
+#include "form/dialog/document_opener.h"
+#include "form/dialog/message_box.h"
 #include "form/resource_ids.h"
+#include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 
 #include <QAction>
@@ -555,9 +556,9 @@ void CalculatorDlgTest::userGuide() {
     QVERIFY(QDir::setCurrent(dir.path()));
 
     press("IDC_USER_GUIDE");
-    const QString guide = dir.filePath(QString::fromLatin1(kUserGuideFileName));
+    const QString guide = dir.filePath(QString::fromLatin1(kUserGuideFileName.c_str()));
     const bool nowhere = !QFile::exists(QCoreApplication::applicationDirPath() + "/" +
-                                        QString::fromLatin1(kUserGuideFileName));
+                                        QString::fromLatin1(kUserGuideFileName.c_str()));
     if (nowhere) {
         QVERIFY(opener.opened.isEmpty());
     }
@@ -578,7 +579,7 @@ void CalculatorDlgTest::userGuide() {
 void CalculatorDlgTest::userGuideSearchOrder() {
     QTemporaryDir first;
     QTemporaryDir second;
-    const QString name = QString::fromLatin1(kUserGuideFileName);
+    const QString name = QString::fromLatin1(kUserGuideFileName.c_str());
     QFile(second.filePath(name)).open(QIODevice::WriteOnly);
     QCOMPARE(findDocument(name, {first.path(), second.path()}),
              QFileInfo(second.filePath(name)).absoluteFilePath());

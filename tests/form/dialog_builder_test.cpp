@@ -1,4 +1,4 @@
-#include "form/dialog_builder.h"
+#include "form/dialog/dialog_builder.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
 

@@ -19,10 +19,10 @@
 #include "core/form_values.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/number_input.h"
 #include "core/rate_table.h"
-#include "form/document_opener.h"
-#include "form/message_box.h"
-#include "form/number_input.h"
+#include "form/dialog/document_opener.h"
+#include "form/dialog/message_box.h"
 #include "tests/support/calculator_window_fixture.h"
 
 #include <QAbstractItemView>
@@ -64,7 +64,7 @@ struct FieldSpec {
 };
 constexpr FieldSpec kFields[] = {
     {"IDC_HOURS", false}, {"IDC_DAYS", true}, {"IDC_CUSTOM_KBPS", false}, {"IDC_DRIVES", true}};
-constexpr int kHours = 0, kDays = 1, kKbps = 2, kDrives = 3;
+constexpr int kHours = 0, kDays = 1, kKbps = 2;
 
 struct ListSpec {
     const char* name;
@@ -76,6 +76,11 @@ constexpr ListSpec kLists[] = {{"IDC_RESOLUTION", 5},
                                {"IDC_CAMERAS", 128},
                                {"IDC_STORAGE", 13}};
 constexpr int kResolution = 0, kStandard = 1, kFrameRate = 2, kCameras = 3, kStorage = 4;
+static_assert(kResolution == static_cast<int>(FormList::Resolution) &&
+              kStandard == static_cast<int>(FormList::Standard) &&
+              kFrameRate == static_cast<int>(FormList::FrameRate) &&
+              kCameras == static_cast<int>(FormList::Cameras) &&
+              kStorage == static_cast<int>(FormList::Storage));
 constexpr int kInitialSelection[] = {0, 0, 0, 15, 5};
 
 const char* const kRadios[] = {"IDC_RECORDING_TIME", "IDC_STORAGE_OPTION"};
@@ -479,19 +484,8 @@ public:
                          shown()});
     }
     int selectedIndex(FormList list) override {
-        switch (list) {
-        case FormList::Resolution:
-            return selection[kResolution];
-        case FormList::Standard:
-            return selection[kStandard];
-        case FormList::FrameRate:
-            return selection[kFrameRate];
-        case FormList::Cameras:
-            return selection[kCameras];
-        case FormList::Storage:
-            return selection[kStorage];
-        }
-        return -1;
+        // The model's lists are numbered in the core's order of the lists.
+        return selection[static_cast<int>(list)];
     }
     int itemData(FormList list, int position) override {
         return list == FormList::Storage ? storageCapacityAt(position) : -1;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/form_values.h"
-#include "form/document_opener.h"
-#include "form/message_box.h"
+#include "form/dialog/document_opener.h"
 #include "form/record_calculator_dlg.h"
+#include "tests/support/message_box_recorder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,0 +1,15 @@
+# Reads the version and the application's name from the core's version record, so that the
+# build, the package and the program all take them from one place.
+file(READ "${CMAKE_CURRENT_LIST_DIR}/../core/version.h" ombrix_version_h)
+foreach(part Major Minor Patch)
+  if(NOT ombrix_version_h MATCHES "inline constexpr int k${part} = ([0-9]+);")
+    message(FATAL_ERROR "core/version.h holds no k${part}")
+  endif()
+  set(ombrix_${part} ${CMAKE_MATCH_1})
+endforeach()
+set(OMBRIX_VERSION "${ombrix_Major}.${ombrix_Minor}.${ombrix_Patch}")
+if(NOT ombrix_version_h MATCHES "kApplicationName{\"([^\"]+)\"}")
+  message(FATAL_ERROR "core/version.h holds no kApplicationName")
+endif()
+set(OMBRIX_APPLICATION_NAME "${CMAKE_MATCH_1}")
+unset(ombrix_version_h)

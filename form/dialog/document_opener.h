@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ombrix {
+
+/// Asks the desktop to open a document; the outcome is not examined.
+class DocumentOpener {
+public:
+    virtual ~DocumentOpener() = default;
+    /// absolutePath names an existing file.
+    virtual void open(const QString& absolutePath) = 0;
+};
+
+/// Opens documents through the desktop's own service, never through a shell command line.
+class DesktopDocumentOpener final : public DocumentOpener {
+public:
+    void open(const QString& absolutePath) override;
+};
+
+/// The absolute path of fileName in the first directory that holds it; empty when none does.
+QString findDocument(const QString& fileName, const QStringList& directories);
+
+} // namespace ombrix
