@@ -1,6 +1,7 @@
 #include "app/record_calculator_app.h"
 
 #include "app/about_dlg.h"
+#include "app/display_start.h"
 #include "core/version.h"
 #include "form/record_calculator_dlg.h"
 #include "form/templates.h"
@@ -8,6 +9,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+
+#include <optional>
 
 namespace ombrix {
 namespace {
@@ -64,7 +67,10 @@ void configureApplication() {
 
 int applicationMain(int argc, char** argv) {
     QtArguments arguments(argc, argv);
+    std::optional<DisplayStartGuard> displayStart;
+    displayStart.emplace(applicationNameFromPath(QString::fromLocal8Bit(arguments.argv()[0])));
     QApplication qt(arguments.argc(), arguments.argv());
+    displayStart.reset();
     configureApplication();
 
     CRecordCalculatorApp application;

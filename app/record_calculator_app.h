@@ -51,7 +51,7 @@ QString applicationNameFromPath(const QString& programPath);
 void configureApplication();
 
 /// The program: Qt with the program's name only, the application set up, the calculator run.
-/// The status is always 0.
+/// The status is 0, or 1 when no display could be opened.
 int applicationMain(int argc, char** argv);
 
 } // namespace ombrix
