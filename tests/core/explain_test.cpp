@@ -1,0 +1,170 @@
+#include "core/explain.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+
+namespace ombrix {
+namespace {
+
+using Steps = std::vector<ExplainStep>;
+
+double readBack(const std::string& text) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(ec == std::errc{} && end == text.data() + text.size()) << text;
+    return value;
+}
+
+const ExplainStep* find(const Steps& steps, const std::string& label) {
+    for (const ExplainStep& step : steps) {
+        if (step.label == label) {
+            return &step;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ExplainTest, RecordingTimeOfTheWorkedExample) {
+    EstimateQuestion q;
+    q.selection = {0, 0, 0, std::nullopt};
+    q.cameras = 16;
+    q.storageGb = 500;
+    q.period = {30, 0.0};
+    const Steps expected = {
+        {"recommended Mb/s", "table entry for 4CIF PAL 25 FPS", "2"},
+        {"MB per hour per camera", "2 * 450", "900"},
+        {"all-camera GB per hour", "(16 * 900) * 0.001123046875", "16.171875"},
+        {"recording hours T", "(30 * 24) + 0", "720"},
+        {"volume GB", "720 * 16.171875", "11643.75"},
+        {"quotient", "11643.75 / 500", "23.2875"},
+        {"drives", "ceil(23.2875)", "24"},
+    };
+    EXPECT_EQ(explainEstimate(q), expected);
+}
+
+TEST(ExplainTest, StorageOptionSplitsTheWholeHours) {
+    EstimateQuestion q;
+    q.mode = CalcMode::StorageOption;
+    q.cameras = 16;
+    q.storageGb = 500;
+    q.drives = 4;
+    const Steps fourDrives = {
+        {"recommended Mb/s", "table entry for 4CIF PAL 25 FPS", "2"},
+        {"MB per hour per camera", "2 * 450", "900"},
+        {"all-camera GB per hour", "(16 * 900) * 0.001123046875", "16.171875"},
+        {"capacity GB", "4 * 500", "2000"},
+        {"whole hours", "trunc(2000 / 16.171875)", "123"},
+        {"days", "trunc(123 * 0.041666666666666664)", "5"},
+        {"hours", "123 - (5 * 24)", "3"},
+    };
+    EXPECT_EQ(explainEstimate(q), fourDrives);
+
+    q.selection.customKbps = 1.0;
+    q.cameras = 1;
+    q.storageGb = 2000;
+    q.drives = 13;
+    const Steps slowRate = {
+        {"MB per hour per camera", "1 kb/s * 0.439453125", "0.439453125"},
+        {"all-camera GB per hour", "(1 * 0.439453125) * 0.001123046875", "0.0004935264587402344"},
+        {"capacity GB", "13 * 2000", "26000"},
+        {"whole hours", "trunc(26000 / 0.0004935264587402344)", "52682079"},
+        {"days", "trunc(52682079 * 0.041666666666666664)", "2195086"},
+        {"hours", "52682079 - (2195086 * 24)", "15"},
+    };
+    EXPECT_EQ(explainEstimate(q), slowRate);
+}
+
+TEST(ExplainTest, FitShowsEachAnswerAndTheStepBeyondIt) {
+    const FitQuestion q{{0, 0, 0, std::nullopt}, 16, 500, 8, {30, 0.0}};
+    const Steps steps = explainFit(q);
+    const struct {
+        const char* label;
+        const char* expression;
+        const char* value;
+    } expected[] = {
+        {"5 cameras (at most 8): drives", "ceil(7.27734375)", "8"},
+        {"6 cameras (more than 8): drives", "ceil(8.732812499999998)", "9"},
+        {"703.5534084809448 kb/s (at most 8): volume GB", "720 * 5.555555555555555", "4000"},
+        {"703.5534084809448 kb/s (at most 8): drives", "ceil(8)", "8"},
+        {"703.5534084809449 kb/s (more than 8): volume GB", "720 * 5.555555555555556",
+         "4000.0000000000005"},
+        {"703.5534084809449 kb/s (more than 8): drives", "ceil(8.000000000000002)", "9"},
+        {"4CIF PAL 8 FPS (at most 8): drives", "ceil(7.27734375)", "8"},
+        {"4CIF PAL 10 FPS (more than 8): drives", "ceil(10.188281249999998)", "11"},
+        {"QCIF PAL 25 FPS (at most 8): drives", "ceil(2.1832031249999995)", "3"},
+    };
+    for (const auto& e : expected) {
+        const ExplainStep* step = find(steps, e.label);
+        ASSERT_NE(step, nullptr) << e.label;
+        EXPECT_EQ(step->expression, e.expression) << e.label;
+        EXPECT_EQ(step->value, e.value) << e.label;
+    }
+    // The fastest entry has no faster one to show.
+    EXPECT_EQ(find(steps, "QCIF PAL 22 FPS (more than 8): drives"), nullptr);
+}
+
+TEST(ExplainTest, PlanStepsEndInThePlansAnswerAndReadBack) {
+    SitePlan plan;
+    plan.storageGb = 4000;
+    plan.raid = RaidLevel::Raid6;
+    plan.spares = 1;
+    plan.target = InstalledDrives{10};
+    plan.groups = {{"Lobby", 12, 0, 0, FrameRatePosition{0}, 24.0, 100.0},
+                   {"", 16, 1, 1, CustomKbps{1200.5}, 12.0, 35.0}};
+    const Steps steps = explainPlan(plan);
+    const struct {
+        const char* label;
+        const char* expression;
+        const char* value;
+    } expected[] = {
+        {"Lobby: kb/s per camera", "2 * 1024", "2048"},
+        {"Lobby: Mb/s while recording", "(12 * 2048) / 1024", "24"},
+        {"group 2: kb/s per camera", "customized", "1200.5"},
+        {"group 2: share of the time", "(12 / 24) * (35 / 100)", "0.175"},
+        {"data drives", "largest d with d + parity + 1 spares <= 10", "6"},
+        {"capacity GB", "6 * 4000", "24000"},
+        {"days", "trunc(1740 * 0.041666666666666664)", "72"},
+        {"hours", "1740 - (72 * 24)", "12"},
+        {"recording hours T", "(72 * 24) + 12", "1740"},
+        {"group 2: volume GB", "(1740 * 9.479656219482422) * 0.175", "2886.5553188323975"},
+        {"total Mb/s", "0 + 24 + 18.7578125", "42.7578125"},
+        {"parity drives", "2 * ceil(6 / (8 - 2))", "2"},
+        {"drives", "6 + 2 + 1", "9"},
+    };
+    for (const auto& e : expected) {
+        const ExplainStep* step = find(steps, e.label);
+        ASSERT_NE(step, nullptr) << e.label;
+        EXPECT_EQ(step->expression, e.expression) << e.label;
+        EXPECT_EQ(step->value, e.value) << e.label;
+    }
+    const PlanAnswer answer = planSite(plan);
+    EXPECT_EQ(readBack(find(steps, "volume GB")->value), answer.volumeGb);
+    EXPECT_EQ(readBack(find(steps, "GB per day")->value), answer.gbPerDay);
+    EXPECT_EQ(readBack(find(steps, "Lobby: GB per hour")->value), answer.groups[0].gbPerHour);
+    EXPECT_EQ(steps.back().label, "drives");
+}
+
+TEST(ExplainTest, PlanForATimeRoundsTheVolumeUp) {
+    SitePlan plan;
+    plan.storageGb = 8000;
+    plan.raid = RaidLevel::Raid5;
+    plan.arraySize = 3;
+    plan.target = RecordingPeriod{30, 0.5};
+    plan.groups = {{"Lobby", 12, 0, 0, FrameRatePosition{0}, 24.0, 100.0}};
+    const Steps steps = explainPlan(plan);
+    ASSERT_GE(steps.size(), 4U);
+    const Steps tail(steps.end() - 4, steps.end());
+    const Steps expected = {
+        {"quotient", "8738.876953124998 / 8000", "1.0923596191406248"},
+        {"data drives", "ceil(1.0923596191406248)", "2"},
+        {"parity drives", "ceil(2 / (3 - 1))", "1"},
+        {"drives", "2 + 1 + 0", "3"},
+    };
+    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(find(steps, "recording hours T")->expression, "(30 * 24) + 0.5");
+}
+
+} // namespace
+} // namespace ombrix

@@ -1,0 +1,452 @@
+#include "core/plan_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace ombrix {
+namespace {
+
+const std::string kGroup =
+    R"({"name":"L","cameras":4,"resolution":"4CIF","standard":"PAL","frameRate":"25"})";
+
+CameraGroup group(std::string name, std::int32_t cameras, int resolution, int standard,
+                  std::variant<FrameRatePosition, CustomKbps> rate, double hoursPerDay = 24.0,
+                  double activityPercent = 100.0) {
+    return {std::move(name), cameras, resolution, standard, rate, hoursPerDay, activityPercent};
+}
+
+std::string site(const std::string& fields, const std::string& groups = "[" + kGroup + "]") {
+    return "{\"storage\":\"8TB\"," + fields + "\"groups\":" + groups + "}";
+}
+
+TEST(PlanJsonReadTest, ReadsSiteAndGroupsWithTheirDefaults) {
+    const std::string text = R"({
+  "storage": "1.2tb",
+  "days": 30,
+  "groups": [
+    {"name": "Lobby", "cameras": 12, "resolution": "4cif", "standard": "pal", "frameRate": "25"},
+    {"name": "Gate", "cameras": 3, "resolution": "QCIF", "standard": "NTSC",
+     "frameRate": "1/2 FPS", "hoursPerDay": 12.5, "activityPercent": 30},
+    {"name": "", "cameras": 100000, "resolution": "CIF", "standard": "PAL", "customKbps": 0.5}
+  ]
+})";
+    const auto read = readPlanJson(text, "site.json");
+    ASSERT_TRUE(read) << read.error;
+    SitePlan expected;
+    expected.storageGb = 1200;
+    expected.raid = RaidLevel::None;
+    expected.arraySize = 8;
+    expected.spares = 0;
+    expected.target = RecordingPeriod{30, 0.0};
+    expected.groups = {group("Lobby", 12, 0, 0, FrameRatePosition{0}),
+                       group("Gate", 3, 4, 1, FrameRatePosition{13}, 12.5, 30.0),
+                       group("", 100000, 3, 0, CustomKbps{0.5})};
+    EXPECT_EQ(*read.value, expected);
+}
+
+TEST(PlanJsonReadTest, ReadsRaidSparesAndInstalledDrives) {
+    const auto read = readPlanJson(
+        site(R"("raid":"RAID6","arraySize":4,"spares":2,"drives":2147483647,)"), "site.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->raid, RaidLevel::Raid6);
+    EXPECT_EQ(read.value->arraySize, 4);
+    EXPECT_EQ(read.value->spares, 2);
+    EXPECT_EQ(read.value->target,
+              (std::variant<RecordingPeriod, InstalledDrives>{InstalledDrives{2147483647}}));
+}
+
+TEST(PlanJsonReadTest, HoursAloneAndMinusZero) {
+    const auto hours = readPlanJson(site(R"("hours":23.5,)"), "site.json");
+    ASSERT_TRUE(hours) << hours.error;
+    EXPECT_EQ(std::get<RecordingPeriod>(hours.value->target), (RecordingPeriod{0, 23.5}));
+    const auto minusZero = readPlanJson(site(R"("days":2,"hours":-0.0,)"), "site.json");
+    ASSERT_TRUE(minusZero) << minusZero.error;
+    EXPECT_FALSE(std::signbit(std::get<RecordingPeriod>(minusZero.value->target).hours));
+}
+
+TEST(PlanJsonReadTest, TheWorkedExampleReads) {
+    std::ifstream in(OMBRIX_EXAMPLE_PLAN);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto read = readPlanJson(text.str(), "mixed-site.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->raid, RaidLevel::Raid6);
+    EXPECT_EQ(read.value->spares, 1);
+    EXPECT_EQ(read.value->groups.size(), 3U);
+}
+
+struct BadFile {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
+class BadJsonFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadJsonFiles, AreRefusedWithOneMessage) {
+    const auto read = readPlanJson(GetParam().text, "site.json");
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.value.has_value());
+    EXPECT_EQ(read.error, GetParam().message);
+}
+
+const std::string kFrameRatesPal =
+    "25, 22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS";
+
+INSTANTIATE_TEST_SUITE_P(
+    Plan, BadJsonFiles,
+    ::testing::Values(
+        BadFile{"empty", "",
+                "site.json:1:1: syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal"},
+        BadFile{"trailing_comma", site(R"("days":30,)", "[" + kGroup + "],"),
+                "site.json:1:118: syntax error while parsing object key - unexpected '}'; "
+                "expected string literal"},
+        BadFile{"unclosed", "{\n  \"storage\": \"8TB\",\n  \"days\": 30\n",
+                "site.json:4:1: syntax error while parsing object - unexpected end of input; "
+                "expected '}'"},
+        BadFile{"comment", "{\"storage\":\"8TB\", // drives\n}",
+                "site.json:1:19: syntax error while parsing object key - invalid literal; last "
+                "read: '\"8TB\", /'; expected string literal"},
+        BadFile{"bad_utf8_in_a_value",
+                site(R"("days":3,)", R"([{"name":"L)"
+                                     "\xff"
+                                     R"(","cameras":4}])"),
+                "site.json:1:47: groups[0].name: syntax error while parsing value - invalid "
+                "string: ill-formed UTF-8 byte; last read: '\"L\\xff'"},
+        BadFile{"number_beyond_a_double", site(R"("days":1e400,)"),
+                "site.json:1:25: days: number overflow parsing '1e400'"},
+        BadFile{"not_an_object", "[1, 2]",
+                "site.json:1:1: plan: wants an object with the fields of a plan, found an array"},
+        BadFile{"unknown_site_field", site(R"("days":3,"spare":1,)"),
+                "site.json:1:27: spare: unknown field; wants one of storage, raid, arraySize, "
+                "spares, days, hours, drives, groups"},
+        BadFile{"unknown_odd_field", site(R"("days":3,"a b":1,)"),
+                "site.json:1:27: [\"a b\"]: unknown field; wants one of storage, raid, arraySize, "
+                "spares, days, hours, drives, groups"},
+        BadFile{"field_twice", site(R"("days":30,"days":31,)"),
+                "site.json:1:28: days: wants the field once, found it again"},
+        BadFile{"storage_missing", R"({"days":3,"groups":[]})",
+                "site.json:1:1: storage: missing; wants a drive size in whole GB, such as "
+                "\"750GB\" or \"1.2TB\""},
+        BadFile{"storage_a_number", R"({"storage":8000,"days":3,"groups":[]})",
+                "site.json:1:12: storage: wants a drive size in whole GB, such as \"750GB\" or "
+                "\"1.2TB\", found 8000"},
+        BadFile{"storage_not_whole", R"({"storage":"8.5GB","days":3,"groups":[]})",
+                "site.json:1:12: storage: wants a whole number of GB (1 TB is 1000 GB), found "
+                "\"8.5GB\""},
+        BadFile{"raid_unknown", site(R"("raid":"raid4","days":3,)"),
+                "site.json:1:25: raid: wants none, raid1, raid5, raid6 or raid10, found \"raid4\""},
+        BadFile{"raid5_of_two", site(R"("raid":"raid5","arraySize":2,"days":3,)"),
+                "site.json:1:45: arraySize: wants a whole number of 3 or more for raid5, found 2"},
+        BadFile{"raid6_of_a_fraction", site(R"("raid":"raid6","arraySize":4.5,"days":3,)"),
+                "site.json:1:45: arraySize: wants a whole number of 4 or more for raid6, found "
+                "4.5"},
+        BadFile{"spares_negative", site(R"("spares":-1,"days":3,)"),
+                "site.json:1:27: spares: wants a whole number of 0 or more, found -1"},
+        BadFile{"days_as_text", site(R"("days":"30",)"),
+                "site.json:1:25: days: wants a whole number from 0 to 36500, found \"30\""},
+        BadFile{"days_with_a_point", site(R"("days":30.0,)"),
+                "site.json:1:25: days: wants a whole number from 0 to 36500, found 30.0"},
+        BadFile{"days_too_many", site(R"("days":36501,)"),
+                "site.json:1:25: days: wants a whole number from 0 to 36500, found 36501"},
+        BadFile{"hours_of_a_day", site(R"("days":1,"hours":24,)"),
+                "site.json:1:35: hours: wants a number from 0 up to but not including 24, found "
+                "24"},
+        BadFile{"no_time", site(R"("days":0,"hours":0,)"),
+                "site.json:1:25: days: wants days and hours that make a recording time above 0, "
+                "found 0 days and 0 hours"},
+        BadFile{"no_time_in_hours_alone", site(R"("hours":0.0,)"),
+                "site.json:1:26: hours: wants days and hours that make a recording time above 0, "
+                "found 0 days and 0 hours"},
+        BadFile{"neither_time_nor_drives", site(""),
+                "site.json:1:1: days: missing; wants days and hours, or drives"},
+        BadFile{"time_and_drives", site(R"("days":3,"drives":4,)"),
+                "site.json:1:36: drives: wants either days and hours, or drives, found both"},
+        BadFile{"no_drives", site(R"("drives":0,)"),
+                "site.json:1:27: drives: wants a whole number of 1 or more, found 0"},
+        BadFile{"spares_beyond_the_drives", site(R"("drives":3,"spares":4,)"),
+                "site.json:1:38: spares: wants at most the 3 drives installed, found 4"},
+        BadFile{"groups_missing", R"({"storage":"8TB","days":3})",
+                "site.json:1:1: groups: missing; wants an array of camera groups"},
+        BadFile{"groups_an_object", site(R"("days":3,)", "{}"),
+                "site.json:1:36: groups: wants an array of camera groups, found an object"},
+        BadFile{"groups_empty", site(R"("days":3,)", "[]"),
+                "site.json:1:36: groups: wants at least one camera group, found none"},
+        BadFile{"group_a_number", site(R"("days":3,)", "[" + kGroup + ",5]"),
+                "site.json:1:116: groups[1]: wants a camera group object, found 5"},
+        BadFile{"group_field_misspelt",
+                "{\n  \"storage\": \"8TB\",\n  \"days\": 30,\n  \"groups\": [\n    "
+                "{\"name\":\"L\",\"cameras\":4,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
+                "\"frameRat\":\"25\"}\n  ]\n}",
+                "site.json:5:66: groups[0].frameRat: unknown field; wants one of name, cameras, "
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+        BadFile{"no_cameras",
+                "{\n  \"storage\": \"8TB\",\n  \"days\": 30,\n  \"groups\": [\n    "
+                "{\"name\":\"L\",\"cameras\":0,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
+                "\"frameRate\":\"25\"}\n  ]\n}",
+                "site.json:5:27: groups[0].cameras: wants a whole number from 1 to 100000, found "
+                "0"},
+        BadFile{"cameras_beyond_32_bits",
+                site(R"("days":3,)", R"([{"name":"L","cameras":40000000000}])"),
+                "site.json:1:59: groups[0].cameras: wants a whole number from 1 to 100000, found "
+                "40000000000"},
+        BadFile{"name_missing", site(R"("days":3,)", R"([{"cameras":4}])"),
+                "site.json:1:37: groups[0].name: missing; wants text"},
+        BadFile{"name_a_number", site(R"("days":3,)", R"([{"name":7}])"),
+                "site.json:1:45: groups[0].name: wants text, found 7"},
+        BadFile{"resolution_unknown",
+                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"8CIF"}])"),
+                "site.json:1:74: groups[0].resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, "
+                "found \"8CIF\""},
+        BadFile{"standard_missing",
+                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"CIF"}])"),
+                "site.json:1:37: groups[0].standard: missing; wants PAL or NTSC"},
+        BadFile{"frame_rate_of_the_other_standard",
+                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"4CIF",)"
+                                     R"("standard":"NTSC","frameRate":"25"}])"),
+                "site.json:1:111: groups[0].frameRate: wants a frame rate of the NTSC list: 30, "
+                "22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found "
+                "\"25\""},
+        BadFile{
+            "no_rate",
+            site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"4CIF",)"
+                                 R"("standard":"PAL"}])"),
+            "site.json:1:37: groups[0].frameRate: missing; wants a frame rate of the PAL list: " +
+                kFrameRatesPal + ", or customKbps instead"},
+        BadFile{"both_rates",
+                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"4CIF",)"
+                                     R"("standard":"PAL","frameRate":"25","customKbps":100}])"),
+                "site.json:1:128: groups[0].customKbps: wants either frameRate or customKbps, "
+                "found both"},
+        BadFile{"rate_of_zero_after_a_wide_name",
+                site(R"("days":3,)", "[{\"name\":\"Caf\xc3\xa9\",\"cameras\":4,"
+                                     "\"resolution\":\"4CIF\",\"standard\":\"PAL\","
+                                     "\"customKbps\":0}]"),
+                "site.json:1:114: groups[0].customKbps: wants a number above 0 and at most "
+                "32768, found 0"},
+        BadFile{"hours_per_day_null",
+                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"4CIF",)"
+                                     R"("standard":"PAL","frameRate":"25","hoursPerDay":null}])"),
+                "site.json:1:129: groups[0].hoursPerDay: wants a number above 0 and at most 24, "
+                "found null"},
+        BadFile{"activity_above_all",
+                site(R"("days":3,)", "[" + kGroup +
+                                         R"(,{"name":"P","cameras":4,)"
+                                         R"("resolution":"4CIF","standard":"PAL","frameRate":"25",)"
+                                         R"("activityPercent":100.5}])"),
+                "site.json:1:212: groups[1].activityPercent: wants a number above 0 and at most "
+                "100, found 100.5"},
+        BadFile{"crlf_lines", "{\r\n  \"storage\": \"8TB\",\r\n  \"days\": true\r\n}",
+                "site.json:3:11: days: wants a whole number from 0 to 36500, found true"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlanJsonReadTest, PlanValueMessagesNameTheOrigin) {
+    const auto json = nlohmann::ordered_json::parse(site(R"("days":3,"drives":4,)"));
+    const auto read = readPlanValue(json, "line 7");
+    EXPECT_EQ(read.error, "line 7: drives: wants either days and hours, or drives, found both");
+    const auto good = readPlanValue(nlohmann::ordered_json::parse(site(R"("days":3,)")), "line 8");
+    ASSERT_TRUE(good) << good.error;
+    EXPECT_EQ(good.value->groups.at(0).cameras, 4);
+}
+
+SitePlan randomPlan(std::mt19937_64& rng) {
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    auto real = [&](double low, double high) {
+        const double value = std::uniform_real_distribution<double>(low, high)(rng);
+        return value > low ? value : high;
+    };
+    SitePlan plan;
+    plan.storageGb = pick(0, 1) == 0 ? pick(1, 2147483647) : pick(1, 30) * 1000;
+    plan.raid = static_cast<RaidLevel>(pick(0, 4));
+    plan.arraySize = pick(minimumArraySize(plan.raid), 64);
+    plan.spares = pick(0, 3);
+    if (pick(0, 1) == 0) {
+        plan.target = InstalledDrives{pick(plan.spares > 0 ? plan.spares : 1, 100000)};
+    } else {
+        plan.target =
+            RecordingPeriod{pick(1, 36500), real(0.0, 24.0) == 24.0 ? 0.0 : real(0.0, 23.9)};
+    }
+    const char* const names[] = {"Lobby", "", "Caf\xc3\xa9 \"North\"", "a\\b\n\tc", "\xe2\x82\xac"};
+    for (int g = pick(1, 5); g > 0; --g) {
+        CameraGroup group;
+        group.name = names[pick(0, 4)];
+        group.cameras = pick(1, 100000);
+        group.resolution = pick(0, 4);
+        group.standard = pick(0, 1);
+        if (pick(0, 1) == 0) {
+            group.rate = CustomKbps{real(0.0, 32768.0)};
+        } else {
+            group.rate = FrameRatePosition{pick(0, 16)};
+        }
+        group.hoursPerDay = pick(0, 1) == 0 ? 24.0 : real(0.0, 24.0);
+        group.activityPercent = pick(0, 1) == 0 ? 100.0 : real(0.0, 100.0);
+        plan.groups.push_back(group);
+    }
+    return plan;
+}
+
+TEST(PlanJsonWriteTest, WrittenPlansReadBackToTheSamePlan) {
+    std::mt19937_64 rng(1111);
+    for (int i = 0; i < 500; ++i) {
+        const SitePlan plan = randomPlan(rng);
+        ASSERT_EQ(checkPlan(plan), std::nullopt);
+        const std::string text = writePlanJson(plan);
+        const auto read = readPlanJson(text, "saved.json");
+        ASSERT_TRUE(read) << read.error << "\n" << text;
+        EXPECT_EQ(*read.value, plan) << text;
+    }
+}
+
+TEST(PlanJsonWriteTest, WritesTheShapeThatTheReaderTakes) {
+    SitePlan plan;
+    plan.storageGb = 8000;
+    plan.raid = RaidLevel::Raid6;
+    plan.spares = 1;
+    plan.target = RecordingPeriod{30, 0.0};
+    plan.groups = {group("Lobby", 12, 0, 1, FrameRatePosition{0}),
+                   group("Parking", 8, 3, 0, CustomKbps{512.25}, 12.0, 35.0)};
+    EXPECT_EQ(writePlanJson(plan), R"({
+  "storage": "8TB",
+  "raid": "raid6",
+  "arraySize": 8,
+  "spares": 1,
+  "days": 30,
+  "hours": 0.0,
+  "groups": [
+    {
+      "name": "Lobby",
+      "cameras": 12,
+      "resolution": "4CIF",
+      "standard": "NTSC",
+      "frameRate": "30 FPS",
+      "hoursPerDay": 24.0,
+      "activityPercent": 100.0
+    },
+    {
+      "name": "Parking",
+      "cameras": 8,
+      "resolution": "CIF",
+      "standard": "PAL",
+      "customKbps": 512.25,
+      "hoursPerDay": 12.0,
+      "activityPercent": 35.0
+    }
+  ]
+}
+)");
+    plan.target = InstalledDrives{24};
+    EXPECT_NE(writePlanJson(plan).find("\"spares\": 1,\n  \"drives\": 24,\n  \"groups\""),
+              std::string::npos);
+}
+
+const std::string kHeader =
+    "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent\n";
+
+TEST(PlanCsvReadTest, ReadsGroupsWithColumnsInAnyOrderAndCase) {
+    const auto read = readCsvGroups("\xef\xbb\xbf"
+                                    "Cameras, NAME ,standard,resolution,FrameRate,customKbps,"
+                                    "hoursPerDay\r\n"
+                                    "12,\"Lobby, east\",pal,4CIF,25 FPS,,\r\n"
+                                    "\r\n"
+                                    "  3 ,\"Gate \"\"B\"\"\",NTSC,QCIF,,1.5e3,  8 \n"
+                                    "1,\"Two\nlines\",PAL,CIF,1/16,,\n",
+                                    "groups.csv");
+    ASSERT_TRUE(read) << read.error;
+    const std::vector<CameraGroup> expected = {
+        group("Lobby, east", 12, 0, 0, FrameRatePosition{0}),
+        group("Gate \"B\"", 3, 4, 1, CustomKbps{1500.0}, 8.0),
+        group("Two\nlines", 1, 3, 0, FrameRatePosition{16}),
+    };
+    EXPECT_EQ(*read.value, expected);
+}
+
+class BadCsvFiles : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadCsvFiles, AreRefusedWithOneMessage) {
+    const auto read = readCsvGroups(GetParam().text, "groups.csv");
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plan, BadCsvFiles,
+    ::testing::Values(
+        BadFile{"empty", "",
+                "groups.csv:1: wants a header row naming the group columns, found nothing"},
+        BadFile{"blank_lines", "\n  \n",
+                "groups.csv:1: wants a header row naming the group columns, found nothing"},
+        BadFile{"header_only", kHeader,
+                "groups.csv:1: groups: wants at least one camera group row after the header, "
+                "found none"},
+        BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
+                "groups.csv:1: \"frameRat\": unknown column; wants one of name, cameras, "
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+        BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
+                "groups.csv:1: cameras: wants the column once, found it again"},
+        BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
+                "groups.csv:1: standard: missing; wants a column of that name"},
+        BadFile{"no_rate_column", "name,cameras,resolution,standard\nL,1,CIF,PAL\n",
+                "groups.csv:1: frameRate: missing; wants a frameRate or a customKbps column"},
+        BadFile{"short_row", kHeader + "L,12,4CIF,PAL,25,,\n",
+                "groups.csv:2: wants 8 cells, one for each column of the header row, found 7"},
+        BadFile{"no_cameras_on_the_third_line",
+                kHeader + "L,12,4CIF,PAL,25 FPS,,,\nGate,0,CIF,PAL,,256,12,50\n",
+                "groups.csv:3: cameras: wants a whole number from 1 to 100000, found 0"},
+        BadFile{"cameras_in_words", kHeader + "L,twelve,4CIF,PAL,25,,,\n",
+                "groups.csv:2: cameras: wants a whole number from 1 to 100000, found \"twelve\""},
+        BadFile{"cameras_beyond_32_bits", kHeader + "L,99999999999,4CIF,PAL,25,,,\n",
+                "groups.csv:2: cameras: wants a whole number from 1 to 100000, found "
+                "\"99999999999\""},
+        BadFile{"cameras_empty", kHeader + "L,,4CIF,PAL,25,,,\n",
+                "groups.csv:2: cameras: missing; wants a whole number from 1 to 100000"},
+        BadFile{"resolution_unknown", kHeader + "L,1,8CIF,PAL,25,,,\n",
+                "groups.csv:2: resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, found "
+                "\"8CIF\""},
+        BadFile{"frame_rate_of_the_other_standard", kHeader + "L,1,4CIF,NTSC,25 FPS,,,\n",
+                "groups.csv:2: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, 18, "
+                "16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25 FPS\""},
+        BadFile{"both_rates", kHeader + "L,1,4CIF,PAL,25,100,,\n",
+                "groups.csv:2: customKbps: wants either frameRate or customKbps, found both"},
+        BadFile{"no_rate", kHeader + "L,1,4CIF,PAL,,,,\n",
+                "groups.csv:2: frameRate: missing; wants a frame rate of the PAL list: " +
+                    kFrameRatesPal + ", or customKbps instead"},
+        BadFile{"rate_of_zero", kHeader + "L,1,4CIF,PAL,,0,,\n",
+                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found 0"},
+        BadFile{"rate_beyond_a_double", kHeader + "L,1,4CIF,PAL,,1e400,,\n",
+                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found "
+                "\"1e400\""},
+        BadFile{"rate_as_a_word", kHeader + "L,1,4CIF,PAL,,inf,,\n",
+                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found "
+                "\"inf\""},
+        BadFile{"no_hours_a_day", kHeader + "L,1,4CIF,PAL,25,,0,\n",
+                "groups.csv:2: hoursPerDay: wants a number above 0 and at most 24, found 0"},
+        BadFile{"activity_in_words", kHeader + "L,1,4CIF,PAL,25,,12,abc\n",
+                "groups.csv:2: activityPercent: wants a number above 0 and at most 100, found "
+                "\"abc\""},
+        BadFile{"unclosed_quote", kHeader + "\"Lobby,12,4CIF,PAL,25,,12,50\n",
+                "groups.csv:2: name: wants a closing quote"},
+        BadFile{"text_after_a_quote", kHeader + "\"Lob\"by,12,4CIF,PAL,25,,12,50\n",
+                "groups.csv:2: name: wants a comma or the end of the line after the closing "
+                "quote"},
+        BadFile{"line_after_a_two_line_name",
+                kHeader + "\"Two\nlines\",12,4CIF,PAL,25,,12,50\nX,0,4CIF,PAL,25,,,\n",
+                "groups.csv:4: cameras: wants a whole number from 1 to 100000, found 0"},
+        BadFile{"name_not_utf8", kHeader + "Caf\xe9,12,4CIF,PAL,25,,,\n",
+                "groups.csv:2: name: wants UTF-8 text, found \"Caf\\xe9\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace ombrix

@@ -1,0 +1,121 @@
+// Fuzz target of the plan readers. The first byte picks the reader, even for JSON and odd for
+// CSV (so seeds written as text start with 'J' or 'C'); the rest is the file. Either the reader
+// refuses the file with one printable message that names the file and the line, or it gives a
+// plan that the checks accept, that plans, explains and prints without fault, and that is written
+// and read back to the same plan. Anything else aborts with a message naming the broken invariant.
+
+#include "fuzz_entry.h"
+
+#include "core/explain.h"
+#include "core/plan_file.h"
+#include "core/plan_json.h"
+#include "core/site_plan.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace ombrix {
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "\nplan_reader_fuzz: invariant broken: %s\n  %.*s\n", what,
+                 static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+void require(bool holds, const char* what, std::string_view detail = {}) {
+    if (!holds) {
+        fail(what, detail);
+    }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "<file>:<line>: " or "<file>:<line>:<column>: ", then the field and what it wants, all of it
+// printable ASCII on one line.
+void checkMessage(const std::string& message, std::string_view file, bool withColumn) {
+    require(message.starts_with(std::string(file) + ":"), "the message does not name the file",
+            message);
+    std::size_t pos = file.size() + 1;
+    const int numbers = withColumn ? 2 : 1;
+    for (int n = 0; n < numbers; ++n) {
+        const std::size_t start = pos;
+        while (pos < message.size() && isDigit(message[pos])) {
+            ++pos;
+        }
+        require(pos > start && message[start] != '0', "the message has no line or column", message);
+        const char next = pos < message.size() ? message[pos] : '\0';
+        require(next == ':', "the line or column is not followed by ':'", message);
+        ++pos;
+    }
+    require(message.compare(pos, 1, " ") == 0 && message.size() > pos + 1,
+            "nothing follows the place of the fault", message);
+    for (const char c : message) {
+        require(c >= 0x20 && c < 0x7f, "the message is not printable ASCII", message);
+    }
+}
+
+void checkPlanned(const SitePlan& plan) {
+    require(!checkPlan(plan), "a plan that was read does not pass the checks");
+    const PlanAnswer answer = planSite(plan);
+    require(answer.groups.size() == plan.groups.size(), "the answer lost groups");
+    require(answer.dataDrives >= 0 && answer.parityDrives >= 0, "negative drives");
+    if (answer.installedDrives) {
+        require(answer.drives <= *answer.installedDrives, "more drives than installed");
+        require(answer.days >= 0 && answer.hours >= 0.0 && answer.hours < 24.0,
+                "the found time is out of its ranges");
+    } else {
+        require(answer.drives == answer.dataDrives + answer.parityDrives + plan.spares,
+                "the drives are not data, parity and spares");
+    }
+    // Throws on a name that is not UTF-8, which the checks refuse.
+    const std::string printed = planJson(answer).dump();
+    require(!printed.empty(), "the plan record is empty");
+    const auto steps = explainPlan(plan);
+    require(!steps.empty() && steps.back().label == "drives", "the explanation does not end in "
+                                                              "the drives");
+
+    const std::string written = writePlanJson(plan);
+    const auto back = readPlanJson(written, "written.json");
+    require(back.value.has_value(), "a written plan does not read back", back.error);
+    require(*back.value == plan, "a written plan reads back to another plan", written);
+}
+
+} // namespace
+} // namespace ombrix
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace ombrix;
+    if (size == 0) {
+        return 0;
+    }
+    const bool csv = (data[0] & 1U) != 0;
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (!csv) {
+        const auto read = readPlanJson(text, "fuzz.json");
+        if (!read) {
+            require(!read.value, "a refused file still gives a plan");
+            checkMessage(read.error, "fuzz.json", true);
+            return 0;
+        }
+        checkPlanned(*read.value);
+        return 0;
+    }
+    const auto read = readCsvGroups(text, "fuzz.csv");
+    if (!read) {
+        checkMessage(read.error, "fuzz.csv", false);
+        return 0;
+    }
+    require(!read.value->empty(), "a CSV plan without groups");
+    SitePlan plan;
+    plan.target = RecordingPeriod{30, 0.0};
+    plan.groups = *read.value;
+    checkPlanned(plan);
+    return 0;
+}
