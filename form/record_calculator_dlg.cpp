@@ -301,6 +301,13 @@ void CRecordCalculatorDlg::onSystemCommand(std::uint32_t command, QPoint /*curso
     }
 }
 
+void CRecordCalculatorDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Styles draw the focus only once the keyboard has moved it, and showing a window forgets that
+    // it has; here Enter right after the start presses "Exit", so its focus shows from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void CRecordCalculatorDlg::paintEvent(QPaintEvent* event) {
     onPaint(event);
 }

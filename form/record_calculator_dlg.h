@@ -117,6 +117,7 @@ protected:
     void onCancel();
 
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void onPaint(QPaintEvent* event);

@@ -1,5 +1,6 @@
 #include "form/dialog/dialog_builder.h"
 
+#include "form/dialog/button_style.h"
 #include "form/dialog/list_control.h"
 
 #include <QAccessible>
@@ -90,6 +91,7 @@ QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, &dialog);
         button->setDefault(has(control.flags, DefaultButton));
+        button->setStyle(focusMarkingButtonStyle());
         return button;
     }
     case ControlKind::DropDownList: {
