@@ -218,6 +218,19 @@ int captionWidth(QWidget* w, ControlKind kind, const DialogUnits& units) {
     }
 }
 
+// A caption that still does not fit once its control has taken the free room beside it (a
+// monospaced font runs wider than the average its units rest on) is set in a condensed form of its
+// font, no narrower than three quarters, rather than cut.
+void condenseToFit(QWidget* w, ControlKind kind, const DialogUnits& units) {
+    constexpr int kNarrowest = 75;
+    for (int stretch = 100; captionWidth(w, kind, units) > w->width() && stretch > kNarrowest;) {
+        stretch -= 1;
+        QFont font = w->font();
+        font.setStretch(stretch);
+        w->setFont(font);
+    }
+}
+
 // A captioned control that needs more room than the template gives (fonts differ in how wide their
 // lowercase letters run) takes what it needs of the free space to its right, up to one unit before
 // the next control on its row or the window's edge.
@@ -241,6 +254,7 @@ void widenCaptionedControls(const std::vector<QWidget*>& controls,
             }
         }
         w->resize(std::clamp(limit - g.left(), g.width(), wanted), g.height());
+        condenseToFit(w, kinds[i], units);
     }
 }
 
