@@ -24,7 +24,6 @@ fi
 program=$2
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/asan-suppressions.txt"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export NO_AT_BRIDGE=0
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-desktop.XXXXXX")
 wm=
