@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace ombrix {
 namespace {
@@ -39,6 +40,12 @@ QString toQString(std::string_view text) {
 DesktopDocumentOpener& desktopOpener() {
     static DesktopDocumentOpener opener;
     return opener;
+}
+
+// "What: Keys", the keys as the desktop writes them.
+void setKeyToolTip(QWidget* control, const char* what, const QKeySequence& keys) {
+    control->setToolTip(QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                                     keys.toString(QKeySequence::NativeText)));
 }
 
 struct EventEntry {
@@ -130,18 +137,22 @@ CRecordCalculatorDlg::CRecordCalculatorDlg(QWidget* parent) : QDialog(parent) {
 
     for (const EventEntry& entry : CRecordCalculatorDlgEvents::kTable) {
         connectControlEvent(m_controls.control(entry.id), entry.event, this,
-                            [this, action = entry.action] { (this->*action)(); });
+                            [this, action = entry.action] { runUserAction(action); });
     }
 
     // No caption carries a mnemonic and the radio buttons are no tab stops, so Alt+R and Alt+S
     // switch the mode from the keyboard, exactly as a click on the button does.
+    // Their tooltips name the keys, so the mouse user learns them.
     const struct {
         QKeyCombination keys;
         int id;
-    } modeKeys[] = {{QKeyCombination(Qt::ALT, Qt::Key_R), IDC_RECORDING_TIME},
-                    {QKeyCombination(Qt::ALT, Qt::Key_S), IDC_STORAGE_OPTION}};
+        const char* tip;
+    } modeKeys[] = {
+        {QKeyCombination(Qt::ALT, Qt::Key_R), IDC_RECORDING_TIME, "Recording Time mode"},
+        {QKeyCombination(Qt::ALT, Qt::Key_S), IDC_STORAGE_OPTION, "Storage Option mode"}};
     for (const auto& key : modeKeys) {
         auto* button = m_controls.control<QRadioButton>(key.id);
+        setKeyToolTip(button, key.tip, QKeySequence(key.keys));
         auto* shortcut = new QShortcut(QKeySequence(key.keys), this);
         connect(shortcut, &QShortcut::activated, button, [button] {
             button->setFocus(Qt::ShortcutFocusReason);
@@ -164,6 +175,7 @@ CRecordCalculatorDlg::CRecordCalculatorDlg(QWidget* parent) : QDialog(parent) {
         }
     }
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    setKeyToolTip(m_controls.control(IDC_USER_GUIDE), "Open the user guide", help->key());
     connect(help, &QShortcut::activated, this, &CRecordCalculatorDlg::onHelp);
     connect(this, &CRecordCalculatorDlg::windowMenuCommand, this,
             [this](unsigned int command) { onSystemCommand(command); });
@@ -289,6 +301,13 @@ void CRecordCalculatorDlg::onSystemCommand(std::uint32_t command, QPoint /*curso
     }
 }
 
+void CRecordCalculatorDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Styles draw the focus only once the keyboard has moved it, and showing a window forgets that
+    // it has; here Enter right after the start presses "Exit", so its focus shows from the start.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void CRecordCalculatorDlg::paintEvent(QPaintEvent* event) {
     onPaint(event);
 }
@@ -327,28 +346,40 @@ void CRecordCalculatorDlg::readBack() {
     if (exchange.unreadable().empty()) {
         return;
     }
-    MessageBoxHook::show(this, exchange.report(), toQString(kMessageCaption), MessageIcon::Warning);
+    showMessageBox(this, exchange.report(), toQString(kMessageCaption), MessageIcon::Warning);
 
     restoreUnreadableDisabledFields();
-    // The focus goes to the first field that can be corrected once the operation that read the
-    // fields is over, so no later rewrite or message takes it away again.
-    for (const UnreadableField& field : exchange.unreadable()) {
+    // The first field that the report names and that can be corrected takes the focus with its
+    // text selected, once the user's action is over: a later rewrite would drop the selection, and
+    // a later message box would take the focus while it is up.
+    for (const UnreadableField& field : exchange.unreadableInScreenOrder()) {
         if (field.widget->isEnabled()) {
-            QMetaObject::invokeMethod(
-                field.widget,
-                [widget = field.widget] {
-                    if (!widget->isEnabled()) {
-                        return;
-                    }
-                    widget->setFocus(Qt::OtherFocusReason);
-                    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-                        edit->selectAll();
-                    }
-                },
-                Qt::QueuedConnection);
+            m_fieldToCorrect = qobject_cast<QLineEdit*>(field.widget);
             break;
         }
     }
+    if (m_actionDepth == 0) {
+        focusFieldToCorrect();
+    }
+}
+
+void CRecordCalculatorDlg::runUserAction(void (CRecordCalculatorDlg::*action)()) {
+    ++m_actionDepth;
+    (this->*action)();
+    if (--m_actionDepth == 0) {
+        focusFieldToCorrect();
+    }
+}
+
+void CRecordCalculatorDlg::focusFieldToCorrect() {
+    const QPointer<QLineEdit> field = std::exchange(m_fieldToCorrect, nullptr);
+    if (field.isNull() || !field->isEnabled()) {
+        return;
+    }
+    // Set while a message box may still hold the activation, this is the focus the window gives
+    // back when it is active again; the selection is kept through that.
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void CRecordCalculatorDlg::restoreUnreadableDisabledFields() {
@@ -388,11 +419,11 @@ void CRecordCalculatorDlg::rewrite() {
 }
 
 void CRecordCalculatorDlg::showMessage(std::string_view text, std::string_view caption) {
-    MessageBoxHook::showMessage(this, toQString(text), toQString(caption));
+    showMessageBox(this, toQString(text), toQString(caption), MessageIcon::None);
 }
 
 void CRecordCalculatorDlg::showWarning(std::string_view text) {
-    MessageBoxHook::showWarning(this, toQString(text));
+    showApplicationWarning(this, toQString(text));
 }
 
 QComboBox* CRecordCalculatorDlg::list(FormList which) const {
@@ -418,7 +449,7 @@ bool CRecordCalculatorDlg::isChecked(FormCheck box) {
 }
 
 void CRecordCalculatorDlg::accept() {
-    onOK();
+    runUserAction(&CRecordCalculatorDlg::onOK);
 }
 
 void CRecordCalculatorDlg::refreshRate() {
@@ -472,13 +503,16 @@ void CRecordCalculatorDlg::onStorageChanged() {
 }
 
 void CRecordCalculatorDlg::onUserGuideClicked() {
-    const QString path =
-        findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), userGuideDirectories());
+    const QStringList directories = userGuideDirectories();
+    const QString path = findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), directories);
     if (path.isEmpty()) {
+        showApplicationWarning(this, userGuideNotFoundText(directories));
         return;
     }
     DocumentOpener& opener = m_documentOpener != nullptr ? *m_documentOpener : desktopOpener();
-    opener.open(path);
+    if (!opener.open(path)) {
+        showApplicationWarning(this, userGuideNotOpenedText(path));
+    }
 }
 
 void CRecordCalculatorDlg::onHelp() {

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPainter;
 
 namespace ombrix {
@@ -115,11 +117,17 @@ protected:
     void onCancel();
 
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void onPaint(QPaintEvent* event);
     /// The window menu for the keyboard, just below the control that holds the focus.
     void showWindowMenuAtFocus();
+
+    /// Runs one action of the event table; once the outermost one is over, a field that did not
+    /// read takes the focus (focusFieldToCorrect).
+    void runUserAction(void (CRecordCalculatorDlg::*action)());
+    void focusFieldToCorrect();
 
     void exchangeFields(DataExchange& exchange);
     /// A disabled field cannot be corrected, so text in it that does not read is replaced by its
@@ -130,6 +138,8 @@ protected:
     BuiltDialog m_controls;
     DocumentOpener* m_documentOpener = nullptr;
     QList<QAction*> m_windowMenuActions;
+    QPointer<QLineEdit> m_fieldToCorrect;
+    int m_actionDepth = 0;
 
     QComboBox* m_cbStandard = nullptr;
     QComboBox* m_cbStorage = nullptr;

@@ -66,7 +66,8 @@ constexpr ControlName kCalculatorNames[] = {
     {IDC_USER_GUIDE, "IDC_USER_GUIDE"},
 };
 
-// The lists, fields and the rate display are named by the label beside them.
+// The lists, fields and the rate display are labelled by the text beside them; the storage list
+// and the customized-rate field, which have none of their own, by what they hold.
 constexpr ControlLabel kCalculatorLabels[] = {
     {IDC_RESOLUTION, "Resolution"},
     {IDC_FRAME_RATE, "Frame Rate"},

@@ -15,4 +15,11 @@ inline constexpr auto kUserGuideFileName =
 /// then the installed documentation folder <program dir>/../share/doc/ombrix-record-calculator.
 QStringList userGuideDirectories();
 
+/// The warning when the user guide is in none of the directories: the file and where it was
+/// looked for.
+QString userGuideNotFoundText(const QStringList& directories);
+
+/// The warning when the desktop could not open the user guide found at absolutePath.
+QString userGuideNotOpenedText(const QString& absolutePath);
+
 } // namespace ombrix

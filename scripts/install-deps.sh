@@ -11,6 +11,8 @@ packages=(
   clang clang-format libclang-rt-14-dev
   xvfb xauth x11-utils xdotool imagemagick
   fonts-dejavu-core
+  fonts-liberation2 fonts-noto-core
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 openbox
   desktop-file-utils appstream dpkg-dev file
 )
 

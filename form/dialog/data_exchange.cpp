@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QWidget>
+
 #include <algorithm>
 
 namespace ombrix {
@@ -143,6 +145,17 @@ void DataExchange::radioGroup(int firstId, std::int32_t& held) {
     }
 }
 
+std::vector<UnreadableField> DataExchange::unreadableInScreenOrder() const {
+    std::vector<UnreadableField> fields = m_unreadable;
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const UnreadableField& a, const UnreadableField& b) {
+                         const QPoint p = a.widget->geometry().topLeft();
+                         const QPoint q = b.widget->geometry().topLeft();
+                         return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
+                     });
+    return fields;
+}
+
 QString DataExchange::report() const {
     if (m_unreadable.empty()) {
         return {};
@@ -152,7 +165,7 @@ QString DataExchange::report() const {
             ? QStringLiteral("This field could not be read and keeps its previous value:")
             : QStringLiteral("These fields could not be read and keep their previous values:");
     text += QStringLiteral("\n");
-    for (const UnreadableField& field : m_unreadable) {
+    for (const UnreadableField& field : unreadableInScreenOrder()) {
         text += QStringLiteral("\n") + field.problem;
     }
     return text;

@@ -41,9 +41,13 @@ public:
     /// The radio group that starts at firstId and the position of its checked button (-1: none).
     void radioGroup(int firstId, std::int32_t& held);
 
+    /// The unreadable fields in the order of the calls.
     const std::vector<UnreadableField>& unreadable() const { return m_unreadable; }
+    /// The unreadable fields as the user sees them: top to bottom, then left to right.
+    std::vector<UnreadableField> unreadableInScreenOrder() const;
 
-    /// The one message that tells the user about every unreadable field; empty when none.
+    /// The one message that tells the user about every unreadable field, in screen order; empty
+    /// when none.
     QString report() const;
 
 private:

@@ -1,7 +1,10 @@
 #include "form/dialog/dialog_builder.h"
 
+#include "form/dialog/button_style.h"
 #include "form/dialog/list_control.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -88,6 +91,7 @@ QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, &dialog);
         button->setDefault(has(control.flags, DefaultButton));
+        button->setStyle(focusMarkingButtonStyle());
         return button;
     }
     case ControlKind::DropDownList: {
@@ -96,6 +100,7 @@ QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
         list->setStyle(listPopupStyle());
         // The width is the template's, so the list never needs to measure its entries.
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        takeWheelOnlyWithFocus(*list);
         return list;
     }
     case ControlKind::Text: {
@@ -130,17 +135,62 @@ QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
     return new QWidget(&dialog);
 }
 
+// A text reads as what it shows, which may change (a rate display), so it gets no name of its own;
+// a separator line is announced by its role alone.
 QString accessibleNameOf(const DialogTemplate& t, const ControlSpec& control) {
-    if (const char* label = findLabel(t, control.id)) {
-        return QString::fromLatin1(label);
-    }
     switch (control.kind) {
+    case ControlKind::Text:
     case ControlKind::Separator:
-        return QStringLiteral("Separator");
+        return {};
     case ControlKind::Icon:
         return QStringLiteral("Icon");
     default:
-        return QString::fromLatin1(control.caption).trimmed();
+        break;
+    }
+    if (const char* label = findLabel(t, control.id)) {
+        return QString::fromLatin1(label);
+    }
+    return QString::fromLatin1(control.caption).trimmed();
+}
+
+// A frame drawn as a line is a separator to a screen reader, not an empty frame.
+QAccessibleInterface* accessibleSeparator(const QString& className, QObject* object) {
+    auto* frame = qobject_cast<QFrame*>(object);
+    if (className != QLatin1String("QFrame") || frame == nullptr ||
+        (frame->frameShape() != QFrame::HLine && frame->frameShape() != QFrame::VLine)) {
+        return nullptr;
+    }
+    return new QAccessibleWidget(frame, QAccessible::Separator);
+}
+
+// Screen readers find the label of a control through a labelled-by relation, which a text makes
+// by naming the control its buddy; a list is announced by its value and nothing else without one.
+// The text is the one in the window whose caption is the control's label; a list whose label the
+// window does not show gets an unseen text that carries it.
+void relateLabels(QDialog& dialog, const DialogTemplate& t, const std::vector<QWidget*>& controls,
+                  const std::map<int, QWidget*>& byId) {
+    for (const ControlLabel& label : t.labels) {
+        const auto target = byId.find(label.id);
+        if (target == byId.end()) {
+            continue;
+        }
+        const QString text = QString::fromLatin1(label.label);
+        QLabel* caption = nullptr;
+        for (std::size_t row = 0; row < t.controls.size() && caption == nullptr; ++row) {
+            if (t.controls[row].kind == ControlKind::Text && t.controls[row].id == -1 &&
+                QString::fromLatin1(t.controls[row].caption).trimmed() == text) {
+                caption = static_cast<QLabel*>(controls[row]);
+            }
+        }
+        if (caption == nullptr && qobject_cast<QComboBox*>(target->second) != nullptr) {
+            caption = new QLabel(text, &dialog);
+            caption->setObjectName(target->second->objectName() + QStringLiteral("_label"));
+            caption->setGeometry(target->second->geometry());
+            caption->hide();
+        }
+        if (caption != nullptr) {
+            caption->setBuddy(target->second);
+        }
     }
 }
 
@@ -168,6 +218,19 @@ int captionWidth(QWidget* w, ControlKind kind, const DialogUnits& units) {
     }
 }
 
+// A caption that still does not fit once its control has taken the free room beside it (a
+// monospaced font runs wider than the average its units rest on) is set in a condensed form of its
+// font, no narrower than three quarters, rather than cut.
+void condenseToFit(QWidget* w, ControlKind kind, const DialogUnits& units) {
+    constexpr int kNarrowest = 75;
+    for (int stretch = 100; captionWidth(w, kind, units) > w->width() && stretch > kNarrowest;) {
+        stretch -= 1;
+        QFont font = w->font();
+        font.setStretch(stretch);
+        w->setFont(font);
+    }
+}
+
 // A captioned control that needs more room than the template gives (fonts differ in how wide their
 // lowercase letters run) takes what it needs of the free space to its right, up to one unit before
 // the next control on its row or the window's edge.
@@ -191,6 +254,7 @@ void widenCaptionedControls(const std::vector<QWidget*>& controls,
             }
         }
         w->resize(std::clamp(limit - g.left(), g.width(), wanted), g.height());
+        condenseToFit(w, kinds[i], units);
     }
 }
 
@@ -269,6 +333,11 @@ QWidget* BuiltDialog::firstTabStop() const {
 }
 
 BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
+    static const bool separatorsInstalled = [] {
+        QAccessible::installFactory(accessibleSeparator);
+        return true;
+    }();
+    static_cast<void>(separatorsInstalled);
     QFont font = dialog.font();
     font.setPointSize(t.pointSize);
     dialog.setFont(font);
@@ -361,6 +430,7 @@ BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& t) {
         }
     }
     widenCaptionedControls(built.m_controls, built.m_kinds, units, dialog.width());
+    relateLabels(dialog, t, built.m_controls, built.m_byId);
     return built;
 }
 

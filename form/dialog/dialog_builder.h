@@ -78,7 +78,11 @@ private:
 /// Makes the window from a template: title, a fixed client size, its 9-point font (or the size the
 /// template names) and every control in template order, which is also the keyboard order. Object
 /// names come from the template's names ("static_<row>" for unaddressed rows, counted from 1);
-/// accessible names from the caption or the template's labels. A check box, radio button or
+/// accessible names from the caption or the template's labels, except for texts, which read as
+/// what they show. A labelled control is the buddy of the text that carries its label, so a
+/// screen reader finds it through a labelled-by relation; a list whose label the window does not
+/// show gets an unseen text named "<list>_label" for it. Separator lines have the separator role
+/// and no name. A check box, radio button or
 /// one-line text whose caption needs more room than its place grows into the free room to its right
 /// on its row. The widgets belong to the dialog.
 BuiltDialog buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate);

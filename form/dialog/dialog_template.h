@@ -49,7 +49,9 @@ struct ControlName {
     const char* name;
 };
 
-/// The name a screen reader announces for a control whose caption does not say what it is.
+/// What a control whose caption does not say what it is stands for: the text that labels it on
+/// the screen (a text of the template with this caption is its label to a screen reader), and
+/// the control's accessible name, except for a text, which reads as what it shows.
 struct ControlLabel {
     int id;
     const char* label;

@@ -7,8 +7,8 @@
 
 namespace ombrix {
 
-void DesktopDocumentOpener::open(const QString& absolutePath) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
+bool DesktopDocumentOpener::open(const QString& absolutePath) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolutePath));
 }
 
 QString findDocument(const QString& fileName, const QStringList& directories) {

@@ -21,4 +21,9 @@ int listSelection(const QComboBox& list);
 /// The integer attached to the entry at the position; -1 when the position names no entry.
 int listEntryData(const QComboBox& list, int position);
 
+/// Makes the list take the mouse wheel only while it has the keyboard focus: a wheel turned over
+/// it otherwise goes on to the window, so scrolling across the window changes no selection. The
+/// wheel does not give it the focus either.
+void takeWheelOnlyWithFocus(QComboBox& list);
+
 } // namespace ombrix

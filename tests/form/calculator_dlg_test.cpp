@@ -37,6 +37,20 @@ QStringList entries(const QComboBox* list) {
     return all;
 }
 
+// Whether the field shows a selection: some of its pixels have the highlight colour of the
+// active window, which nothing else in a field has.
+bool drawsSelection(QLineEdit* field) {
+    const QImage image = field->grab().toImage();
+    const QRgb highlight = field->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int highlighted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            highlighted += image.pixel(x, y) == highlight;
+        }
+    }
+    return highlighted >= 10;
+}
+
 } // namespace
 
 class CalculatorDlgTest : public QObject, private CalculatorWindowFixture {
@@ -69,6 +83,7 @@ private slots:
     void estimateFromTheKeyboard();
     void warningIsCaptionedWithTheApplicationName();
     void modeShortcutsSwitchAsAClickDoes();
+    void userGuide_data();
     void userGuide();
     void userGuideSearchOrder();
     void windowMenuEntries();
@@ -366,12 +381,12 @@ void CalculatorDlgTest::unreadableFields_data() {
                {"Hour(s): \"1,5\" is not a number; write decimals with a point, as in 1.5."})
         << "IDC_HOURS"
         << "Storage Option: 500G Number of Hard Drives: 24";
-    QTest::newRow("both bad, one box, focus on the first")
+    QTest::newRow("both bad, one box in screen order, focus on the first")
         << "2.5"
         << ""
-        << QStringList({"Hour(s): the field is empty; it needs a number.",
-                        "Day(s): \"2.5\" is not a whole number."})
-        << "IDC_HOURS"
+        << QStringList({"Day(s): \"2.5\" is not a whole number.",
+                        "Hour(s): the field is empty; it needs a number."})
+        << "IDC_DAYS"
         << "Storage Option: 500G Number of Hard Drives: 0";
     QTest::newRow("too large a whole number")
         << "99999999999"
@@ -407,10 +422,17 @@ void CalculatorDlgTest::unreadableFields() {
     // The estimate goes on with the held values.
     QCOMPARE(boxes[1].text, result);
     QCOMPARE(boxes[1].icon, MessageIcon::None);
+    // Both boxes were real and have closed; the bad field has the focus, its whole text selected
+    // and drawn so, and the next key replaces it.
     QCoreApplication::processEvents();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
     QCOMPARE(focusName(), focus);
-    QCOMPARE(find<QLineEdit>(focus.toLatin1().constData())->selectedText(),
-             find<QLineEdit>(focus.toLatin1().constData())->text());
+    auto* field = find<QLineEdit>(focus.toLatin1().constData());
+    QVERIFY(!field->text().isEmpty());
+    QCOMPARE(field->selectedText(), field->text());
+    QVERIFY(drawsSelection(field));
+    QTest::keyClick(field, Qt::Key_9);
+    QCOMPARE(field->text(), QStringLiteral("9"));
     QVERIFY(m_dlg->isVisible());
 }
 
@@ -547,33 +569,67 @@ void CalculatorDlgTest::modeShortcutsSwitchAsAClickDoes() {
     QCOMPARE(find<QRadioButton>("IDC_RECORDING_TIME")->text(), QStringLiteral("Recording Time:"));
 }
 
+void CalculatorDlgTest::userGuide_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<bool>("opens");
+    // {current}: the current folder, {program}: the program's, {doc}: the documentation folder
+    // beside it, {guide}: the guide's path.
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("opens: nothing to say") << true << true << QString();
+    QTest::newRow("found nowhere: the folders searched")
+        << false << true
+        << "The user guide \"Ombrix Record Calculator User Guide.pdf\" was not found. These "
+           "folders were searched:\n\n{current}\n{program}\n{doc}";
+    QTest::newRow("no application for PDF files")
+        << true << false
+        << "The user guide \"Ombrix Record Calculator User Guide.pdf\" could not be opened: there "
+           "is no application to open PDF files on this desktop.\n\nThe file is {guide}";
+}
+
 void CalculatorDlgTest::userGuide() {
+    QFETCH(bool, present);
+    QFETCH(bool, opens);
+    QFETCH(QString, warning);
+    const QString name = QStringLiteral("Ombrix Record Calculator User Guide.pdf");
+    // The test program's own folder holds no guide, so only the current folder can.
+    QVERIFY(!QFile::exists(QCoreApplication::applicationDirPath() + "/" + name));
     RecordingOpener opener;
+    opener.opens = opens;
     m_dlg->setDocumentOpener(&opener);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    const QString guide = QFileInfo(dir.filePath(name)).absoluteFilePath();
+    if (present) {
+        QFile file(guide);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir.path()));
+    const QString current = QDir::currentPath();
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrix Record Calculator"));
 
-    press("IDC_USER_GUIDE");
-    const QString guide = dir.filePath(QString::fromLatin1(kUserGuideFileName.c_str()));
-    const bool nowhere = !QFile::exists(QCoreApplication::applicationDirPath() + "/" +
-                                        QString::fromLatin1(kUserGuideFileName.c_str()));
-    if (nowhere) {
-        QVERIFY(opener.opened.isEmpty());
-    }
-    QVERIFY(m_boxes->boxes().empty());
-
-    QFile file(guide);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    opener.opened.clear();
     press("IDC_USER_GUIDE");
     QDir::setCurrent(previous);
-    QCOMPARE(opener.opened, QStringList({QFileInfo(guide).absoluteFilePath()}));
-    QVERIFY(QFileInfo(opener.opened.first()).isAbsolute());
-    QVERIFY(m_boxes->boxes().empty());
     m_dlg->setDocumentOpener(nullptr);
+
+    QCOMPARE(opener.opened, present ? QStringList({guide}) : QStringList());
+    if (warning.isEmpty()) {
+        QVERIFY(m_boxes->boxes().empty());
+        return;
+    }
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    const MessageBoxRequest& box = m_boxes->boxes()[0];
+    const QString programDir = QCoreApplication::applicationDirPath();
+    warning.replace("{current}", current)
+        .replace("{program}", programDir)
+        .replace(
+            "{doc}",
+            QFileInfo(programDir + "/../share/doc/ombrix-record-calculator").absoluteFilePath())
+        .replace("{guide}", guide);
+    QCOMPARE(box.text, warning);
+    QCOMPARE(box.icon, MessageIcon::Warning);
+    QCOMPARE(box.caption, QStringLiteral("Ombrix Record Calculator"));
+    QCOMPARE(box.owner, m_dlg.get());
 }
 
 void CalculatorDlgTest::userGuideSearchOrder() {

@@ -136,8 +136,12 @@ void DialogBuilderTest::focusPolicies() {
 void DialogBuilderTest::everyControlHasAnAccessibleName() {
     QDialog dialog;
     const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    // Texts read as what they show and separators by their role (accessibility_test checks what a
+    // screen reader gets); every other control carries a name.
     for (QWidget* w : built.controls()) {
-        QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+        const bool named =
+            qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QFrame*>(w) == nullptr;
+        QVERIFY2(w->accessibleName().isEmpty() != named, qPrintable(w->objectName()));
     }
     QCOMPARE(built.control(IDC_DAYS)->accessibleName(), QStringLiteral("Day(s)"));
     QCOMPARE(built.control(IDC_CAMERAS)->accessibleName(), QStringLiteral("Recording Cameras:"));

@@ -23,19 +23,25 @@
 #include "core/rate_table.h"
 #include "form/dialog/document_opener.h"
 #include "form/dialog/message_box.h"
+#include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -1019,8 +1025,14 @@ std::optional<QString> Session::checkBoxes() const {
                 .arg(lines.size())
                 .arg(w.badFields.size());
         }
-        for (std::size_t j = 0; j < w.badFields.size(); ++j) {
-            const QString name = field(w.badFields[j])->accessibleName() + QStringLiteral(": ");
+        // The report names the fields as they stand on the screen: the rate field, days, hours,
+        // then the drive count.
+        constexpr int kScreenRank[] = {2, 1, 0, 3};
+        std::vector<int> named = w.badFields;
+        std::stable_sort(named.begin(), named.end(),
+                         [&](int a, int b) { return kScreenRank[a] < kScreenRank[b]; });
+        for (std::size_t j = 0; j < named.size(); ++j) {
+            const QString name = field(named[j])->accessibleName() + QStringLiteral(": ");
             if (!lines[static_cast<qsizetype>(j)].startsWith(name)) {
                 return QStringLiteral("boxes: report line \"%1\", expected it to name %2")
                     .arg(visible(lines[static_cast<qsizetype>(j)]), name);
@@ -1127,6 +1139,15 @@ void StressTest::randomActions() {
     qInfo("seed %llu, %llu actions", static_cast<unsigned long long>(seed),
           static_cast<unsigned long long>(count));
     g_previousHandler = qInstallMessageHandler(quietOffscreenNotes);
+    // The user guide is found, so "User Guide" only asks the recording opener to open it.
+    QTemporaryDir guideDir;
+    QVERIFY(guideDir.isValid());
+    QFile guide(guideDir.filePath(QString::fromLatin1(kUserGuideFileName.c_str())));
+    QVERIFY(guide.open(QIODevice::WriteOnly));
+    guide.close();
+    const QString previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(guideDir.path()));
+    const auto restoreDir = qScopeGuard([&] { QDir::setCurrent(previousDir); });
     std::signal(SIGSEGV, reportCrash);
     std::signal(SIGABRT, reportCrash);
     const Watchdog watchdog(bound);

@@ -27,11 +27,16 @@ W* findControl(const QWidget& window, const char* name) {
     return w;
 }
 
-/// Records the documents the window asks to open instead of opening them.
+/// Records the documents the window asks to open instead of opening them, and answers as a
+/// desktop that opens them (or, with opens false, one that has no application for them).
 class RecordingOpener final : public DocumentOpener {
 public:
-    void open(const QString& absolutePath) override { opened << absolutePath; }
+    bool open(const QString& absolutePath) override {
+        opened << absolutePath;
+        return opens;
+    }
     QStringList opened;
+    bool opens = true;
 };
 
 /// Every value the form holds, named, to compare and to show in a failure.

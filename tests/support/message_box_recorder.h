@@ -2,27 +2,50 @@
 
 #include "form/dialog/message_box.h"
 
+#include <QObject>
+#include <QString>
+
 #include <functional>
 #include <vector>
 
-namespace ombrix::testing {
+class QWidget;
 
-/// Records every box while it lives and answers each at once.
-class MessageBoxRecorder {
+namespace ombrix {
+
+/// One message box as it was shown.
+struct MessageBoxRequest {
+    QWidget* owner;
+    QString text;
+    QString caption;
+    MessageIcon icon;
+};
+
+namespace testing {
+
+/// While it lives, records every message box that comes up and answers it with its OK button from
+/// inside the box's own event loop, as a user does: the events that run while a real box is up run
+/// here too.
+class MessageBoxRecorder final : public QObject {
 public:
     MessageBoxRecorder();
-    ~MessageBoxRecorder();
+    ~MessageBoxRecorder() override;
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     const std::vector<MessageBoxRequest>& boxes() const { return m_boxes; }
     void clear() { m_boxes.clear(); }
 
-    /// Runs while each box would be up, e.g. to look at the window behind it.
+    /// Runs while each box is up, before it is answered, e.g. to look at the window behind it.
     std::function<void(const MessageBoxRequest&)> whileShown;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void answerActiveBox();
+
     std::vector<MessageBoxRequest> m_boxes;
 };
 
-} // namespace ombrix::testing
+} // namespace testing
+} // namespace ombrix

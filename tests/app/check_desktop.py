@@ -1,0 +1,257 @@
+"""The real program on a desktop: read over the accessibility bus (AT-SPI) and driven with the
+keyboard and the mouse wheel through the X server.
+
+check_desktop.py PROGRAM WORKDIR
+Run by check_desktop.sh inside a virtual X display with a window manager and a private D-Bus
+session. Prints one line per failed check and exits 1 if any failed.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+PROGRAM, WORK = sys.argv[1], sys.argv[2]
+TITLE = "Ombrix Record Calculator"
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL: " + what, file=sys.stderr)
+    return ok
+
+
+def wait_for(probe, seconds=15.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def walk(node):
+    yield node
+    for child in children(node):
+        if child is not None:
+            yield from walk(child)
+
+
+def application(pid):
+    for app in children(Atspi.get_desktop(0)):
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def dialogs(app):
+    return [w for w in children(app) if w.get_role() in (Atspi.Role.DIALOG, Atspi.Role.ALERT)]
+
+
+def by_role(window, role):
+    return [n for n in walk(window) if n.get_role() == role]
+
+
+def labels_of(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            for i in range(relation.get_n_targets()):
+                names.append(relation.get_target(i).get_name())
+    return names
+
+
+def text_of(node):
+    iface = node.get_text_iface()
+    return Atspi.Text.get_text(iface, 0, -1) if iface else None
+
+
+def centre(node):
+    box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=False)
+
+
+def keys(*names):
+    xdotool("key", "--delay", "60", *names)
+    time.sleep(0.4)
+
+
+class Program:
+    def __init__(self, path, cwd, env=None):
+        self.process = subprocess.Popen([path], cwd=cwd, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.app = wait_for(lambda: application(self.process.pid))
+        window = wait_for(lambda: self.app and [d for d in dialogs(self.app)
+                                                if d.get_name() == TITLE])
+        self.window = window[0] if window else None
+        # Let the window manager map it and give it the focus.
+        time.sleep(1.0)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+    def find(self, role, name=None, label=None):
+        for node in by_role(self.window, role):
+            if (name is None or node.get_name() == name) and \
+                    (label is None or label in labels_of(node)):
+                return node
+        return None
+
+    def boxes(self):
+        return [d for d in dialogs(self.app) if d != self.window and
+                Atspi.Accessible.get_state_set(d).contains(Atspi.StateType.SHOWING)]
+
+    def box_text(self, box):
+        return "\n".join(n.get_name() for n in by_role(box, Atspi.Role.LABEL))
+
+
+def window_checks():
+    p = Program(PROGRAM, os.path.dirname(PROGRAM))
+    if not check(p.window is not None, "the calculator window is not on the accessibility bus"):
+        return
+    try:
+        # Every list with its label and its value.
+        for label, value in [("Resolution", "4CIF"), ("Frame Rate", "25 FPS"),
+                             ("PAL / NTSC", "PAL"), ("Recording Cameras:", "16"),
+                             ("Hard Drive Capacity", "500GB")]:
+            node = p.find(Atspi.Role.COMBO_BOX, label=label)
+            if check(node is not None, "no list labelled \"%s\"" % label):
+                check(node.get_name() == value,
+                      "the list \"%s\" reads \"%s\", not \"%s\"" % (label, node.get_name(), value))
+        # The rate display reads as its text, labelled by its caption.
+        rate = p.find(Atspi.Role.LABEL, label="Recommended Bit Rate")
+        if check(rate is not None, "no text labelled \"Recommended Bit Rate\""):
+            check(rate.get_name() == "2 Mb/s", "the rate display reads \"%s\"" % rate.get_name())
+        for field in ["Day(s)", "Hour(s)", "Number of Hard Drives"]:
+            node = p.find(Atspi.Role.TEXT, name=field)
+            check(node is not None and field in labels_of(node),
+                  "the field \"%s\" is missing or not labelled by its text" % field)
+        # The separator lines are separators, never frames named "Separator".
+        named = [n for n in walk(p.window) if n.get_name() == "Separator"]
+        check(not named, "%d controls are named \"Separator\"" % len(named))
+        check(len(by_role(p.window, Atspi.Role.SEPARATOR)) == 2, "the two separators are missing")
+
+        # The wheel over lists that lack the focus changes nothing; typed days stay.
+        days = p.find(Atspi.Role.TEXT, name="Day(s)")
+        xdotool("mousemove", *map(str, centre(days)))
+        xdotool("click", "1")
+        keys("ctrl+a", "5")
+        for label in ["Resolution", "Recording Cameras:", "Frame Rate", "PAL / NTSC"]:
+            xdotool("mousemove", *map(str, centre(p.find(Atspi.Role.COMBO_BOX, label=label))))
+            time.sleep(0.2)
+            for _ in range(3):
+                xdotool("click", "5")
+                time.sleep(0.1)
+        time.sleep(0.5)
+        for label, value in [("Resolution", "4CIF"), ("Recording Cameras:", "16"),
+                             ("Frame Rate", "25 FPS"), ("PAL / NTSC", "PAL")]:
+            node = p.find(Atspi.Role.COMBO_BOX, label=label)
+            check(node.get_name() == value,
+                  "the wheel turned the unfocused list \"%s\" to \"%s\"" % (label, node.get_name()))
+        check(text_of(days) == "5", "typed days read \"%s\" after the wheel" % text_of(days))
+        check(rate.get_name() == "2 Mb/s", "the rate changed under the wheel")
+
+        # Text that does not read: two real boxes, then the field has the focus, all selected.
+        keys("ctrl+a", "a", "b", "c", "Return")
+        for step in ["report", "result"]:
+            box = wait_for(p.boxes, 10)
+            if not check(box, "no %s box came up" % step):
+                return
+            if step == "report":
+                check("Day(s): \"abc\" is not a whole number." in p.box_text(box[0]),
+                      "the report reads \"%s\"" % p.box_text(box[0]))
+            keys("Return")
+            wait_for(lambda: not p.boxes(), 10)
+        time.sleep(1.0)
+        states = Atspi.Accessible.get_state_set(days)
+        check(states.contains(Atspi.StateType.FOCUSED), "the days field lost the focus")
+        iface = days.get_text_iface()
+        text = text_of(days)
+        selected = Atspi.Text.get_selection(iface, 0) if Atspi.Text.get_n_selections(iface) else None
+        check(selected is not None and (selected.start_offset, selected.end_offset) ==
+              (0, len(text)), "the days field \"%s\" is not selected whole" % text)
+        # Inside the field's frame, which the focus colours too.
+        box = Atspi.Component.get_extents(days, Atspi.CoordType.SCREEN)
+        shot = os.path.join(WORK, "days.png")
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (
+            box.width - 8, box.height - 8, box.x + 4, box.y + 4), shot], check=False)
+        histogram = subprocess.run(["convert", shot, "-format", "%c", "histogram:info:-"],
+                                   capture_output=True, text=True).stdout
+        highlighted = 0
+        for line in histogram.splitlines():
+            count, _, colour = line.partition(":")
+            rgb = colour.split("(")[1].split(")")[0].split(",")[:3] if "(" in colour else None
+            if rgb and float(rgb[2]) > 150 and float(rgb[0]) < 100:
+                highlighted += int(count)
+        check(highlighted >= 20, "the selection in the days field is not drawn (%d highlight "
+              "pixels)" % highlighted)
+        keys("7")
+        check(text_of(days) == "7", "typing did not replace the selection: \"%s\"" % text_of(days))
+        # Focused, the wheel chooses.
+        resolution = p.find(Atspi.Role.COMBO_BOX, label="Resolution")
+        xdotool("mousemove", *map(str, centre(resolution)))
+        keys("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+        if check(Atspi.Accessible.get_state_set(resolution).contains(Atspi.StateType.FOCUSED),
+                 "shift+Tab did not reach the resolution list"):
+            xdotool("click", "5")
+            time.sleep(0.5)
+            check(resolution.get_name() == "DCIF",
+                  "the wheel left the focused list at \"%s\"" % resolution.get_name())
+            check(rate.get_name() == "1.5 Mb/s", "the rate display reads \"%s\" for DCIF" %
+                  rate.get_name())
+    finally:
+        p.stop()
+
+
+def guide_checks():
+    # A copy of the program in a folder without the guide, started from another such folder.
+    folder = os.path.join(WORK, "bin")
+    os.makedirs(folder, exist_ok=True)
+    program = os.path.join(folder, TITLE)
+    shutil.copy(PROGRAM, program)
+    elsewhere = os.path.join(WORK, "elsewhere")
+    os.makedirs(elsewhere, exist_ok=True)
+    guide = "Ombrix Record Calculator User Guide.pdf"
+    # No desktop program for PDF files: nothing on the path to hand the document to.
+    env = dict(os.environ, PATH=os.path.join(WORK, "nothing"))
+    for case, cwd, expected in [
+            ("missing", elsewhere, ["\"%s\" was not found" % guide, elsewhere, folder]),
+            ("no viewer", os.path.dirname(PROGRAM), ["could not be opened",
+                                                     "no application to open PDF files"])]:
+        p = Program(program if case == "missing" else PROGRAM, cwd, env)
+        try:
+            if not check(p.window is not None, "%s: the window did not come up" % case):
+                continue
+            keys("F1")
+            box = wait_for(p.boxes, 10)
+            if check(box, "%s: F1 showed no box" % case):
+                text = p.box_text(box[0])
+                check(len(box) == 1, "%s: %d boxes" % (case, len(box)))
+                for part in expected:
+                    check(part in text, "%s: the box does not say \"%s\": %s" % (case, part, text))
+                keys("Return")
+        finally:
+            p.stop()
+
+
+window_checks()
+guide_checks()
+sys.exit(1 if failures else 0)
