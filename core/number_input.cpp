@@ -1,4 +1,4 @@
-#include "form/number_input.h"
+#include "core/number_input.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "form/data_exchange.h"
 
 #include "core/number_format.h"
-#include "form/number_input.h"
+#include "core/number_input.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 #include "core/catalogues.h"
 #include "core/estimate.h"
 #include "core/messages.h"
+#include "core/number_input.h"
 #include "core/rate_table.h"
 #include "form/data_exchange.h"
 #include "form/document_opener.h"
 #include "form/list_control.h"
 #include "form/message_box.h"
-#include "form/number_input.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
 

@@ -19,10 +19,10 @@
 #include "core/form_values.h"
 #include "core/messages.h"
 #include "core/number_format.h"
+#include "core/number_input.h"
 #include "core/rate_table.h"
 #include "form/document_opener.h"
 #include "form/message_box.h"
-#include "form/number_input.h"
 #include "tests/support/calculator_window_fixture.h"
 
 #include <QAbstractItemView>
