@@ -1,7 +1,6 @@
 #include "cli/arguments.h"
 
-#include <charconv>
-#include <system_error>
+#include "core/number_input.h"
 
 namespace ombrix::cli {
 namespace {
@@ -55,27 +54,36 @@ std::string quoted(std::string_view text) {
 } // namespace
 
 Parsed<std::int32_t> parseInt32(std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        return Parsed<std::int32_t>::fail(quoted(text) + " is outside the signed 32-bit range");
+    const auto read = parseFieldInteger(text);
+    if (read) {
+        return Parsed<std::int32_t>::ok(*read.value);
     }
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return Parsed<std::int32_t>::fail(quoted(text) + " is not an integer");
+    switch (read.error) {
+    case NumberInputError::Empty:
+        return Parsed<std::int32_t>::fail("the value is empty");
+    case NumberInputError::OutOfRange:
+        return Parsed<std::int32_t>::fail(quoted(text) +
+                                          " is out of range (-2147483648 to 2147483647)");
+    case NumberInputError::Malformed:
+        break;
     }
-    return Parsed<std::int32_t>::ok(value);
+    return Parsed<std::int32_t>::fail(quoted(text) + " is not a whole number");
 }
 
 Parsed<double> parseReal(std::string_view text) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        return Parsed<double>::fail(quoted(text) + " is outside the range of a double");
+    const auto read = parseFieldReal(text);
+    if (read) {
+        return Parsed<double>::ok(*read.value);
     }
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return Parsed<double>::fail(quoted(text) + " is not a number");
+    switch (read.error) {
+    case NumberInputError::Empty:
+        return Parsed<double>::fail("the value is empty");
+    case NumberInputError::OutOfRange:
+        return Parsed<double>::fail(quoted(text) + " is out of range of a double");
+    case NumberInputError::Malformed:
+        break;
     }
-    return Parsed<double>::ok(value);
+    return Parsed<double>::fail(quoted(text) + " is not a number");
 }
 
 Parsed<std::int32_t> parseMode(std::string_view text) {
@@ -86,9 +94,9 @@ Parsed<std::int32_t> parseMode(std::string_view text) {
         return Parsed<std::int32_t>::ok(1);
     }
     auto number = parseInt32(text);
-    if (!number.value) {
-        return Parsed<std::int32_t>::fail(quoted(text) +
-                                          " is not recording-time, storage-option or an integer");
+    if (!number.value && parseFieldInteger(text).error == NumberInputError::Malformed) {
+        return Parsed<std::int32_t>::fail(
+            quoted(text) + " is not recording-time, storage-option or a whole number");
     }
     return number;
 }
@@ -133,8 +141,8 @@ Parsed<int> parseCameras(std::string_view text) {
         return Parsed<int>::fail(number.error);
     }
     if (*number.value < 1 || *number.value > CameraCountList::size()) {
-        return Parsed<int>::fail(quoted(text) + " is not a camera count from 1 to " +
-                                 std::to_string(CameraCountList::size()));
+        return Parsed<int>::fail(quoted(text) + " is out of range (1 to " +
+                                 std::to_string(CameraCountList::size()) + ")");
     }
     return Parsed<int>::ok(*number.value - 1);
 }

@@ -44,10 +44,10 @@ struct EstimateRequest {
     TypedValues typed;
 };
 
-/// A signed 32-bit decimal integer, the whole text, refusing values outside the range.
+/// A signed 32-bit whole number as the window's fields read it: blanks around, an optional sign.
 Parsed<std::int32_t> parseInt32(std::string_view text);
-/// A real as std::from_chars reads it (infinities and NaN included), the whole text, refusing
-/// values beyond the range of a double.
+/// A real as the window's fields read it: no infinities, NaN or hexadecimal, nothing beyond the
+/// range of a double.
 Parsed<double> parseReal(std::string_view text);
 /// "recording-time" (0), "storage-option" (1) or any signed 32-bit integer.
 Parsed<std::int32_t> parseMode(std::string_view text);

@@ -24,7 +24,7 @@ struct IntCase {
 
 class Int32Parsing : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(Int32Parsing, ReadsTheWholeTextInRange) {
+TEST_P(Int32Parsing, ReadsAsTheWindowsFieldsRead) {
     const auto& c = GetParam();
     const auto parsed = parseInt32(c.text);
     EXPECT_EQ(parsed.value, c.expected);
@@ -35,21 +35,26 @@ TEST_P(Int32Parsing, ReadsTheWholeTextInRange) {
     }
 }
 
+// The companion reads numbers as the window's fields do; each refusal says why.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Int32Parsing,
     ::testing::Values(
         IntCase{"zero", "0", 0, ""}, IntCase{"negative", "-1", -1, ""},
         IntCase{"largest", "2147483647", 2147483647, ""},
         IntCase{"smallest", "-2147483648", std::numeric_limits<std::int32_t>::min(), ""},
-        IntCase{"one_above_the_range", "2147483648", std::nullopt, "32-bit range"},
-        IntCase{"one_below_the_range", "-2147483649", std::nullopt, "32-bit range"},
-        IntCase{"far_above_the_range", "99999999999999999999", std::nullopt, "32-bit range"},
-        IntCase{"empty", "", std::nullopt, "not an integer"},
-        IntCase{"fraction", "1.5", std::nullopt, "not an integer"},
-        IntCase{"trailing_junk", "12x", std::nullopt, "not an integer"},
-        IntCase{"leading_blank", " 1", std::nullopt, "not an integer"},
-        IntCase{"hexadecimal", "0x10", std::nullopt, "not an integer"},
-        IntCase{"words", "ten", std::nullopt, "not an integer"}),
+        IntCase{"leading_blank", " 12", 12, ""}, IntCase{"trailing_blank", "12 ", 12, ""},
+        IntCase{"plus_sign", "+5", 5, ""},
+        IntCase{"one_above_the_range", "2147483648", std::nullopt,
+                "'2147483648' is out of range (-2147483648 to 2147483647)"},
+        IntCase{"one_below_the_range", "-2147483649", std::nullopt, "out of range"},
+        IntCase{"far_above_the_range", "99999999999999999999", std::nullopt, "out of range"},
+        IntCase{"empty", "", std::nullopt, "the value is empty"},
+        IntCase{"only_blanks", "  ", std::nullopt, "the value is empty"},
+        IntCase{"fraction", "1.5", std::nullopt, "'1.5' is not a whole number"},
+        IntCase{"trailing_junk", "12x", std::nullopt, "not a whole number"},
+        IntCase{"tab_before", "\t1", std::nullopt, "not a whole number"},
+        IntCase{"hexadecimal", "0x10", std::nullopt, "not a whole number"},
+        IntCase{"words", "ten", std::nullopt, "not a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RealCase {
@@ -61,7 +66,7 @@ struct RealCase {
 
 class RealParsing : public ::testing::TestWithParam<RealCase> {};
 
-TEST_P(RealParsing, ReadsWhatFromCharsReadsInRange) {
+TEST_P(RealParsing, ReadsAsTheWindowsFieldsRead) {
     const auto& c = GetParam();
     const auto parsed = parseReal(c.text);
     ASSERT_EQ(parsed.value.has_value(), c.expected.has_value()) << parsed.error;
@@ -73,32 +78,27 @@ TEST_P(RealParsing, ReadsWhatFromCharsReadsInRange) {
     }
 }
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, RealParsing,
     ::testing::Values(RealCase{"whole", "3", 3.0, ""}, RealCase{"negative", "-0.5", -0.5, ""},
                       RealCase{"negative_zero", "-0", -0.0, ""},
                       RealCase{"exponent", "2.5e3", 2500.0, ""},
+                      RealCase{"blanks_around", " 1.5 ", 1.5, ""},
+                      RealCase{"plus_sign", "+2048", 2048.0, ""},
                       RealCase{"largest", "1.7976931348623157e308", DBL_MAX, ""},
                       RealCase{"smallest_subnormal", "4.9406564584124654e-324",
                                std::numeric_limits<double>::denorm_min(), ""},
-                      RealCase{"infinity", "inf", kInf, ""},
-                      RealCase{"infinity_spelt_out", "-infinity", -kInf, ""},
-                      RealCase{"beyond_the_largest", "1e309", std::nullopt, "range of a double"},
-                      RealCase{"beyond_the_smallest", "1e-400", std::nullopt, "range of a double"},
-                      RealCase{"empty", "", std::nullopt, "not a number"},
+                      RealCase{"infinity", "inf", std::nullopt, "'inf' is not a number"},
+                      RealCase{"infinity_spelt_out", "-infinity", std::nullopt, "not a number"},
+                      RealCase{"not_a_number", "nan", std::nullopt, "'nan' is not a number"},
+                      RealCase{"beyond_the_largest", "1e309", std::nullopt,
+                               "'1e309' is out of range of a double"},
+                      RealCase{"beyond_the_smallest", "1e-400", std::nullopt, "out of range"},
+                      RealCase{"empty", "", std::nullopt, "the value is empty"},
                       RealCase{"trailing_junk", "1.5x", std::nullopt, "not a number"},
-                      RealCase{"trailing_blank", "1.5 ", std::nullopt, "not a number"},
                       RealCase{"comma_decimal", "1,5", std::nullopt, "not a number"},
                       RealCase{"hexadecimal", "0x1p3", std::nullopt, "not a number"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RealParsing, ReadsNotANumber) {
-    const auto parsed = parseReal("nan");
-    ASSERT_TRUE(parsed.value.has_value());
-    EXPECT_TRUE(std::isnan(*parsed.value));
-}
 
 TEST(RealParsing, SeventeenSignificantDigitsReadBackToTheSameDouble) {
     const double values[] = {0.1,
@@ -206,105 +206,107 @@ TEST_P(CommandLineParsing, GivesTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineParsing,
-    ::testing::Values(
-        CommandCase{"no_arguments_take_the_window_defaults",
-                    {},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Estimate);
-                        EXPECT_FALSE(c.json);
-                        const Selections& s = c.request.selections;
-                        EXPECT_EQ(s.resolution, 0);
-                        EXPECT_EQ(s.standard, 0);
-                        EXPECT_EQ(s.frameRate, 0);
-                        EXPECT_EQ(s.cameras, 15);
-                        EXPECT_EQ(s.storage, 5);
-                        EXPECT_FALSE(s.customRate);
-                        const TypedValues& t = c.request.typed;
-                        EXPECT_FALSE(t.days || t.hours || t.drives || t.customKbps || t.mode);
-                    }},
-        CommandCase{"every_value_set",
-                    {"--mode",        "storage-option",
-                     "--resolution",  "CIF",
-                     "--standard",    "NTSC",
-                     "--frame-rate",  "30 FPS",
-                     "--cameras",     "128",
-                     "--storage",     "2TB",
-                     "--custom-kbps", "32768",
-                     "--days",        "3",
-                     "--hours",       "4.5",
-                     "--drives",      "7",
-                     "--json"},
-                    [](const Command& c) {
-                        EXPECT_TRUE(c.json);
-                        const Selections& s = c.request.selections;
-                        EXPECT_EQ(s.resolution, 3);
-                        EXPECT_EQ(s.standard, 1);
-                        EXPECT_EQ(s.frameRate, 0);
-                        EXPECT_EQ(s.cameras, 127);
-                        EXPECT_EQ(s.storage, 12);
-                        EXPECT_TRUE(s.customRate);
-                        const TypedValues& t = c.request.typed;
-                        EXPECT_EQ(t.mode, 1);
-                        EXPECT_EQ(t.customKbps, 32768.0);
-                        EXPECT_EQ(t.days, 3);
-                        EXPECT_EQ(t.hours, 4.5);
-                        EXPECT_EQ(t.drives, 7);
-                    }},
-        CommandCase{"frame_rate_read_under_a_standard_given_after_it",
-                    {"--frame-rate", "30", "--standard", "NTSC"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.selections.standard, 1);
-                        EXPECT_EQ(c.request.selections.frameRate, 0);
-                    }},
-        CommandCase{"negative_value_after_an_equals_sign",
-                    {"--days=-1", "--hours=-inf", "--mode=-1"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.typed.days, -1);
-                        EXPECT_EQ(c.request.typed.hours, -std::numeric_limits<double>::infinity());
-                        EXPECT_EQ(c.request.typed.mode, -1);
-                    }},
-        CommandCase{"negative_number_as_the_next_argument",
-                    {"--days", "-1", "--drives", "-4", "--custom-kbps", "-1"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.request.typed.days, -1);
-                        EXPECT_EQ(c.request.typed.drives, -4);
-                        EXPECT_EQ(c.request.typed.customKbps, -1.0);
-                    }},
-        CommandCase{"rates",
-                    {"rates"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_FALSE(c.json);
-                    }},
-        CommandCase{"rates_with_json_after_it",
-                    {"rates", "--json"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_TRUE(c.json);
-                    }},
-        CommandCase{"rates_with_json_before_it",
-                    {"--json", "rates"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Rates);
-                        EXPECT_TRUE(c.json);
-                    }},
-        CommandCase{"version",
-                    {"--version"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Version);
-                        EXPECT_EQ(c.text, "ombrix-calc 2.0.6\n");
-                    }},
-        CommandCase{"help_lists_every_option",
-                    {"--help"},
-                    [](const Command& c) {
-                        EXPECT_EQ(c.kind, Command::Kind::Help);
-                        for (const char* option :
-                             {"--mode", "--resolution", "--standard", "--frame-rate", "--cameras",
-                              "--storage", "--custom-kbps", "--days", "--hours", "--drives",
-                              "--json", "--version", "rates"}) {
-                            EXPECT_NE(c.text.find(option), std::string::npos) << option;
-                        }
-                    }}),
+    ::testing::Values(CommandCase{"no_arguments_take_the_window_defaults",
+                                  {},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Estimate);
+                                      EXPECT_FALSE(c.json);
+                                      const Selections& s = c.request.selections;
+                                      EXPECT_EQ(s.resolution, 0);
+                                      EXPECT_EQ(s.standard, 0);
+                                      EXPECT_EQ(s.frameRate, 0);
+                                      EXPECT_EQ(s.cameras, 15);
+                                      EXPECT_EQ(s.storage, 5);
+                                      EXPECT_FALSE(s.customRate);
+                                      const TypedValues& t = c.request.typed;
+                                      EXPECT_FALSE(t.days || t.hours || t.drives || t.customKbps ||
+                                                   t.mode);
+                                  }},
+                      CommandCase{"every_value_set",
+                                  {"--mode",        "storage-option",
+                                   "--resolution",  "CIF",
+                                   "--standard",    "NTSC",
+                                   "--frame-rate",  "30 FPS",
+                                   "--cameras",     "128",
+                                   "--storage",     "2TB",
+                                   "--custom-kbps", "32768",
+                                   "--days",        "3",
+                                   "--hours",       "4.5",
+                                   "--drives",      "7",
+                                   "--json"},
+                                  [](const Command& c) {
+                                      EXPECT_TRUE(c.json);
+                                      const Selections& s = c.request.selections;
+                                      EXPECT_EQ(s.resolution, 3);
+                                      EXPECT_EQ(s.standard, 1);
+                                      EXPECT_EQ(s.frameRate, 0);
+                                      EXPECT_EQ(s.cameras, 127);
+                                      EXPECT_EQ(s.storage, 12);
+                                      EXPECT_TRUE(s.customRate);
+                                      const TypedValues& t = c.request.typed;
+                                      EXPECT_EQ(t.mode, 1);
+                                      EXPECT_EQ(t.customKbps, 32768.0);
+                                      EXPECT_EQ(t.days, 3);
+                                      EXPECT_EQ(t.hours, 4.5);
+                                      EXPECT_EQ(t.drives, 7);
+                                  }},
+                      CommandCase{"frame_rate_read_under_a_standard_given_after_it",
+                                  {"--frame-rate", "30", "--standard", "NTSC"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.selections.standard, 1);
+                                      EXPECT_EQ(c.request.selections.frameRate, 0);
+                                  }},
+                      CommandCase{"negative_value_after_an_equals_sign",
+                                  {"--days=-1", "--hours=-.5", "--mode=-1"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.typed.days, -1);
+                                      EXPECT_EQ(c.request.typed.hours, -0.5);
+                                      EXPECT_EQ(c.request.typed.mode, -1);
+                                  }},
+                      CommandCase{"negative_number_as_the_next_argument",
+                                  {"--days", "-1", "--drives", "-4", "--custom-kbps", "-1"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.request.typed.days, -1);
+                                      EXPECT_EQ(c.request.typed.drives, -4);
+                                      EXPECT_EQ(c.request.typed.customKbps, -1.0);
+                                  }},
+                      CommandCase{"rates",
+                                  {"rates"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_FALSE(c.json);
+                                  }},
+                      CommandCase{"rates_with_json_after_it",
+                                  {"rates", "--json"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_TRUE(c.json);
+                                  }},
+                      CommandCase{"rates_with_json_before_it",
+                                  {"--json", "rates"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Rates);
+                                      EXPECT_TRUE(c.json);
+                                  }},
+                      CommandCase{"version",
+                                  {"--version"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Version);
+                                      EXPECT_EQ(c.text, "ombrix-calc 2.0.6\n");
+                                  }},
+                      CommandCase{"help_lists_every_option",
+                                  {"--help"},
+                                  [](const Command& c) {
+                                      EXPECT_EQ(c.kind, Command::Kind::Help);
+                                      for (const char* option :
+                                           {"--mode", "--resolution", "--standard", "--frame-rate",
+                                            "--cameras", "--storage", "--custom-kbps", "--days",
+                                            "--hours", "--drives", "--json", "--version",
+                                            "rates"}) {
+                                          EXPECT_NE(c.text.find(option), std::string::npos)
+                                              << option;
+                                      }
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
