@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ostream>
 
 namespace ombrix::cli {
 namespace {
@@ -148,26 +147,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     return {Command{Command::Kind::Estimate, request, json, {}}, {}};
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
     const CommandLine line = parseCommandLine(args);
     if (!line.command) {
-        err << kProgramName << ": " << line.error << " (see --help)\n";
+        err.write(std::string(kProgramName) + ": " + line.error + " (see --help)\n");
+        err.finish();
         return kExitUsage;
     }
     const Command& command = *line.command;
     switch (command.kind) {
     case Command::Kind::Help:
     case Command::Kind::Version:
-        out << command.text;
+        out.write(command.text);
         break;
     case Command::Kind::Rates:
-        out << (command.json ? ratesJson().dump() + "\n" : ratesText());
+        out.write(command.json ? ratesJson().dump() + "\n" : ratesText());
         break;
     case Command::Kind::Estimate: {
         const EstimateOutcome outcome = runConsoleEstimate(command.request);
-        out << (command.json ? estimateJson(outcome).dump() + "\n" : estimateText(outcome));
+        out.write(command.json ? estimateJson(outcome).dump() + "\n" : estimateText(outcome));
         break;
     }
+    }
+    // A result that did not arrive is a failed run, whatever the command computed.
+    if (!out.finish()) {
+        err.write(std::string(kProgramName) + ": cannot write the result: " + out.failure() + "\n");
+        err.finish();
+        return kExitOutputLost;
     }
     return kExitOk;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +14,8 @@ inline constexpr std::string_view kProgramName = "ombrix-calc";
 
 /// Exit status of a completed run, whatever corrective messages it showed.
 inline constexpr int kExitOk = 0;
+/// Exit status of a run whose result could not be written in full.
+inline constexpr int kExitOutputLost = 1;
 /// Exit status of an unknown flag or a value that does not read.
 inline constexpr int kExitUsage = 2;
 
@@ -35,7 +37,8 @@ struct CommandLine {
 /// Reads the arguments that follow the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-/// Runs the program on the arguments that follow its name; gives the exit status.
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Runs the program on the arguments that follow its name, its result going to out and its
+/// complaints to err; gives the exit status.
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err);
 
 } // namespace ombrix::cli

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,8 +38,12 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-/// Runs the program with the arguments, its output and errors going to files of their own.
-ProgramRun runProgram(const std::vector<std::string>& args) {
+/// Where the program's standard output goes.
+enum class Stdout { File, DevFull, Closed };
+
+/// Runs the program with the arguments, its output and errors going to files of their own, or its
+/// output to /dev/full or to no open file at all.
+ProgramRun runProgram(const std::vector<std::string>& args, Stdout stdoutTo = Stdout::File) {
     char outPath[] = "/tmp/ombrix-calc-out-XXXXXX";
     char errPath[] = "/tmp/ombrix-calc-err-XXXXXX";
     const int outFd = mkstemp(outPath);
@@ -56,7 +61,17 @@ ProgramRun runProgram(const std::vector<std::string>& args) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    switch (stdoutTo) {
+    case Stdout::File:
+        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+        break;
+    case Stdout::DevFull:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        break;
+    case Stdout::Closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        break;
+    }
     posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
     pid_t pid = 0;
     ProgramRun run;
@@ -279,6 +294,42 @@ TEST(ProgramInfo, VersionAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Usage: ombrix-calc"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
+}
+
+// A result that cannot be written is a failed run: exit 1 with the reason, for every command.
+struct LostOutputCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class ProgramLostOutput : public ::testing::TestWithParam<LostOutputCase> {};
+
+TEST_P(ProgramLostOutput, FullDeviceExitsOneWithTheReason) {
+    const ProgramRun run = runProgram(GetParam().args, Stdout::DevFull);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: cannot write the result: No space left on device\n");
+}
+
+TEST_P(ProgramLostOutput, ClosedOutputExitsOneWithTheReason) {
+    const ProgramRun run = runProgram(GetParam().args, Stdout::Closed);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: cannot write the result: Bad file descriptor\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ProgramLostOutput,
+    ::testing::Values(LostOutputCase{"estimate", {"--days", "3"}},
+                      LostOutputCase{"estimate_json", {"--days", "3", "--json"}},
+                      LostOutputCase{"rates", {"rates"}},
+                      LostOutputCase{"rates_json", {"rates", "--json"}},
+                      LostOutputCase{"help", {"--help"}}, LostOutputCase{"version", {"--version"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A usage error keeps its own status when the output is lost as well.
+TEST(ProgramLostOutput, UsageErrorStillExitsTwo) {
+    const ProgramRun run = runProgram({"--days", "abc"}, Stdout::DevFull);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("ombrix-calc: --days: ", 0), 0u) << run.err;
 }
 
 } // namespace
