@@ -1,4 +1,5 @@
 #include "cli/arguments.h"
+#include "cli/quoting.h"
 
 #include "core/number_input.h"
 
@@ -29,26 +30,10 @@ std::optional<int> findLabel(const List& list, std::string_view text, Label labe
     return std::nullopt;
 }
 
-template <typename List, typename Label>
-std::string choices(const List& list, Label label) {
-    std::string out;
-    for (const auto& entry : list) {
-        if (!out.empty()) {
-            out += ", ";
-        }
-        out += label(entry);
-    }
-    return out;
-}
-
 // Every frame-rate label ends in " FPS"; users may leave it out.
 std::string_view withoutFpsSuffix(std::string_view label) {
     constexpr std::string_view suffix = " FPS";
     return label.ends_with(suffix) ? label.substr(0, label.size() - suffix.size()) : label;
-}
-
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
 }
 
 } // namespace
@@ -62,12 +47,12 @@ Parsed<std::int32_t> parseInt32(std::string_view text) {
     case NumberInputError::Empty:
         return Parsed<std::int32_t>::fail("the value is empty");
     case NumberInputError::OutOfRange:
-        return Parsed<std::int32_t>::fail(quoted(text) +
+        return Parsed<std::int32_t>::fail(inQuotes(text) +
                                           " is out of range (-2147483648 to 2147483647)");
     case NumberInputError::Malformed:
         break;
     }
-    return Parsed<std::int32_t>::fail(quoted(text) + " is not a whole number");
+    return Parsed<std::int32_t>::fail(inQuotes(text) + " is not a whole number");
 }
 
 Parsed<double> parseReal(std::string_view text) {
@@ -79,11 +64,11 @@ Parsed<double> parseReal(std::string_view text) {
     case NumberInputError::Empty:
         return Parsed<double>::fail("the value is empty");
     case NumberInputError::OutOfRange:
-        return Parsed<double>::fail(quoted(text) + " is out of range of a double");
+        return Parsed<double>::fail(inQuotes(text) + " is out of range of a double");
     case NumberInputError::Malformed:
         break;
     }
-    return Parsed<double>::fail(quoted(text) + " is not a number");
+    return Parsed<double>::fail(inQuotes(text) + " is not a number");
 }
 
 Parsed<std::int32_t> parseMode(std::string_view text) {
@@ -96,7 +81,7 @@ Parsed<std::int32_t> parseMode(std::string_view text) {
     auto number = parseInt32(text);
     if (!number.value && parseFieldInteger(text).error == NumberInputError::Malformed) {
         return Parsed<std::int32_t>::fail(
-            quoted(text) + " is not recording-time, storage-option or a whole number");
+            inQuotes(text) + " is not recording-time, storage-option or a whole number");
     }
     return number;
 }
@@ -106,9 +91,7 @@ Parsed<int> parseResolution(std::string_view text) {
     if (auto found = findLabel(Resolution, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(
-        quoted(text) + " is not one of " +
-        choices(Resolution, [](std::string_view e) { return std::string(e); }));
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(resolutionLabels()));
 }
 
 Parsed<int> parseStandard(std::string_view text) {
@@ -116,7 +99,7 @@ Parsed<int> parseStandard(std::string_view text) {
     if (auto found = findLabel(VideoStandard, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(quoted(text) + " is not one of PAL, NTSC");
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(standardLabels()));
 }
 
 Parsed<int> parseFrameRate(std::string_view text, int standard) {
@@ -128,11 +111,9 @@ Parsed<int> parseFrameRate(std::string_view text, int standard) {
     if (auto found = findLabel(list, text, withoutFpsSuffix)) {
         return Parsed<int>::ok(*found);
     }
-    const std::string_view name = standard == 0 ? VideoStandard[0] : VideoStandard[1];
-    return Parsed<int>::fail(quoted(text) + " is not in the " + std::string(name) +
-                             " frame-rate list: " + choices(list, [](std::string_view e) {
-                                 return std::string(withoutFpsSuffix(e));
-                             }));
+    const std::string_view name = VideoStandard[standard == 0 ? 0 : 1];
+    return Parsed<int>::fail(inQuotes(text) + " is not in the " + std::string(name) +
+                             " frame-rate list: " + listed(frameRateLabels(standard)));
 }
 
 Parsed<int> parseCameras(std::string_view text) {
@@ -141,8 +122,9 @@ Parsed<int> parseCameras(std::string_view text) {
         return Parsed<int>::fail(number.error);
     }
     if (*number.value < 1 || *number.value > CameraCountList::size()) {
-        return Parsed<int>::fail(quoted(text) + " is out of range (1 to " +
-                                 std::to_string(CameraCountList::size()) + ")");
+        return Parsed<int>::fail(inQuotes(text) + " is out of range (" + CameraCountList::label(0) +
+                                 " to " + CameraCountList::label(CameraCountList::size() - 1) +
+                                 ")");
     }
     return Parsed<int>::ok(*number.value - 1);
 }
@@ -152,9 +134,42 @@ Parsed<int> parseStorage(std::string_view text) {
     if (auto found = findLabel(StorageOptionList, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(
-        quoted(text) + " is not one of " +
-        choices(StorageOptionList, [](const StorageOption& e) { return std::string(e.label); }));
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(storageLabels()));
+}
+
+std::vector<std::string> resolutionLabels() {
+    return {Resolution.begin(), Resolution.end()};
+}
+
+std::vector<std::string> standardLabels() {
+    return {VideoStandard.begin(), VideoStandard.end()};
+}
+
+std::vector<std::string> frameRateLabels(int standard) {
+    std::vector<std::string> labels;
+    for (const std::string_view label : FrameRateList(standard)) {
+        labels.emplace_back(withoutFpsSuffix(label));
+    }
+    return labels;
+}
+
+std::vector<std::string> storageLabels() {
+    std::vector<std::string> labels;
+    for (const StorageOption& entry : StorageOptionList) {
+        labels.emplace_back(entry.label);
+    }
+    return labels;
+}
+
+std::string listed(const std::vector<std::string>& labels) {
+    std::string out;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == labels.size() ? " or " : ", ";
+        }
+        out += labels[i];
+    }
+    return out;
 }
 
 } // namespace ombrix::cli

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrix::cli {
 
@@ -61,5 +62,16 @@ Parsed<int> parseFrameRate(std::string_view text, int standard);
 Parsed<int> parseCameras(std::string_view text);
 /// A storage list label such as "500GB" or "2TB"; gives its list position.
 Parsed<int> parseStorage(std::string_view text);
+
+/// The labels of the resolution list, in list order.
+std::vector<std::string> resolutionLabels();
+/// The labels of the video-standard list, in list order.
+std::vector<std::string> standardLabels();
+/// The labels of a standard's frame-rate list without their " FPS", in list order.
+std::vector<std::string> frameRateLabels(int standard);
+/// The labels of the storage list, in list order.
+std::vector<std::string> storageLabels();
+/// Labels joined as a sentence lists them: "a, b or c".
+std::string listed(const std::vector<std::string>& labels);
 
 } // namespace ombrix::cli
