@@ -1,10 +1,11 @@
 #pragma once
 
-#include "cli/arguments.h"
+#include "cli/command.h"
 #include "cli/output.h"
 
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrix::cli {
@@ -16,22 +17,15 @@ inline constexpr std::string_view kProgramName = "ombrix-calc";
 inline constexpr int kExitOk = 0;
 /// Exit status of a run whose result could not be written in full.
 inline constexpr int kExitOutputLost = 1;
-/// Exit status of an unknown flag or a value that does not read.
+/// Exit status of an unknown argument or a value that does not read.
 inline constexpr int kExitUsage = 2;
 
-/// What the command line asks for.
-struct Command {
-    enum class Kind { Estimate, Rates, Help, Version };
-    Kind kind = Kind::Estimate;
-    EstimateRequest request; ///< the estimate to run, for Kind::Estimate
-    bool json = false;
-    std::string text; ///< the help or version text
-};
-
-/// A command, or the one-line reason the command line was refused.
+/// A command line once read: the command to run, or the one-line reason it was refused.
 struct CommandLine {
-    std::optional<Command> command;
-    std::string error;
+    std::unique_ptr<Command> command; ///< nothing when the line was refused
+    std::string subcommand;           ///< the subcommand chosen, empty for the estimate
+    CommonOptions common;
+    std::string error; ///< why the line was refused, on one line of plain ASCII
 };
 
 /// Reads the arguments that follow the program name.

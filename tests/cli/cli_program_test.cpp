@@ -211,33 +211,82 @@ TEST(ProgramValues, SeventeenDigitRealsRoundTrip) {
     EXPECT_EQ(bits(std::strtod(text.out.c_str() + kbpsAt, nullptr)), bits(kbps));
 }
 
-struct BadCase {
+// Hostile command lines: each is refused with exit 2 and exactly this one line on standard error.
+struct HostileCase {
     const char* name;
     std::vector<std::string> args;
-    std::vector<std::string> named;
+    const char* error; ///< the whole of standard error
 };
 
-class ProgramRefusal : public ::testing::TestWithParam<BadCase> {};
+class ProgramRefusal : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(ProgramRefusal, ExitsTwoWithOneLineOnStandardError) {
+TEST_P(ProgramRefusal, ExitsTwoWithOneCleanLine) {
     const auto& c = GetParam();
     const ProgramRun run = runProgram(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    ASSERT_FALSE(run.err.empty());
-    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-    EXPECT_EQ(run.err.rfind("ombrix-calc: ", 0), 0u) << run.err;
-    for (const auto& part : c.named) {
-        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
-    }
+    EXPECT_EQ(run.err, c.error);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProgramRefusal,
-    ::testing::Values(BadCase{"bad_flag", {"--bogus"}, {"--bogus"}},
-                      BadCase{"bad_value", {"--days", "abc"}, {"--days", "abc"}},
-                      BadCase{"value_out_of_range", {"--hours=1e309"}, {"--hours", "1e309"}}),
+const std::string kLongValue(5000, '9');
+const std::string kLongWord = "x" + std::string(100, 'y');
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramRefusal, ::testing::Values(
+    HostileCase{"empty_after_equals", {"--days="},
+                "ombrix-calc: --days: the value is empty (see --help)\n"},
+    HostileCase{"empty_after_equals_takes_not_the_next_argument", {"--days=", "3"},
+                "ombrix-calc: --days: the value is empty (see --help)\n"},
+    HostileCase{"empty_next_argument", {"--hours", ""},
+                "ombrix-calc: --hours: the value is empty (see --help)\n"},
+    HostileCase{"blank_value", {"--drives", "   "},
+                "ombrix-calc: --drives: the value is empty (see --help)\n"},
+    HostileCase{"empty_label", {"--storage="},
+                "ombrix-calc: --storage: the value is empty (see --help)\n"},
+    HostileCase{"no_value_at_the_end", {"--days"},
+                "ombrix-calc: --days needs a value (see --help)\n"},
+    HostileCase{"option_where_the_value_belongs", {"--days", "--hours", "3"},
+                "ombrix-calc: --days needs a value (see --help)\n"},
+    HostileCase{"line_break_in_a_value", {"--days=3\nrm -rf /"},
+                "ombrix-calc: --days: '3\\nrm -rf /' is not a whole number (see --help)\n"},
+    HostileCase{"control_characters_in_a_value", {"--resolution", "\t\r\x1b[31m\x7f"},
+                "ombrix-calc: --resolution: '\\t\\r\\x1b[31m\\x7f' is not one of 4CIF, DCIF, 2CIF, "
+                "CIF or QCIF (see --help)\n"},
+    HostileCase{"quote_and_backslash_in_a_value", {"--mode", "a'b\\c"},
+                "ombrix-calc: --mode: 'a\\'b\\\\c' is not recording-time, storage-option or a whole "
+                "number (see --help)\n"},
+    HostileCase{"beyond_ascii_and_broken_utf8", {"--standard", "P\xc3\xa5L\xe2\x80\xae\xff"},
+                "ombrix-calc: --standard: 'P\\u00e5L\\u202e\\xff' is not one of PAL or NTSC (see "
+                "--help)\n"},
+    HostileCase{"long_value_cut", {"--days", kLongValue},
+                "ombrix-calc: --days: '9999999999999999999999999999999999999999...' is out of "
+                "range (-2147483648 to 2147483647) (see --help)\n"},
+    HostileCase{"one_unexpected_argument", {"30"},
+                "ombrix-calc: Unexpected argument: '30' (see --help)\n"},
+    HostileCase{"unexpected_arguments_in_the_order_given", {"--bogus", "x", "--days", "3", "y", "--z=1"},
+                "ombrix-calc: Unexpected arguments: '--bogus', 'x', 'y', '--z=1' (see --help)\n"},
+    HostileCase{"unexpected_arguments_around_the_subcommand", {"a", "rates", "b", "c"},
+                "ombrix-calc: Unexpected arguments: 'a', 'b', 'c' (see --help)\n"},
+    HostileCase{"unexpected_after_double_dash", {"--", "--days=1"},
+                "ombrix-calc: Unexpected argument: '--days=1' (see --help)\n"},
+    HostileCase{"unexpected_long_word_cut", {kLongWord + "\n"},
+                "ombrix-calc: Unexpected argument: 'xyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...' "
+                "(see --help)\n"},
+    HostileCase{"option_given_twice", {"--days", "1", "--days=2"},
+                "ombrix-calc: --days is given more than once (see --help)\n"},
+    HostileCase{"integer_out_of_range", {"--drives=2147483648"},
+                "ombrix-calc: --drives: '2147483648' is out of range (-2147483648 to 2147483647) "
+                "(see --help)\n"},
+    HostileCase{"real_out_of_range", {"--hours=1e309"},
+                "ombrix-calc: --hours: '1e309' is out of range of a double (see --help)\n"},
+    HostileCase{"cameras_out_of_range", {"--cameras=0"},
+                "ombrix-calc: --cameras: '0' is out of range (1 to 128) (see --help)\n"},
+    HostileCase{"infinity_refused", {"--hours", "inf"},
+                "ombrix-calc: --hours: 'inf' is not a number (see --help)\n"},
+    HostileCase{"hexadecimal_refused", {"--days", "0x10"},
+                "ombrix-calc: --days: '0x10' is not a whole number (see --help)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(ProgramRates, TextListsEveryEntry) {
     const ProgramRun run = runProgram({"rates"});
