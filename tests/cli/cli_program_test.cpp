@@ -1,6 +1,3 @@
-#include "core/catalogues.h"
-#include "core/rate_table.h"
-
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -10,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -299,7 +297,7 @@ TEST(ProgramRates, TextListsEveryEntry) {
     while (std::getline(lines, line)) {
         ++entries;
     }
-    EXPECT_EQ(entries, 2 * ombrix::kFrameRateCount * 5);
+    EXPECT_EQ(entries, 2 * 17 * 5);
     EXPECT_NE(run.out.find("\nNTSC      0         30 FPS      QCIF        0.1875    192 kb/s\n"),
               std::string::npos)
         << run.out;
@@ -307,31 +305,89 @@ TEST(ProgramRates, TextListsEveryEntry) {
               std::string::npos);
 }
 
+// The whole recommended-rate table, written out here rather than taken from the code.
+struct RateRow {
+    const char* standard;
+    int position;
+    const char* label;
+    std::array<double, 5> mbps; ///< 4CIF, DCIF, 2CIF, CIF, QCIF
+    std::array<const char*, 5> text;
+};
+
+// clang-format off
+const RateRow kRateRows[] = {
+    {"PAL", 0, "25 FPS", {2.0, 1.5, 1.25, 0.75, 0.1875}, {"2 Mb/s", "1.5 Mb/s", "1.25 Mb/s", "768 kb/s", "192 kb/s"}},
+    {"PAL", 1, "22 FPS", {1.75, 1.5, 1.25, 0.75, 0.1875}, {"1.75 Mb/s", "1.5 Mb/s", "1.25 Mb/s", "768 kb/s", "192 kb/s"}},
+    {"PAL", 2, "20 FPS", {1.75, 1.25, 1.0, 0.625, 0.15625}, {"1.75 Mb/s", "1.25 Mb/s", "1 Mb/s", "640 kb/s", "160 kb/s"}},
+    {"PAL", 3, "18 FPS", {1.5, 1.25, 1.0, 0.625, 0.15625}, {"1.5 Mb/s", "1.25 Mb/s", "1 Mb/s", "640 kb/s", "160 kb/s"}},
+    {"PAL", 4, "16 FPS", {1.25, 1.0, 0.875, 0.5, 0.125}, {"1.25 Mb/s", "1 Mb/s", "896 kb/s", "512 kb/s", "128 kb/s"}},
+    {"PAL", 5, "15 FPS", {1.25, 1.0, 0.75, 0.5, 0.125}, {"1.25 Mb/s", "1 Mb/s", "768 kb/s", "512 kb/s", "128 kb/s"}},
+    {"PAL", 6, "12 FPS", {1.0, 0.875, 0.625, 0.375, 0.09375}, {"1 Mb/s", "896 kb/s", "640 kb/s", "384 kb/s", "96 kb/s"}},
+    {"PAL", 7, "10 FPS", {0.875, 0.625, 0.5, 0.3125, 0.078125}, {"896 kb/s", "640 kb/s", "512 kb/s", "320 kb/s", "80 kb/s"}},
+    {"PAL", 8, "8 FPS", {0.625, 0.5, 0.4375, 0.25, 0.0625}, {"640 kb/s", "512 kb/s", "448 kb/s", "256 kb/s", "64 kb/s"}},
+    {"PAL", 9, "6 FPS", {0.5, 0.375, 0.3125, 0.1875, 0.046875}, {"512 kb/s", "384 kb/s", "320 kb/s", "192 kb/s", "48 kb/s"}},
+    {"PAL", 10, "4 FPS", {0.3125, 0.25, 0.21875, 0.125, 0.03125}, {"320 kb/s", "256 kb/s", "224 kb/s", "128 kb/s", "32 kb/s"}},
+    {"PAL", 11, "2 FPS", {0.15625, 0.125, 0.125, 0.0625, 0.03125}, {"160 kb/s", "128 kb/s", "128 kb/s", "64 kb/s", "32 kb/s"}},
+    {"PAL", 12, "1 FPS", {0.078125, 0.0625, 0.0625, 0.03125, 0.03125}, {"80 kb/s", "64 kb/s", "64 kb/s", "32 kb/s", "32 kb/s"}},
+    {"PAL", 13, "1/2 FPS", {0.078125, 0.046875, 0.046875, 0.03125, 0.03125}, {"80 kb/s", "48 kb/s", "48 kb/s", "32 kb/s", "32 kb/s"}},
+    {"PAL", 14, "1/4 FPS", {0.0625, 0.046875, 0.046875, 0.03125, 0.03125}, {"64 kb/s", "48 kb/s", "48 kb/s", "32 kb/s", "32 kb/s"}},
+    {"PAL", 15, "1/8 FPS", {0.046875, 0.03125, 0.03125, 0.03125, 0.03125}, {"48 kb/s", "32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s"}},
+    {"PAL", 16, "1/16 FPS", {0.03125, 0.03125, 0.03125, 0.03125, 0.03125}, {"32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s"}},
+    {"NTSC", 0, "30 FPS", {2.0, 1.5, 1.25, 0.75, 0.1875}, {"2 Mb/s", "1.5 Mb/s", "1.25 Mb/s", "768 kb/s", "192 kb/s"}},
+    {"NTSC", 1, "22 FPS", {1.5, 1.25, 1.0, 0.625, 0.15625}, {"1.5 Mb/s", "1.25 Mb/s", "1 Mb/s", "640 kb/s", "160 kb/s"}},
+    {"NTSC", 2, "20 FPS", {1.5, 1.0, 0.875, 0.5, 0.125}, {"1.5 Mb/s", "1 Mb/s", "896 kb/s", "512 kb/s", "128 kb/s"}},
+    {"NTSC", 3, "18 FPS", {1.25, 1.0, 0.75, 0.5, 0.125}, {"1.25 Mb/s", "1 Mb/s", "768 kb/s", "512 kb/s", "128 kb/s"}},
+    {"NTSC", 4, "16 FPS", {1.25, 0.875, 0.75, 0.4375, 0.125}, {"1.25 Mb/s", "896 kb/s", "768 kb/s", "448 kb/s", "128 kb/s"}},
+    {"NTSC", 5, "15 FPS", {1.0, 0.75, 0.625, 0.375, 0.09375}, {"1 Mb/s", "768 kb/s", "640 kb/s", "384 kb/s", "96 kb/s"}},
+    {"NTSC", 6, "12 FPS", {0.875, 0.625, 0.5, 0.3125, 0.078125}, {"896 kb/s", "640 kb/s", "512 kb/s", "320 kb/s", "80 kb/s"}},
+    {"NTSC", 7, "10 FPS", {0.75, 0.5, 0.4375, 0.25, 0.0625}, {"768 kb/s", "512 kb/s", "448 kb/s", "256 kb/s", "64 kb/s"}},
+    {"NTSC", 8, "8 FPS", {0.625, 0.4375, 0.375, 0.21875, 0.0625}, {"640 kb/s", "448 kb/s", "384 kb/s", "224 kb/s", "64 kb/s"}},
+    {"NTSC", 9, "6 FPS", {0.4375, 0.3125, 0.25, 0.15625, 0.046875}, {"448 kb/s", "320 kb/s", "256 kb/s", "160 kb/s", "48 kb/s"}},
+    {"NTSC", 10, "4 FPS", {0.3125, 0.21875, 0.1875, 0.125, 0.03125}, {"320 kb/s", "224 kb/s", "192 kb/s", "128 kb/s", "32 kb/s"}},
+    {"NTSC", 11, "2 FPS", {0.15625, 0.125, 0.09375, 0.0625, 0.03125}, {"160 kb/s", "128 kb/s", "96 kb/s", "64 kb/s", "32 kb/s"}},
+    {"NTSC", 12, "1 FPS", {0.078125, 0.0625, 0.046875, 0.03125, 0.03125}, {"80 kb/s", "64 kb/s", "48 kb/s", "32 kb/s", "32 kb/s"}},
+    {"NTSC", 13, "1/2 FPS", {0.078125, 0.046875, 0.046875, 0.03125, 0.03125}, {"80 kb/s", "48 kb/s", "48 kb/s", "32 kb/s", "32 kb/s"}},
+    {"NTSC", 14, "1/4 FPS", {0.0625, 0.046875, 0.046875, 0.03125, 0.03125}, {"64 kb/s", "48 kb/s", "48 kb/s", "32 kb/s", "32 kb/s"}},
+    {"NTSC", 15, "1/8 FPS", {0.046875, 0.03125, 0.03125, 0.03125, 0.03125}, {"48 kb/s", "32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s"}},
+    {"NTSC", 16, "1/16 FPS", {0.03125, 0.03125, 0.03125, 0.03125, 0.03125}, {"32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s", "32 kb/s"}},
+};
+// clang-format on
+
 TEST(ProgramRates, JsonHoldsTheWholeTable) {
     const ProgramRun run = runProgram({"rates", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
     const Json doc = Json::parse(run.out);
+    EXPECT_EQ(keys(doc), (std::vector<std::string>{"standards"}));
     ASSERT_EQ(doc["standards"].size(), 2u);
-    for (std::size_t standard = 0; standard < 2; ++standard) {
-        const Json& s = doc["standards"][standard];
-        EXPECT_EQ(s["name"], ombrix::VideoStandard[standard]);
-        const auto& labels = ombrix::FrameRateList(static_cast<int>(standard));
-        ASSERT_EQ(s["frameRates"].size(), labels.size());
-        for (std::size_t position = 0; position < labels.size(); ++position) {
-            const Json& f = s["frameRates"][position];
-            EXPECT_EQ(f["position"], position);
-            EXPECT_EQ(f["label"], labels[position]);
-            ASSERT_EQ(f["rates"].size(), ombrix::Resolution.size());
-            for (std::size_t resolution = 0; resolution < ombrix::Resolution.size(); ++resolution) {
-                const Json& r = f["rates"][resolution];
-                const double rate = ombrix::RateTable[standard][position][resolution];
-                EXPECT_EQ(r["resolution"], ombrix::Resolution[resolution]);
-                EXPECT_TRUE(r["mbps"].is_number_float());
-                EXPECT_EQ(r["mbps"].get<double>(), rate);
-                EXPECT_EQ(r["text"], ombrix::formatRate(rate));
+    const std::array<const char*, 5> resolutions{"4CIF", "DCIF", "2CIF", "CIF", "QCIF"};
+    std::size_t row = 0;
+    for (const Json& standard : doc["standards"]) {
+        EXPECT_EQ(keys(standard), (std::vector<std::string>{"name", "frameRates"}));
+        ASSERT_EQ(standard["frameRates"].size(), 17u);
+        for (const Json& frameRate : standard["frameRates"]) {
+            ASSERT_LT(row, std::size(kRateRows));
+            const RateRow& want = kRateRows[row++];
+            SCOPED_TRACE(std::string(want.standard) + " " + want.label);
+            EXPECT_EQ(standard["name"], want.standard);
+            EXPECT_EQ(keys(frameRate), (std::vector<std::string>{"position", "label", "rates"}));
+            EXPECT_EQ(frameRate["position"], want.position);
+            EXPECT_EQ(frameRate["label"], want.label);
+            ASSERT_EQ(frameRate["rates"].size(), 5u);
+            for (std::size_t r = 0; r < 5; ++r) {
+                const Json& rate = frameRate["rates"][r];
+                EXPECT_EQ(keys(rate), (std::vector<std::string>{"resolution", "mbps", "text"}));
+                EXPECT_EQ(rate["resolution"], resolutions[r]);
+                EXPECT_TRUE(rate["mbps"].is_number_float());
+                EXPECT_EQ(rate["mbps"].get<double>(), want.mbps[r]);
+                EXPECT_EQ(rate["text"], want.text[r]);
             }
         }
     }
+    EXPECT_EQ(row, std::size(kRateRows));
+    // Whole rates are written as reals.
+    EXPECT_NE(run.out.find("{\"resolution\":\"4CIF\",\"mbps\":2.0,\"text\":\"2 Mb/s\"}"),
+              std::string::npos);
 }
 
 TEST(ProgramInfo, VersionAndHelp) {
