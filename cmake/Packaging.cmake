@@ -1,5 +1,15 @@
 # Debian package of everything that `cmake --install` puts in place: `cpack -G DEB` in a build
 # directory.
+include(OmbrixHardening)
+# A fuzzing build carries sanitizers of its own and is never shipped.
+if(NOT OMBRIX_FUZZ)
+  foreach(program ombrix_calc ombrix_app)
+    if(TARGET ${program})
+      ombrix_harden(${program})
+    endif()
+  endforeach()
+endif()
+
 set(CPACK_PACKAGE_NAME ombrix-record-calculator)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Ombrix Developers")
