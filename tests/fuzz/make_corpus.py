@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the estimate fuzz target into tests/fuzz/corpus/.
+"""Writes the seed corpora of the fuzz targets into tests/fuzz/corpus/<target>/.
 
-Each seed is spelled in the input encoding that estimate_fuzz.cpp describes: the nine held
-values, then operations, each followed by the form's answers in the order the core asks.
-Run it again after changing the encoding: python3 tests/fuzz/make_corpus.py
+estimate: each seed is spelled in the input encoding that estimate_fuzz.cpp describes: the nine
+held values, then operations, each followed by the form's answers in the order the core asks.
+Run it again after changing a seed or the encoding: python3 tests/fuzz/make_corpus.py
 """
 
 import math
@@ -119,12 +119,16 @@ SEEDS = {
 }
 
 
+def write(directory, seeds):
+    directory.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (directory / f"{name}.bin").write_bytes(data)
+    print(f"wrote {len(seeds)} seeds to {directory}")
+
+
 def main():
     corpus = pathlib.Path(__file__).resolve().parent / "corpus"
-    corpus.mkdir(exist_ok=True)
-    for name, data in SEEDS.items():
-        (corpus / f"{name}.bin").write_bytes(data)
-    print(f"wrote {len(SEEDS)} seeds to {corpus}")
+    write(corpus / "estimate", SEEDS)
 
 
 if __name__ == "__main__":
