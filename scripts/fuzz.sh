@@ -23,6 +23,8 @@ cd "$(dirname "$0")/.."
 # the time. A new target is one line here.
 targets=(
   "estimate 4"
+  "number_input 1"
+  "command_line 2"
 )
 
 mode=${1:-}
