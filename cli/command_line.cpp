@@ -143,17 +143,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     std::unique_ptr<Command> estimate = EstimateCommand::make(app);
 
     struct Declared {
-        const Subcommand* spec;
+        const Subcommand* entry;
         CLI::App* parser;
         std::unique_ptr<Command> command;
     };
     std::vector<Declared> declared;
-    for (const Subcommand& spec : subcommands()) {
-        CLI::App* parser = app.add_subcommand(std::string(spec.name), std::string(spec.summary));
+    for (const Subcommand& entry : subcommands()) {
+        CLI::App* parser = app.add_subcommand(std::string(entry.name), std::string(entry.summary));
         // The common options are given before or after the subcommand's name alike.
         parser->fallthrough();
         parser->allow_extras();
-        declared.push_back({&spec, parser, spec.make(*parser)});
+        declared.push_back({&entry, parser, entry.make(*parser)});
     }
     app.footer("A value follows its option or is joined to it: --days 3, --days=3, --days -1. A "
                "completed estimate exits 0 whatever corrections it reported; a bad argument or "
@@ -201,14 +201,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (option->count() > 0 && !isCommonOption(*option)) {
             const std::string name = option->get_name();
             const bool own = chosen->parser->get_option_no_throw(name) != nullptr;
-            return refused(own ? name + " goes after " + std::string(chosen->spec->name)
-                               : name + " is not an option of " + std::string(chosen->spec->name));
+            return refused(own ? name + " goes after " + std::string(chosen->entry->name)
+                               : name + " is not an option of " + std::string(chosen->entry->name));
         }
     }
     if (std::string error = chosen->command->read(); !error.empty()) {
         return refused(std::move(error));
     }
-    return {std::move(chosen->command), std::string(chosen->spec->name), common, {}};
+    return {std::move(chosen->command), std::string(chosen->entry->name), common, {}};
 }
 
 int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {

@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <vector>
+
 namespace ombrix::cli {
 namespace {
 
@@ -41,14 +43,14 @@ std::string frameRateChoices() {
     return listed(labels);
 }
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* type;
     std::string (*help)();
 };
 
 // The lists in the help come from the catalogues, so they cannot drift from what is accepted.
-const std::array<OptionSpec, EstimateOptions::kCount> kOptions{{
+const std::array<OptionRow, EstimateOptions::kCount> kOptions{{
     {"--mode", "MODE",
      [] {
          return std::string("recording-time (days and hours give the drives) or storage-option "
@@ -96,14 +98,6 @@ void EstimateOptions::declare(CLI::App& parser) {
         m_options[i] = parser.add_option(kOptions[i].name, m_texts[i], kOptions[i].help())
                            ->type_name(kOptions[i].type);
     }
-}
-
-std::vector<std::string> EstimateOptions::names() {
-    std::vector<std::string> out;
-    for (const auto& option : kOptions) {
-        out.emplace_back(option.name);
-    }
-    return out;
 }
 
 Parsed<EstimateRequest> EstimateOptions::read() const {

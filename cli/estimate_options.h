@@ -4,7 +4,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace CLI {
 class App;
@@ -27,9 +26,6 @@ public:
     /// The estimate that the options given describe, or the reason the first one that does not
     /// read was refused, led by its name ("--days: 'x' is not a whole number").
     Parsed<EstimateRequest> read() const;
-
-    /// The names of the options, in the order that the help lists them.
-    static std::vector<std::string> names();
 
 private:
     std::array<std::string, kCount> m_texts;
