@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"tab_before", "\t1", std::nullopt, "not a whole number"},
         IntCase{"hexadecimal", "0x10", std::nullopt, "not a whole number"},
         IntCase{"words", "ten", std::nullopt, "not a whole number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct RealCase {
     const char* name;
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"trailing_junk", "1.5x", std::nullopt, "not a number"},
                       RealCase{"comma_decimal", "1,5", std::nullopt, "not a number"},
                       RealCase{"hexadecimal", "0x1p3", std::nullopt, "not a number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RealParsing, SeventeenSignificantDigitsReadBackToTheSameDouble) {
     const double values[] = {0.1,
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{"storage_largest_any_case", parseStorage, "2tb", 12},
                       LabelCase{"storage_bare_number", parseStorage, "500", std::nullopt},
                       LabelCase{"storage_with_blank", parseStorage, "2 TB", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 const EstimateRequest& requestOf(const CommandLine& line) {
     const auto* estimate = dynamic_cast<const EstimateCommand*>(line.command.get());
@@ -232,8 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.cameras, 15);
                         EXPECT_EQ(s.storage, 5);
                         EXPECT_FALSE(s.customRate);
-                        const TypedValues& t = requestOf(line).typed;
-                        EXPECT_FALSE(t.days || t.hours || t.drives || t.customKbps || t.mode);
+                        const TypedValues& typed = requestOf(line).typed;
+                        EXPECT_FALSE(typed.days || typed.hours || typed.drives ||
+                                     typed.customKbps || typed.mode);
                     }},
         CommandCase{"every_value_set",
                     {"--mode",        "storage-option",
@@ -256,12 +257,12 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(s.cameras, 127);
                         EXPECT_EQ(s.storage, 12);
                         EXPECT_TRUE(s.customRate);
-                        const TypedValues& t = requestOf(line).typed;
-                        EXPECT_EQ(t.mode, 1);
-                        EXPECT_EQ(t.customKbps, 32768.0);
-                        EXPECT_EQ(t.days, 3);
-                        EXPECT_EQ(t.hours, 4.5);
-                        EXPECT_EQ(t.drives, 7);
+                        const TypedValues& typed = requestOf(line).typed;
+                        EXPECT_EQ(typed.mode, 1);
+                        EXPECT_EQ(typed.customKbps, 32768.0);
+                        EXPECT_EQ(typed.days, 3);
+                        EXPECT_EQ(typed.hours, 4.5);
+                        EXPECT_EQ(typed.drives, 7);
                     }},
         CommandCase{"frame_rate_read_under_a_standard_given_after_it",
                     {"--frame-rate", "30", "--standard", "NTSC"},
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                             EXPECT_NE(help.find(option), std::string::npos) << option;
                         }
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The help lists what the catalogues hold, word for word.
 TEST(CommandLineHelp, ListsTheCataloguesChoices) {
@@ -389,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"rates_with_an_estimate_option", {"rates", "--days", "1"}, "--days is not an option of rates"},
         RefusalCase{"estimate_option_before_rates", {"--days", "1", "rates"}, "--days is not an option of rates"},
         RefusalCase{"parsers_own_message_kept_on_one_line", {"--json=maybe"}, "Could not convert: --json = maybe"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 } // namespace

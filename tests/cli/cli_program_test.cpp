@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgramRefusal, ::testing::Values(
                 "ombrix-calc: --hours: 'inf' is not a number (see --help)\n"},
     HostileCase{"hexadecimal_refused", {"--days", "0x10"},
                 "ombrix-calc: --days: '0x10' is not a whole number (see --help)\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 TEST(ProgramRates, TextListsEveryEntry) {
@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostOutputCase{"rates", {"rates"}},
                       LostOutputCase{"rates_json", {"rates", "--json"}},
                       LostOutputCase{"help", {"--help"}}, LostOutputCase{"version", {"--version"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A usage error keeps its own status when the output is lost as well.
 TEST(ProgramLostOutput, UsageErrorStillExitsTwo) {

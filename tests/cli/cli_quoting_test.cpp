@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Quoting, ::testing::Values(
               "'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\\u00e9...'"},
     QuoteCase{"cut_between_escapes", std::string(50, '\n'),
               "'\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n\\n...'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
 TEST(Escaping, CutsAtTheGivenNumberOfCharacters) {

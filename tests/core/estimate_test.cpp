@@ -233,7 +233,7 @@ TEST(EstimateTest, StorageOptionDaysCheckAfterResultKeepsTheRemainder) {
 // A customized rate of -0 gives what 0 gives: the same boxes, the same outputs, and +0 held, so
 // the field shows "0".
 TEST(EstimateTest, NegativeZeroCustomRateIsZero) {
-    struct Case {
+    struct ZeroCase {
         const char* name;
         std::int32_t mode;
         std::int32_t days;
@@ -244,7 +244,7 @@ TEST(EstimateTest, NegativeZeroCustomRateIsZero) {
         std::int32_t drivesAfter;
     };
     // clang-format off
-    const Case cases[] = {
+    const ZeroCase cases[] = {
         {"storage option, one drive", 1, 0, 1,
          {"RecordTime: 89478485 Day(s) 7 Hour(s)", kDays}, 36500, 7.0, 1},
         {"storage option, no drives", 1, 0, 0, {"RecordTime: 0 Day(s) 0 Hour(s)"}, 0, 0.0, 0},
@@ -254,7 +254,7 @@ TEST(EstimateTest, NegativeZeroCustomRateIsZero) {
     };
     // clang-format on
     for (const double typed : {-0.0, 0.0}) {
-        for (const Case& c : cases) {
+        for (const ZeroCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (std::signbit(typed) ? ", -0" : ", 0"));
             FormValues v;
             v.m_nMode = c.mode;
