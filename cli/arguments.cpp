@@ -1,7 +1,7 @@
 #include "cli/arguments.h"
+#include "cli/quoting.h"
 
-#include <charconv>
-#include <system_error>
+#include "core/number_input.h"
 
 namespace ombrix::cli {
 namespace {
@@ -30,52 +30,45 @@ std::optional<int> findLabel(const List& list, std::string_view text, Label labe
     return std::nullopt;
 }
 
-template <typename List, typename Label>
-std::string choices(const List& list, Label label) {
-    std::string out;
-    for (const auto& entry : list) {
-        if (!out.empty()) {
-            out += ", ";
-        }
-        out += label(entry);
-    }
-    return out;
-}
-
 // Every frame-rate label ends in " FPS"; users may leave it out.
 std::string_view withoutFpsSuffix(std::string_view label) {
     constexpr std::string_view suffix = " FPS";
     return label.ends_with(suffix) ? label.substr(0, label.size() - suffix.size()) : label;
 }
 
-std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 } // namespace
 
 Parsed<std::int32_t> parseInt32(std::string_view text) {
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        return Parsed<std::int32_t>::fail(quoted(text) + " is outside the signed 32-bit range");
+    const auto read = parseFieldInteger(text);
+    if (read) {
+        return Parsed<std::int32_t>::ok(*read.value);
     }
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return Parsed<std::int32_t>::fail(quoted(text) + " is not an integer");
+    switch (read.error) {
+    case NumberInputError::Empty:
+        return Parsed<std::int32_t>::fail("the value is empty");
+    case NumberInputError::OutOfRange:
+        return Parsed<std::int32_t>::fail(inQuotes(text) +
+                                          " is out of range (-2147483648 to 2147483647)");
+    case NumberInputError::Malformed:
+        break;
     }
-    return Parsed<std::int32_t>::ok(value);
+    return Parsed<std::int32_t>::fail(inQuotes(text) + " is not a whole number");
 }
 
 Parsed<double> parseReal(std::string_view text) {
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        return Parsed<double>::fail(quoted(text) + " is outside the range of a double");
+    const auto read = parseFieldReal(text);
+    if (read) {
+        return Parsed<double>::ok(*read.value);
     }
-    if (ec != std::errc{} || end != text.data() + text.size()) {
-        return Parsed<double>::fail(quoted(text) + " is not a number");
+    switch (read.error) {
+    case NumberInputError::Empty:
+        return Parsed<double>::fail("the value is empty");
+    case NumberInputError::OutOfRange:
+        return Parsed<double>::fail(inQuotes(text) + " is out of range of a double");
+    case NumberInputError::Malformed:
+        break;
     }
-    return Parsed<double>::ok(value);
+    return Parsed<double>::fail(inQuotes(text) + " is not a number");
 }
 
 Parsed<std::int32_t> parseMode(std::string_view text) {
@@ -86,9 +79,9 @@ Parsed<std::int32_t> parseMode(std::string_view text) {
         return Parsed<std::int32_t>::ok(1);
     }
     auto number = parseInt32(text);
-    if (!number.value) {
-        return Parsed<std::int32_t>::fail(quoted(text) +
-                                          " is not recording-time, storage-option or an integer");
+    if (!number.value && parseFieldInteger(text).error == NumberInputError::Malformed) {
+        return Parsed<std::int32_t>::fail(
+            inQuotes(text) + " is not recording-time, storage-option or a whole number");
     }
     return number;
 }
@@ -98,9 +91,7 @@ Parsed<int> parseResolution(std::string_view text) {
     if (auto found = findLabel(ResolutionList, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(
-        quoted(text) + " is not one of " +
-        choices(ResolutionList, [](std::string_view e) { return std::string(e); }));
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(resolutionLabels()));
 }
 
 Parsed<int> parseStandard(std::string_view text) {
@@ -108,7 +99,7 @@ Parsed<int> parseStandard(std::string_view text) {
     if (auto found = findLabel(VideoStandard, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(quoted(text) + " is not one of PAL, NTSC");
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(standardLabels()));
 }
 
 Parsed<int> parseFrameRate(std::string_view text, int standard) {
@@ -120,11 +111,9 @@ Parsed<int> parseFrameRate(std::string_view text, int standard) {
     if (auto found = findLabel(list, text, withoutFpsSuffix)) {
         return Parsed<int>::ok(*found);
     }
-    const std::string_view name = standard == 0 ? VideoStandard[0] : VideoStandard[1];
-    return Parsed<int>::fail(quoted(text) + " is not in the " + std::string(name) +
-                             " frame-rate list: " + choices(list, [](std::string_view e) {
-                                 return std::string(withoutFpsSuffix(e));
-                             }));
+    const std::string_view name = VideoStandard[standard == 0 ? 0 : 1];
+    return Parsed<int>::fail(inQuotes(text) + " is not in the " + std::string(name) +
+                             " frame-rate list: " + listed(frameRateLabels(standard)));
 }
 
 Parsed<int> parseCameras(std::string_view text) {
@@ -133,8 +122,9 @@ Parsed<int> parseCameras(std::string_view text) {
         return Parsed<int>::fail(number.error);
     }
     if (*number.value < 1 || *number.value > CameraCountList::size()) {
-        return Parsed<int>::fail(quoted(text) + " is not a camera count from 1 to " +
-                                 std::to_string(CameraCountList::size()));
+        return Parsed<int>::fail(inQuotes(text) + " is out of range (" + CameraCountList::label(0) +
+                                 " to " + CameraCountList::label(CameraCountList::size() - 1) +
+                                 ")");
     }
     return Parsed<int>::ok(*number.value - 1);
 }
@@ -144,9 +134,42 @@ Parsed<int> parseStorage(std::string_view text) {
     if (auto found = findLabel(StorageOptionList, text, label)) {
         return Parsed<int>::ok(*found);
     }
-    return Parsed<int>::fail(
-        quoted(text) + " is not one of " +
-        choices(StorageOptionList, [](const StorageOption& e) { return std::string(e.label); }));
+    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(storageLabels()));
+}
+
+std::vector<std::string> resolutionLabels() {
+    return {ResolutionList.begin(), ResolutionList.end()};
+}
+
+std::vector<std::string> standardLabels() {
+    return {VideoStandard.begin(), VideoStandard.end()};
+}
+
+std::vector<std::string> frameRateLabels(int standard) {
+    std::vector<std::string> labels;
+    for (const std::string_view label : FrameRateList(standard)) {
+        labels.emplace_back(withoutFpsSuffix(label));
+    }
+    return labels;
+}
+
+std::vector<std::string> storageLabels() {
+    std::vector<std::string> labels;
+    for (const StorageOption& entry : StorageOptionList) {
+        labels.emplace_back(entry.label);
+    }
+    return labels;
+}
+
+std::string listed(const std::vector<std::string>& labels) {
+    std::string out;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) {
+            out += i + 1 == labels.size() ? " or " : ", ";
+        }
+        out += labels[i];
+    }
+    return out;
 }
 
 } // namespace ombrix::cli

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ombrix::cli {
 
@@ -40,10 +41,10 @@ struct EstimateRequest {
     TypedValues typed;
 };
 
-/// A signed 32-bit decimal integer, the whole text, refusing values outside the range.
+/// A signed 32-bit whole number as the window's fields read it: blanks around, an optional sign.
 Parsed<std::int32_t> parseInt32(std::string_view text);
-/// A real as std::from_chars reads it (infinities and NaN included), the whole text, refusing
-/// values beyond the range of a double.
+/// A real as the window's fields read it: no infinities, NaN or hexadecimal, nothing beyond the
+/// range of a double.
 Parsed<double> parseReal(std::string_view text);
 /// "recording-time" (0), "storage-option" (1) or any signed 32-bit integer.
 Parsed<std::int32_t> parseMode(std::string_view text);
@@ -57,5 +58,16 @@ Parsed<int> parseFrameRate(std::string_view text, int standard);
 Parsed<int> parseCameras(std::string_view text);
 /// A storage list label such as "500GB" or "2TB"; gives its list position.
 Parsed<int> parseStorage(std::string_view text);
+
+/// The labels of the resolution list, in list order.
+std::vector<std::string> resolutionLabels();
+/// The labels of the video-standard list, in list order.
+std::vector<std::string> standardLabels();
+/// The labels of a standard's frame-rate list without their " FPS", in list order.
+std::vector<std::string> frameRateLabels(int standard);
+/// The labels of the storage list, in list order.
+std::vector<std::string> storageLabels();
+/// Labels joined as a sentence lists them: "a, b or c".
+std::string listed(const std::vector<std::string>& labels);
 
 } // namespace ombrix::cli

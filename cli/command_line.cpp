@@ -1,61 +1,23 @@
 #include "cli/command_line.h"
 
-#include "cli/console_form.h"
-#include "cli/report.h"
+#include "cli/estimate_command.h"
+#include "cli/estimate_options.h"
+#include "cli/quoting.h"
 
 #include "core/version.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
-#include <ostream>
 
 namespace ombrix::cli {
 namespace {
 
-/// The texts given for the estimate's options, before they are read.
-struct OptionTexts {
-    std::string mode, resolution, standard, frameRate, cameras, storage, customKbps, days, hours,
-        drives;
-};
+// How many characters of a parser's own message are kept.
+constexpr std::size_t kParserMessageCharacters = 200;
 
-struct OptionSpec {
-    const char* name;
-    std::string OptionTexts::*text;
-    const char* type;
-    const char* help;
-};
-
-// clang-format off
-const std::array<OptionSpec, 10> kEstimateOptions{{
-    {"--mode", &OptionTexts::mode, "MODE",
-     "recording-time (days and hours give the drives) or storage-option (drives give the time); "
-     "an integer is taken as the held mode: 0 is recording-time, any other storage-option"},
-    {"--resolution", &OptionTexts::resolution, "RESOLUTION",
-     "4CIF, DCIF, 2CIF, CIF or QCIF (default 4CIF)"},
-    {"--standard", &OptionTexts::standard, "STANDARD", "PAL or NTSC (default PAL)"},
-    {"--frame-rate", &OptionTexts::frameRate, "FPS",
-     "a label of the standard's frame-rate list, with or without \" FPS\": 25 (PAL) or 30 (NTSC), "
-     "22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8, 1/16 (default the first)"},
-    {"--cameras", &OptionTexts::cameras, "N", "number of recording cameras, 1 to 128 (default 16)"},
-    {"--storage", &OptionTexts::storage, "SIZE",
-     "capacity of one drive: 80GB, 160GB, 250GB, 320GB, 400GB, 500GB, 600GB, 640GB, 750GB, 1TB, "
-     "1.2TB, 1.5TB or 2TB (default 500GB)"},
-    {"--custom-kbps", &OptionTexts::customKbps, "KBPS",
-     "use this customized per-camera bit rate in kb/s instead of the recommended one"},
-    {"--days", &OptionTexts::days, "N", "days of recording (default 0)"},
-    {"--hours", &OptionTexts::hours, "HOURS", "hours of recording besides the days (default 0)"},
-    {"--drives", &OptionTexts::drives, "N", "number of hard drives (default 0)"},
-}};
-// clang-format on
-
-std::string oneLine(std::string text) {
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
+CommandLine refused(std::string reason) {
+    return {nullptr, {}, {}, std::move(reason)};
 }
 
 // The help ends with its footer, which has no line end of its own.
@@ -66,6 +28,106 @@ std::string endLine(std::string text) {
     return text;
 }
 
+// The option that a "--name" or "--name=value" argument names on the parser, or on the parser it
+// falls through to; nothing for an argument that is no known option.
+const CLI::Option* findOption(const CLI::App& parser, std::string_view argument) {
+    if (!argument.starts_with("--") || argument.size() == 2) {
+        return nullptr;
+    }
+    const std::string name(argument.substr(0, argument.find('=')));
+    for (const CLI::App* at = &parser; at != nullptr; at = at->get_parent()) {
+        if (const CLI::Option* option = at->get_option_no_throw(name)) {
+            return option;
+        }
+    }
+    return nullptr;
+}
+
+bool takesValue(const CLI::Option& option) {
+    return option.get_expected_max() > 0;
+}
+
+struct Joined {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+// Joins every option that takes a value with its value, so that the parser sees "--name=value"
+// only. The argument after "--name" is its value whatever it looks like ("-1", "-.5", a
+// subcommand's name), an empty value is refused instead of taking the argument after it, and an
+// option given twice is refused instead of one value silently winning.
+Joined joinValues(const std::vector<std::string>& args, CLI::App& app) {
+    Joined out;
+    const CLI::App* parser = &app;
+    std::vector<const CLI::Option*> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            out.args.insert(out.args.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                            args.end());
+            break;
+        }
+        if (parser == &app) {
+            const auto named =
+                app.get_subcommands([&](const CLI::App* sub) { return sub->check_name(arg); });
+            if (!named.empty()) {
+                parser = named.front();
+                out.args.push_back(arg);
+                continue;
+            }
+        }
+        const CLI::Option* option = findOption(*parser, arg);
+        if (option == nullptr || !takesValue(*option)) {
+            out.args.push_back(arg);
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (std::find(seen.begin(), seen.end(), option) != seen.end()) {
+            out.error = name + " is given more than once";
+            return out;
+        }
+        seen.push_back(option);
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else {
+            const bool last = i + 1 == args.size();
+            if (last || args[i + 1] == "--" || findOption(*parser, args[i + 1]) != nullptr) {
+                out.error = name + " needs a value";
+                return out;
+            }
+            value = args[++i];
+        }
+        if (value.empty()) {
+            out.error = name + ": the value is empty";
+            return out;
+        }
+        out.args.push_back(name + "=" + value);
+    }
+    return out;
+}
+
+// The arguments that the parser left over, in the order they were given; "--" itself is not one.
+std::vector<std::string> leftOver(const CLI::App& app) {
+    std::vector<std::string> left = app.remaining(true);
+    left.erase(std::remove(left.begin(), left.end(), "--"), left.end());
+    return left;
+}
+
+std::string unexpected(const std::vector<std::string>& args) {
+    std::string out = args.size() == 1 ? "Unexpected argument: " : "Unexpected arguments: ";
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        out += (i > 0 ? ", " : "") + inQuotes(args[i]);
+    }
+    return out;
+}
+
+bool isCommonOption(const CLI::Option& option) {
+    const std::string name = option.get_name();
+    return name == "--help" || name == "--version" || name == "--json";
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -73,101 +135,95 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         "Plans the disk storage of a multi-camera video recorder: runs the estimate of the "
         "Ombrix Record Calculator window on the given selections and values.",
         std::string(kProgramName)};
-    app.set_version_flag(
-        "--version", std::string(kProgramName) + " " + std::string(version::kVersionText.view()),
-        "Print the version and exit");
-    bool json = false;
-    app.add_flag("--json", json, "Print the result as one JSON object");
+    app.allow_extras();
+    CommonOptions common;
+    bool versionWanted = false;
+    app.add_flag("--version", versionWanted, "Print the version and exit");
+    app.add_flag("--json", common.json, "Print the result as one JSON object");
+    std::unique_ptr<Command> estimate = EstimateCommand::make(app);
 
-    OptionTexts texts;
-    for (const auto& option : kEstimateOptions) {
-        app.add_option(option.name, texts.*option.text, option.help)->type_name(option.type);
+    struct Declared {
+        const Subcommand* entry;
+        CLI::App* parser;
+        std::unique_ptr<Command> command;
+    };
+    std::vector<Declared> declared;
+    for (const Subcommand& entry : subcommands()) {
+        CLI::App* parser = app.add_subcommand(std::string(entry.name), std::string(entry.summary));
+        // The common options are given before or after the subcommand's name alike.
+        parser->fallthrough();
+        parser->allow_extras();
+        declared.push_back({&entry, parser, entry.make(*parser)});
     }
-    auto* rates = app.add_subcommand("rates", "Print the recommended bit-rate table");
-    rates->fallthrough();
-    app.footer("Negative values may be given as --days=-1. A completed estimate exits 0 whatever "
-               "corrections it reported; a bad flag or value exits 2.");
+    app.footer("A value follows its option or is joined to it: --days 3, --days=3, --days -1. A "
+               "completed estimate exits 0 whatever corrections it reported; a bad argument or "
+               "value exits 2; a result that cannot be written exits 1.");
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    Joined joined = joinValues(args, app);
+    if (!joined.error.empty()) {
+        return refused(std::move(joined.error));
+    }
+    std::vector<std::string> reversed(joined.args.rbegin(), joined.args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        return {Command{Command::Kind::Help, {}, false, endLine(app.help())}, {}};
+        return {std::make_unique<TextCommand>(endLine(app.help())), {}, common, {}};
     } catch (const CLI::CallForAllHelp&) {
-        return {
-            Command{Command::Kind::Help, {}, false, endLine(app.help("", CLI::AppFormatMode::All))},
-            {}};
-    } catch (const CLI::CallForVersion& e) {
-        return {Command{Command::Kind::Version, {}, false, std::string(e.what()) + "\n"}, {}};
+        return {std::make_unique<TextCommand>(endLine(app.help("", CLI::AppFormatMode::All))),
+                {},
+                common,
+                {}};
     } catch (const CLI::ParseError& e) {
-        return {std::nullopt, oneLine(e.what())};
+        return refused(escaped(e.what(), kParserMessageCharacters));
     }
 
-    if (rates->parsed()) {
-        for (const auto& option : kEstimateOptions) {
-            if (app.get_option(option.name)->count() > 0) {
-                return {std::nullopt,
-                        std::string("rates takes no estimate options: ") + option.name};
-            }
-        }
-        return {Command{Command::Kind::Rates, {}, json, {}}, {}};
+    if (versionWanted) {
+        return {std::make_unique<TextCommand>(std::string(kProgramName) + " " +
+                                              std::string(version::kVersionText.view()) + "\n"),
+                {},
+                common,
+                {}};
+    }
+    if (const auto extra = leftOver(app); !extra.empty()) {
+        return refused(unexpected(extra));
     }
 
-    EstimateRequest request;
-    Selections& s = request.selections;
-    TypedValues& t = request.typed;
-    std::string error;
-    const auto read = [&](const char* name, const std::string& text, auto parse, auto& to) {
-        if (!error.empty() || app.get_option(name)->count() == 0) {
-            return;
+    const auto chosen = std::find_if(declared.begin(), declared.end(),
+                                     [](const Declared& d) { return d.parser->parsed(); });
+    if (chosen == declared.end()) {
+        if (std::string error = estimate->read(); !error.empty()) {
+            return refused(std::move(error));
         }
-        const auto parsed = parse(text);
-        if (!parsed.value) {
-            error = std::string(name) + ": " + parsed.error;
-            return;
-        }
-        to = *parsed.value;
-    };
-    read("--mode", texts.mode, parseMode, t.mode);
-    read("--resolution", texts.resolution, parseResolution, s.resolution);
-    // The standard is read before the frame rate: it decides which list the frame rate names.
-    read("--standard", texts.standard, parseStandard, s.standard);
-    read(
-        "--frame-rate", texts.frameRate,
-        [&](std::string_view text) { return parseFrameRate(text, s.standard); }, s.frameRate);
-    read("--cameras", texts.cameras, parseCameras, s.cameras);
-    read("--storage", texts.storage, parseStorage, s.storage);
-    read("--custom-kbps", texts.customKbps, parseReal, t.customKbps);
-    read("--days", texts.days, parseInt32, t.days);
-    read("--hours", texts.hours, parseReal, t.hours);
-    read("--drives", texts.drives, parseInt32, t.drives);
-    if (!error.empty()) {
-        return {std::nullopt, error};
+        return {std::move(estimate), {}, common, {}};
     }
-    s.customRate = t.customKbps.has_value();
-    return {Command{Command::Kind::Estimate, request, json, {}}, {}};
+    // Options of the estimate belong to no subcommand.
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 0 && !isCommonOption(*option)) {
+            const std::string name = option->get_name();
+            const bool own = chosen->parser->get_option_no_throw(name) != nullptr;
+            return refused(own ? name + " goes after " + std::string(chosen->entry->name)
+                               : name + " is not an option of " + std::string(chosen->entry->name));
+        }
+    }
+    if (std::string error = chosen->command->read(); !error.empty()) {
+        return refused(std::move(error));
+    }
+    return {std::move(chosen->command), std::string(chosen->entry->name), common, {}};
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
     const CommandLine line = parseCommandLine(args);
     if (!line.command) {
-        err << kProgramName << ": " << line.error << " (see --help)\n";
+        err.write(std::string(kProgramName) + ": " + line.error + " (see --help)\n");
+        err.finish();
         return kExitUsage;
     }
-    const Command& command = *line.command;
-    switch (command.kind) {
-    case Command::Kind::Help:
-    case Command::Kind::Version:
-        out << command.text;
-        break;
-    case Command::Kind::Rates:
-        out << (command.json ? ratesJson().dump() + "\n" : ratesText());
-        break;
-    case Command::Kind::Estimate: {
-        const EstimateOutcome outcome = runConsoleEstimate(command.request);
-        out << (command.json ? estimateJson(outcome).dump() + "\n" : estimateText(outcome));
-        break;
-    }
+    line.command->run(line.common, out);
+    // A result that did not arrive is a failed run, whatever the command computed.
+    if (!out.finish()) {
+        err.write(std::string(kProgramName) + ": cannot write the result: " + out.failure() + "\n");
+        err.finish();
+        return kExitOutputLost;
     }
     return kExitOk;
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "cli/arguments.h"
+#include "cli/command.h"
+#include "cli/output.h"
 
-#include <iosfwd>
-#include <optional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ombrix::cli {
@@ -14,28 +15,24 @@ inline constexpr std::string_view kProgramName = "ombrix-calc";
 
 /// Exit status of a completed run, whatever corrective messages it showed.
 inline constexpr int kExitOk = 0;
-/// Exit status of an unknown flag or a value that does not read.
+/// Exit status of a run whose result could not be written in full.
+inline constexpr int kExitOutputLost = 1;
+/// Exit status of an unknown argument or a value that does not read.
 inline constexpr int kExitUsage = 2;
 
-/// What the command line asks for.
-struct Command {
-    enum class Kind { Estimate, Rates, Help, Version };
-    Kind kind = Kind::Estimate;
-    EstimateRequest request; ///< the estimate to run, for Kind::Estimate
-    bool json = false;
-    std::string text; ///< the help or version text
-};
-
-/// A command, or the one-line reason the command line was refused.
+/// A command line once read: the command to run, or the one-line reason it was refused.
 struct CommandLine {
-    std::optional<Command> command;
-    std::string error;
+    std::unique_ptr<Command> command; ///< nothing when the line was refused
+    std::string subcommand;           ///< the subcommand chosen, empty for the estimate
+    CommonOptions common;
+    std::string error; ///< why the line was refused, on one line of plain ASCII
 };
 
 /// Reads the arguments that follow the program name.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-/// Runs the program on the arguments that follow its name; gives the exit status.
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+/// Runs the program on the arguments that follow its name, its result going to out and its
+/// complaints to err; gives the exit status.
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err);
 
 } // namespace ombrix::cli

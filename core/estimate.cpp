@@ -25,6 +25,11 @@ void settlePerCameraRate(FormValues& v, FormOperations& form) {
         v.m_dCustomKbps = kCustomKbpsReplacement;
         form.rewrite();
     }
+    // A rate of -0 is the rate 0. Held as +0 it shows as "0", and in Storage Option mode the
+    // capacity divided by it keeps the capacity's sign, as it does for 0.
+    if (v.m_dCustomKbps == 0.0) {
+        v.m_dCustomKbps = 0.0;
+    }
     v.m_dRate = v.m_dCustomKbps * kKbpsToMegabytesPerHour;
 }
 

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# Puts every Debian package that the build, the tests and the tools need on this
-# machine. Does nothing when they are all there already.
+# Puts every Debian package that the build, the tests and the tools need on this machine.
+# Each is checked by its own package name, so when they are all there the script calls no
+# apt-get at all and needs no root: a plain user can build and run once they are in. What is
+# missing is installed as root, or through sudo.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git python3
+  # compilers and build tools
+  build-essential cmake ninja-build pkg-config git python3 file
+  clang clang-format libclang-rt-14-dev
+  # libraries
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libgl-dev
-  clang clang-format libclang-rt-14-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # window tests, screenshots and the start-up benchmark
   xvfb xauth x11-utils xdotool imagemagick
-  fonts-dejavu-core
-  fonts-liberation2 fonts-noto-core
+  # the fonts the window is checked with
+  fonts-dejavu-core fonts-liberation2 fonts-noto-core
+  # the accessibility bus and a window manager for the end-to-end check of the desktop
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 openbox
-  desktop-file-utils appstream dpkg-dev file
+  # the desktop files, the Debian package and its manual pages
+  desktop-file-utils appstream dpkg-dev lintian help2man
+  # locale data from which the tests build the German locale
+  locales
 )
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]; then
     missing+=("$p")
   fi
 done
@@ -34,9 +43,10 @@ elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
   echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+  echo "As root: apt-get install ${missing[*]}" >&2
   exit 1
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -96,6 +96,8 @@ def model(c):
         if not (kbps >= 0.0) or kbps > 32768.0:
             msgs.append(("warning", CAPTION, RATE_WARNING))
             kbps = 2048.0
+        if kbps == 0.0:
+            kbps = 0.0  # -0 is held as 0
         rate = kbps * 0.439453125
     else:
         rate = rate_mbps * 450.0

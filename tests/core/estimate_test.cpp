@@ -2,10 +2,12 @@
 
 #include "core/form_values.h"
 #include "core/messages.h"
+#include "core/number_format.h"
 #include "tests/support/recording_form.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -226,6 +228,54 @@ TEST(EstimateTest, StorageOptionDaysCheckAfterResultKeepsTheRemainder) {
     EXPECT_EQ(form.calls[2].snapshot.m_nDays, 2195086);
     EXPECT_EQ(form.calls[5].snapshot.m_nDays, 36500);
     EXPECT_EQ(form.calls[5].snapshot.m_dHours, 15.0);
+}
+
+// A customized rate of -0 gives what 0 gives: the same boxes, the same outputs, and +0 held, so
+// the field shows "0".
+TEST(EstimateTest, NegativeZeroCustomRateIsZero) {
+    struct ZeroCase {
+        const char* name;
+        std::int32_t mode;
+        std::int32_t days;
+        std::int32_t drives;
+        std::vector<std::string> boxes;
+        std::int32_t daysAfter;
+        double hoursAfter;
+        std::int32_t drivesAfter;
+    };
+    // clang-format off
+    const ZeroCase cases[] = {
+        {"storage option, one drive", 1, 0, 1,
+         {"RecordTime: 89478485 Day(s) 7 Hour(s)", kDays}, 36500, 7.0, 1},
+        {"storage option, no drives", 1, 0, 0, {"RecordTime: 0 Day(s) 0 Hour(s)"}, 0, 0.0, 0},
+        {"storage option, negative drives", 1, 0, -1,
+         {"RecordTime: -89478485 Day(s) -8 Hour(s)"}, -89478485, -8.0, -1},
+        {"recording time", 0, 10, 0, {"Storage Option: 500G Number of Hard Drives: 0"}, 10, 0.0, 0},
+    };
+    // clang-format on
+    for (const double typed : {-0.0, 0.0}) {
+        for (const ZeroCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (std::signbit(typed) ? ", -0" : ", 0"));
+            FormValues v;
+            v.m_nMode = c.mode;
+            v.m_nDays = c.days;
+            v.m_nDrives = c.drives;
+            v.m_dCustomKbps = typed;
+            RecordingForm form(v);
+            form.customRate = true;
+            runEstimate(v, form);
+            EXPECT_EQ(form.boxes(), c.boxes);
+            EXPECT_EQ(v.m_nDays, c.daysAfter);
+            EXPECT_EQ(v.m_dHours, c.hoursAfter);
+            EXPECT_EQ(v.m_nDrives, c.drivesAfter);
+            EXPECT_EQ(v.m_dCustomKbps, 0.0);
+            EXPECT_FALSE(std::signbit(v.m_dCustomKbps));
+            EXPECT_EQ(formatFieldReal(v.m_dCustomKbps), "0");
+            // The last rewrite puts +0 into the field.
+            ASSERT_EQ(form.calls.back().kind, K::Rewrite);
+            EXPECT_FALSE(std::signbit(form.calls.back().snapshot.m_dCustomKbps));
+        }
+    }
 }
 
 TEST(EstimateTest, CustomRateLeavesTheDisplayAlone) {

@@ -482,9 +482,10 @@ void checkEstimate(const FormValues& before, const FormValues& after, const Fuzz
                 "the rate display changes with the customized rate checked");
         require(after.m_dCustomKbps >= 0.0 && after.m_dCustomKbps <= 32768.0, c,
                 "the customized rate ends outside 0..32768 with the box checked");
-        require(warn ? after.m_dCustomKbps == 2048.0
-                     : sameBits(after.m_dCustomKbps, read.m_dCustomKbps),
-                c, "the customized rate is not kept, or not replaced by 2048");
+        // A rate of -0 is held as +0; every other rate in range is kept to the bit.
+        const double kept = read.m_dCustomKbps == 0.0 ? 0.0 : read.m_dCustomKbps;
+        require(warn ? after.m_dCustomKbps == 2048.0 : sameBits(after.m_dCustomKbps, kept), c,
+                "the customized rate is not kept, or not replaced by 2048");
         perCamera = after.m_dCustomKbps * 0.439453125;
     } else {
         require(sameBits(after.m_dCustomKbps, read.m_dCustomKbps), c,

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of the estimate fuzz target into tests/fuzz/corpus/.
+"""Writes the seed corpora of the fuzz targets into tests/fuzz/corpus/<target>/.
 
-Each seed is spelled in the input encoding that estimate_fuzz.cpp describes: the nine held
-values, then operations, each followed by the form's answers in the order the core asks.
-Run it again after changing the encoding: python3 tests/fuzz/make_corpus.py
+estimate: each seed is spelled in the input encoding that estimate_fuzz.cpp describes: the nine
+held values, then operations, each followed by the form's answers in the order the core asks.
+number_input: each seed is one field text.
+command_line: each seed is a command line, its arguments separated by NUL bytes.
+Run it again after changing a seed or the encoding: python3 tests/fuzz/make_corpus.py
 """
 
 import math
@@ -119,12 +121,59 @@ SEEDS = {
 }
 
 
+NUMBER_TEXTS = {
+    "plain": "30", "blanks_around": "  30 ", "plus": "+4", "minus": "-1", "leading_zeros": "007",
+    "largest_int": "2147483647", "smallest_int": "-2147483648", "past_largest": "2147483648",
+    "empty": "", "blanks": "   ", "letters": "abc", "blank_after_sign": "- 3",
+    "decimal_part": "2.0", "exponent": "1e3", "hexadecimal": "0x10", "thousands": "1,000",
+    "tab": "\t5", "newline": "5\n", "nul_inside": "5\x001", "point_first": ".5",
+    "point_last": "5.", "exponent_sign": "25E-1", "zero_huge_exponent": "0e999999",
+    "tenth": "0.1", "largest_double": "1.7976931348623157e308", "overflow": "1e400",
+    "underflow": "1e-400", "smallest_subnormal": "4.9406564584124654e-324",
+    "half_subnormal": "2.4703282292062328e-324", "inf": "inf", "nan": "nan",
+    "infinity": "-infinity", "hex_float": "0x1p3", "two_points": "1.2.3",
+    "full_width_digit": "\uff15", "negative_zero": "-0", "long_digits": "1" * 400 + ".5",
+}
+
+COMMAND_LINES = {
+    "thirty_days": ["--days", "30"],
+    "four_drives": ["--mode", "storage-option", "--drives", "4"],
+    "json_with_corrections": ["--json", "--custom-kbps=-1", "--days", "40000", "--hours", "30",
+                              "--cameras", "8"],
+    "every_option": ["--mode", "recording-time", "--resolution", "CIF", "--standard", "NTSC",
+                     "--frame-rate", "30 FPS", "--cameras", "128", "--storage", "2TB",
+                     "--custom-kbps", "32768", "--days", "3", "--hours", "4.5", "--drives", "7"],
+    "negative_zero_rate": ["--custom-kbps=-0", "--mode=storage-option", "--drives=1"],
+    "rates": ["rates"],
+    "rates_json": ["--json", "rates"],
+    "rates_with_option": ["rates", "--days", "1"],
+    "help": ["--help"],
+    "version": ["--version"],
+    "empty_value": ["--days=", "3"],
+    "missing_value": ["--days", "--hours", "3"],
+    "twice": ["--days", "1", "--days=2"],
+    "unexpected": ["--bogus", "x", "--days", "3", "y", "--", "--drives=1"],
+    "control_characters": ["--resolution", "a\nb\t\x1b\x7f\u00e9\udcff"],
+    "out_of_range": ["--drives=2147483648", "--hours", "1e309"],
+    "parser_message": ["--json=maybe"],
+}
+
+
+def write(directory, seeds):
+    directory.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (directory / f"{name}.bin").write_bytes(data)
+    print(f"wrote {len(seeds)} seeds to {directory}")
+
+
 def main():
     corpus = pathlib.Path(__file__).resolve().parent / "corpus"
-    corpus.mkdir(exist_ok=True)
-    for name, data in SEEDS.items():
-        (corpus / f"{name}.bin").write_bytes(data)
-    print(f"wrote {len(SEEDS)} seeds to {corpus}")
+    write(corpus / "estimate", SEEDS)
+    write(corpus / "number_input",
+          {name: text.encode("utf-8") for name, text in NUMBER_TEXTS.items()})
+    write(corpus / "command_line",
+          {name: b"\0".join(a.encode("utf-8", "surrogateescape") for a in args)
+           for name, args in COMMAND_LINES.items()})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,139 @@
+#include "cli/estimate_options.h"
+
+#include "core/catalogues.h"
+#include "core/estimate.h"
+#include "core/number_format.h"
+
+#include <CLI/CLI.hpp>
+
+#include <vector>
+
+namespace ombrix::cli {
+namespace {
+
+// The positions of the options in the table below, which is the order of the help.
+enum Slot : std::size_t {
+    kMode,
+    kResolution,
+    kStandard,
+    kFrameRate,
+    kCameras,
+    kStorage,
+    kCustomKbps,
+    kDays,
+    kHours,
+    kDrives,
+};
+
+std::string withDefault(std::string text, std::string_view initial) {
+    return text + " (default " + std::string(initial) + ")";
+}
+
+// The frame rates of both standards: one label where the standards agree, both where they differ.
+std::string frameRateChoices() {
+    const auto pal = frameRateLabels(0);
+    const auto ntsc = frameRateLabels(1);
+    std::vector<std::string> labels;
+    for (std::size_t i = 0; i < pal.size(); ++i) {
+        labels.push_back(pal[i] == ntsc[i]
+                             ? pal[i]
+                             : pal[i] + " (" + std::string(VideoStandard[0]) + ") or " + ntsc[i] +
+                                   " (" + std::string(VideoStandard[1]) + ")");
+    }
+    return listed(labels);
+}
+
+struct OptionRow {
+    const char* name;
+    const char* type;
+    std::string (*help)();
+};
+
+// The lists in the help come from the catalogues, so they cannot drift from what is accepted.
+const std::array<OptionRow, EstimateOptions::kCount> kOptions{{
+    {"--mode", "MODE",
+     [] {
+         return std::string("recording-time (days and hours give the drives) or storage-option "
+                            "(drives give the time); a whole number is taken as the held mode: 0 "
+                            "is recording-time, any other storage-option");
+     }},
+    {"--resolution", "RESOLUTION",
+     [] { return withDefault(listed(resolutionLabels()), ResolutionList[kInitialResolution]); }},
+    {"--standard", "STANDARD",
+     [] { return withDefault(listed(standardLabels()), VideoStandard[kInitialStandard]); }},
+    {"--frame-rate", "FPS",
+     [] {
+         return withDefault(
+             "a label of the standard's frame-rate list, with or without \" FPS\": " +
+                 frameRateChoices(),
+             "the first");
+     }},
+    {"--cameras", "N",
+     [] {
+         return withDefault("number of recording cameras, " + CameraCountList::label(0) + " to " +
+                                CameraCountList::label(CameraCountList::size() - 1),
+                            CameraCountList::label(kInitialCameras));
+     }},
+    {"--storage", "SIZE",
+     [] {
+         return withDefault("capacity of one drive: " + listed(storageLabels()),
+                            StorageOptionList[kInitialStorage].label);
+     }},
+    {"--custom-kbps", "KBPS",
+     [] {
+         return "use this customized per-camera bit rate in kb/s, " +
+                formatGeneral(kCustomKbpsMin) + " to " + formatGeneral(kCustomKbpsMax) +
+                ", instead of the recommended one";
+     }},
+    {"--days", "N", [] { return std::string("days of recording (default 0)"); }},
+    {"--hours", "HOURS",
+     [] { return std::string("hours of recording besides the days (default 0)"); }},
+    {"--drives", "N", [] { return std::string("number of hard drives (default 0)"); }},
+}};
+
+} // namespace
+
+void EstimateOptions::declare(CLI::App& parser) {
+    for (std::size_t i = 0; i < kCount; ++i) {
+        m_options[i] = parser.add_option(kOptions[i].name, m_texts[i], kOptions[i].help())
+                           ->type_name(kOptions[i].type);
+    }
+}
+
+Parsed<EstimateRequest> EstimateOptions::read() const {
+    EstimateRequest request;
+    Selections& s = request.selections;
+    TypedValues& t = request.typed;
+    std::string error;
+    const auto read = [&](Slot slot, auto parse, auto& to) {
+        if (!error.empty() || m_options[slot] == nullptr || m_options[slot]->count() == 0) {
+            return;
+        }
+        const auto parsed = parse(m_texts[slot]);
+        if (!parsed.value) {
+            error = std::string(kOptions[slot].name) + ": " + parsed.error;
+            return;
+        }
+        to = *parsed.value;
+    };
+    read(kMode, parseMode, t.mode);
+    read(kResolution, parseResolution, s.resolution);
+    // The standard is read before the frame rate: it decides which list the frame rate names.
+    read(kStandard, parseStandard, s.standard);
+    read(
+        kFrameRate, [&](std::string_view text) { return parseFrameRate(text, s.standard); },
+        s.frameRate);
+    read(kCameras, parseCameras, s.cameras);
+    read(kStorage, parseStorage, s.storage);
+    read(kCustomKbps, parseReal, t.customKbps);
+    read(kDays, parseInt32, t.days);
+    read(kHours, parseReal, t.hours);
+    read(kDrives, parseInt32, t.drives);
+    if (!error.empty()) {
+        return Parsed<EstimateRequest>::fail(std::move(error));
+    }
+    s.customRate = t.customKbps.has_value();
+    return Parsed<EstimateRequest>::ok(request);
+}
+
+} // namespace ombrix::cli
