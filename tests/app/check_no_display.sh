@@ -24,6 +24,7 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  rm -f "${reserved[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -34,11 +35,15 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A display number that no server uses.
-free_display() {
+# A display number that no server uses, reserved with the lock file that X servers (and
+# xvfb-run -a, which the other tests use) honour, so no server starts on it while this test runs.
+# The numbers lie far above those the other tests take.
+reserved=()
+reserve_display() {
   local n
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+  for n in $(seq 700 899); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && (set -o noclobber; echo "$$" >"/tmp/.X$n-lock") 2>/dev/null; then
+      reserved+=("/tmp/.X$n-lock")
       echo "$n"
       return
     fi
@@ -66,7 +71,8 @@ expect() {
 }
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-n=$(free_display)
+reserve_display >"$work/n"
+n=$(cat "$work/n")
 expect "no display" "no display is set \(DISPLAY is empty\)" -u DISPLAY
 expect "unserved display" "could not connect to the X display \":$n\"" DISPLAY=":$n"
 expect "unknown window system" \
@@ -75,7 +81,8 @@ expect "unknown window system" \
 
 # A server that takes the connection and then says nothing.
 mkdir -p /tmp/.X11-unix
-silent=$(free_display)
+reserve_display >"$work/n"
+silent=$(cat "$work/n")
 python3 - "/tmp/.X11-unix/X$silent" <<'PY' &
 import os, socket, sys, time
 path = sys.argv[1]
@@ -104,10 +111,15 @@ wait "${pids[-1]}" 2>/dev/null || true
 rm -f "/tmp/.X11-unix/X$silent"
 
 # A display that goes away while the window is up.
-gone=$(free_display)
-Xvfb ":$gone" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free number itself and says which.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/gone" >/dev/null 2>&1 &
 xvfb=$!
 pids+=("$xvfb")
+for _ in $(seq 100); do
+  [ -s "$work/gone" ] && break
+  sleep 0.1
+done
+gone=$(tr -d '[:space:]' <"$work/gone")
 for _ in $(seq 100); do
   DISPLAY=":$gone" xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.1
