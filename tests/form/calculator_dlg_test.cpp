@@ -8,6 +8,7 @@
 #include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -104,6 +105,11 @@ void CalculatorDlgTest::stateRightAfterStart() {
     QCOMPARE(focusName(), QStringLiteral("IDCANCEL"));
     QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Ombrix Record Calculator"));
     QVERIFY(m_boxes->boxes().empty());
+    // No list has made its popup yet: each makes it when first dropped down.
+    for (const QComboBox* list : m_dlg->findChildren<QComboBox*>()) {
+        QVERIFY2(list->findChildren<QAbstractItemView*>().isEmpty(),
+                 qPrintable(list->objectName()));
+    }
 
     // A dialog frame of fixed size with a title bar and its close box, and no other buttons.
     QCOMPARE(m_dlg->windowType(), Qt::Dialog);

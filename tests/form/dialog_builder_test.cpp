@@ -38,6 +38,7 @@ private slots:
     void everyControlHasAnAccessibleName();
     void listsShowWhatTheirHeightHolds();
     void listsDropDownAsScrollingLists();
+    void listsMakeTheirPopupOnFirstUse();
     void separatorsAreVisibleSunkenLines();
     void staticTextWraps();
     void radioGroupPositions();
@@ -303,6 +304,25 @@ void DialogBuilderTest::listsDropDownAsScrollingLists() {
     QCOMPARE(view->sizeHintForRow(0), 14);
     QCOMPARE(view->viewport()->height(), 7 * 14);
     cameras->hidePopup();
+}
+
+void DialogBuilderTest::listsMakeTheirPopupOnFirstUse() {
+    QDialog dialog;
+    BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    for (const ControlSpec& control : kCalculatorTemplate.controls) {
+        if (control.kind == ControlKind::DropDownList) {
+            auto* list = built.control<QComboBox>(control.id);
+            QVERIFY2(list->findChildren<QAbstractItemView*>().isEmpty(),
+                     qPrintable(list->objectName()));
+        }
+    }
+    // Made on first use, the popup lists its entries with the delegate of a plain list.
+    auto* storage = built.control<QComboBox>(IDC_STORAGE);
+    storage->addItem(QStringLiteral("80GB"));
+    QAbstractItemView* view = storage->view();
+    QCOMPARE(storage->findChildren<QAbstractItemView*>().size(), 1);
+    QCOMPARE(QString::fromLatin1(view->itemDelegate()->metaObject()->className()),
+             QStringLiteral("QComboBoxDelegate"));
 }
 
 void DialogBuilderTest::separatorsAreVisibleSunkenLines() {
