@@ -18,6 +18,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,40 @@ QStyle* listPopupStyle() {
     return style;
 }
 
+// A drop-down list whose popup is made when it is first needed, not at start. QComboBox answers a
+// new style by restyling its popup, making the popup first when it has none; the list takes its
+// style before it has a popup, and the popup, made on first use, takes the style it finds.
+class DropDownList final : public QComboBox {
+public:
+    explicit DropDownList(QWidget* parent) : QComboBox(parent) {
+        m_styling = true;
+        setStyle(listPopupStyle());
+        m_styling = false;
+    }
+
+    // A field with room for a line of text or an icon: the same height for every list, whatever
+    // its entries. The width is the template's, so the entries are never measured.
+    QSize sizeHint() const override {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const int line = static_cast<int>(std::ceil(QFontMetricsF(font()).height()));
+        const QSize contents(0, std::max(line, iconSize().height()) + 2);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (m_styling && event->type() == QEvent::StyleChange) {
+            QWidget::changeEvent(event);
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+private:
+    bool m_styling = false;
+};
+
 // Qt gives a radio button of a group the Tab stop whenever it takes the focus; a radio button that
 // is no tab stop gives it back at once, so Tab never lands on it.
 class NoTabRadioButton final : public QRadioButton {
@@ -95,11 +130,7 @@ QWidget* makeWidget(const ControlSpec& control, QDialog& dialog) {
         return button;
     }
     case ControlKind::DropDownList: {
-        auto* list = new QComboBox(&dialog);
-        list->setEditable(false);
-        list->setStyle(listPopupStyle());
-        // The width is the template's, so the list never needs to measure its entries.
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        auto* list = new DropDownList(&dialog);
         takeWheelOnlyWithFocus(*list);
         return list;
     }

@@ -1,7 +1,6 @@
 #include "core/estimate.h"
 
 #include "core/form_values.h"
-#include "core/messages.h"
 #include "core/number_format.h"
 #include "tests/support/recording_form.h"
 
@@ -24,10 +23,12 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-const std::string kNeg{kNegativeDaysOrHours};
-const std::string kHours{kHoursTooLarge};
-const std::string kDays{kDaysTooLarge};
-const std::string kRate{kCustomRateOutOfRange};
+// The texts the user reads, written out here rather than taken from the code under test.
+const std::string kCaption = "Ombrix Record Calculator";
+const std::string kNeg = "The values of the days and hours need to be more than 0!";
+const std::string kHours = "The value of the hours needs to be less than 24!";
+const std::string kDays = "The value of the days needs to be less than 36500!";
+const std::string kRate = "The value of the definition bitstream needs to between 0 and 32768!";
 
 /// The inputs of one estimate: held values as read back, list selections and the check box.
 struct Inputs {
@@ -91,64 +92,71 @@ TEST_P(EstimateCases, MessagesAndFinalValues) {
     EXPECT_EQ(out.values.m_dRate, 900.0);
 }
 
-std::string drives(int capacity, int n) {
-    return recordingTimeResultText(capacity, n);
-}
-std::string span(int d, int h) {
-    return storageOptionResultText(d, h);
-}
-
 // clang-format off
 const Case kRecordingTime[] = {
-    {"thirty_days", {.days = 30}, {drives(500, 24)}, 30, 0.0, 24},
-    {"nothing_to_record", {}, {drives(500, 0)}, 0, 0.0, 0},
-    {"whole_quotient_not_raised", {.days = 266, .hours = 16.0}, {drives(500, 207)}, 266, 16.0, 207},
-    {"fraction_raised", {.days = 266, .hours = 15.0}, {drives(500, 207)}, 266, 15.0, 207},
-    {"half_hour_counts", {.hours = 23.5}, {drives(500, 1)}, 0, 23.5, 1},
-    {"longest_recording", {.days = 36500, .hours = 23.0}, {drives(500, 28334)}, 36500, 23.0, 28334},
+    {"thirty_days", {.days = 30}, {"Storage Option: 500G Number of Hard Drives: 24"}, 30, 0.0, 24},
+    {"nothing_to_record", {}, {"Storage Option: 500G Number of Hard Drives: 0"}, 0, 0.0, 0},
+    {"whole_quotient_not_raised", {.days = 266, .hours = 16.0}, {"Storage Option: 500G Number of Hard Drives: 207"}, 266, 16.0, 207},
+    {"fraction_raised", {.days = 266, .hours = 15.0}, {"Storage Option: 500G Number of Hard Drives: 207"}, 266, 15.0, 207},
+    {"half_hour_counts", {.hours = 23.5}, {"Storage Option: 500G Number of Hard Drives: 1"}, 0, 23.5, 1},
+    {"longest_recording", {.days = 36500, .hours = 23.0}, {"Storage Option: 500G Number of Hard Drives: 28334"}, 36500, 23.0, 28334},
     {"largest_rate_and_drive", {.days = 1, .cameras = 128, .storage = 12, .custom = true, .customKbps = 32768.0},
-     {drives(2000, 25)}, 1, 0.0, 25, 32768.0},
-    {"zero_custom_rate", {.days = 10, .custom = true, .customKbps = 0.0}, {drives(500, 0)}, 10, 0.0, 0, 0.0},
+     {"Storage Option: 2000G Number of Hard Drives: 25"}, 1, 0.0, 25, 32768.0},
+    {"zero_custom_rate", {.days = 10, .custom = true, .customKbps = 0.0}, {"Storage Option: 500G Number of Hard Drives: 0"}, 10, 0.0, 0, 0.0},
     {"custom_rate_above_range", {.days = 30, .custom = true, .customKbps = 32768.5},
-     {kRate, drives(500, 24)}, 30, 0.0, 24},
-    {"custom_rate_negative", {.days = 30, .custom = true, .customKbps = -1.0}, {kRate, drives(500, 24)}, 30, 0.0, 24},
-    {"custom_rate_nan", {.days = 30, .custom = true, .customKbps = kNaN}, {kRate, drives(500, 24)}, 30, 0.0, 24},
-    {"custom_rate_ignored_when_off", {.days = 30, .customKbps = -1.0}, {drives(500, 24)}, 30, 0.0, 24, -1.0},
-    {"hours_exactly_24", {.days = 2, .hours = 24.0}, {kHours, drives(500, 3)}, 2, 23.0, 3},
-    {"hours_infinite", {.hours = kInf}, {kHours, drives(500, 1)}, 0, 23.0, 1},
-    {"hours_nan", {.days = 4, .hours = kNaN}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
-    {"negative_days", {.days = -1, .hours = 5.0}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
-    {"negative_hours", {.days = 3, .hours = -0.5}, {kNeg, drives(500, 0)}, 0, 0.0, 0},
-    {"days_and_hours_too_large", {.days = 40000, .hours = 30.0}, {kHours, kDays, drives(500, 28334)}, 36500, 23.0, 28334},
-    {"one_terabyte", {.days = 30, .storage = 9}, {drives(1000, 12)}, 30, 0.0, 12},
-    {"ntsc_rate", {.days = 30, .standard = 1, .frameRate = 1}, {drives(500, 18)}, 30, 0.0, 18},
+     {kRate, "Storage Option: 500G Number of Hard Drives: 24"}, 30, 0.0, 24},
+    {"custom_rate_negative", {.days = 30, .custom = true, .customKbps = -1.0}, {kRate, "Storage Option: 500G Number of Hard Drives: 24"}, 30, 0.0, 24},
+    {"custom_rate_nan", {.days = 30, .custom = true, .customKbps = kNaN}, {kRate, "Storage Option: 500G Number of Hard Drives: 24"}, 30, 0.0, 24},
+    {"custom_rate_ignored_when_off", {.days = 30, .customKbps = -1.0}, {"Storage Option: 500G Number of Hard Drives: 24"}, 30, 0.0, 24, -1.0},
+    {"hours_exactly_24", {.days = 2, .hours = 24.0}, {kHours, "Storage Option: 500G Number of Hard Drives: 3"}, 2, 23.0, 3},
+    {"hours_infinite", {.hours = kInf}, {kHours, "Storage Option: 500G Number of Hard Drives: 1"}, 0, 23.0, 1},
+    {"hours_nan", {.days = 4, .hours = kNaN}, {kNeg, "Storage Option: 500G Number of Hard Drives: 0"}, 0, 0.0, 0},
+    {"negative_days", {.days = -1, .hours = 5.0}, {kNeg, "Storage Option: 500G Number of Hard Drives: 0"}, 0, 0.0, 0},
+    {"negative_hours", {.days = 3, .hours = -0.5}, {kNeg, "Storage Option: 500G Number of Hard Drives: 0"}, 0, 0.0, 0},
+    {"days_and_hours_too_large", {.days = 40000, .hours = 30.0}, {kHours, kDays, "Storage Option: 500G Number of Hard Drives: 28334"}, 36500, 23.0, 28334},
+    {"one_terabyte", {.days = 30, .storage = 9}, {"Storage Option: 1000G Number of Hard Drives: 12"}, 30, 0.0, 12},
+    {"ntsc_rate", {.days = 30, .standard = 1, .frameRate = 1}, {"Storage Option: 500G Number of Hard Drives: 18"}, 30, 0.0, 18},
+    // The all-camera rate is (cameras x rate) x factor; cameras x (rate x factor) and
+    // (cameras x factor) x rate differ from it by a unit in the last place here, and the count
+    // comes out one lower (105 cameras) or one higher (115 cameras). Found by a search in plain
+    // doubles written apart from this code.
+    {"product_order_105_cameras", {.days = 27653, .hours = 9.0, .cameras = 105, .storage = 0, .custom = true, .customKbps = 28018.43},
+     {"Storage Option: 80G Number of Hard Drives: 12045171"}, 27653, 9.0, 12045171, 28018.43},
+    {"product_order_115_cameras", {.days = 27547, .hours = 15.0, .cameras = 115, .storage = 0, .custom = true, .customKbps = 28062.07},
+     {"Storage Option: 80G Number of Hard Drives: 13162349"}, 27547, 15.0, 13162349, 28062.07},
 };
 
 const Case kStorageOption[] = {
-    {"four_drives", {.mode = 1, .drives = 4}, {span(5, 3)}, 5, 3.0, 4},
-    {"one_400gb_drive", {.mode = 1, .drives = 1, .storage = 4}, {span(1, 0)}, 1, 0.0, 1},
-    {"41_cameras_2tb", {.mode = 1, .drives = 1, .cameras = 41, .storage = 12}, {span(2, 0)}, 2, 0.0, 1},
-    {"21_cameras_1tb", {.mode = 1, .drives = 1, .cameras = 21, .storage = 9}, {span(1, 23)}, 1, 23.0, 1},
-    {"seven_drives_whole_days", {.mode = 1, .drives = 7}, {span(9, 0)}, 9, 0.0, 7},
-    {"no_drives", {.mode = 1}, {span(0, 0)}, 0, 0.0, 0},
-    {"negative_drives", {.mode = 1, .drives = -4}, {span(-5, -3)}, -5, -3.0, -4},
-    {"mode_minus_one_is_storage_option", {.mode = -1, .drives = 4}, {span(5, 3)}, 5, 3.0, 4},
+    {"four_drives", {.mode = 1, .drives = 4}, {"RecordTime: 5 Day(s) 3 Hour(s)"}, 5, 3.0, 4},
+    {"one_400gb_drive", {.mode = 1, .drives = 1, .storage = 4}, {"RecordTime: 1 Day(s) 0 Hour(s)"}, 1, 0.0, 1},
+    {"41_cameras_2tb", {.mode = 1, .drives = 1, .cameras = 41, .storage = 12}, {"RecordTime: 2 Day(s) 0 Hour(s)"}, 2, 0.0, 1},
+    {"21_cameras_1tb", {.mode = 1, .drives = 1, .cameras = 21, .storage = 9}, {"RecordTime: 1 Day(s) 23 Hour(s)"}, 1, 23.0, 1},
+    {"seven_drives_whole_days", {.mode = 1, .drives = 7}, {"RecordTime: 9 Day(s) 0 Hour(s)"}, 9, 0.0, 7},
+    {"no_drives", {.mode = 1}, {"RecordTime: 0 Day(s) 0 Hour(s)"}, 0, 0.0, 0},
+    {"negative_drives", {.mode = 1, .drives = -4}, {"RecordTime: -5 Day(s) -3 Hour(s)"}, -5, -3.0, -4},
+    {"mode_minus_one_is_storage_option", {.mode = -1, .drives = 4}, {"RecordTime: 5 Day(s) 3 Hour(s)"}, 5, 3.0, 4},
     {"days_beyond_limit_after_result", {.mode = 1, .drives = 13, .cameras = 1, .storage = 12, .custom = true, .customKbps = 1.0},
-     {span(2195086, 15), kDays}, 36500, 15.0, 13, 1.0},
-    {"old_outputs_checked_first", {.mode = 1, .days = -5, .hours = -3.0, .drives = 4}, {kNeg, span(5, 3)}, 5, 3.0, 4},
+     {"RecordTime: 2195086 Day(s) 15 Hour(s)", kDays}, 36500, 15.0, 13, 1.0},
+    {"old_outputs_checked_first", {.mode = 1, .days = -5, .hours = -3.0, .drives = 4}, {kNeg, "RecordTime: 5 Day(s) 3 Hour(s)"}, 5, 3.0, 4},
     // A rate of 0 kb/s: capacity over no rate saturates to the largest whole hours; no capacity
     // at no rate is no time at all.
     {"zero_rate_saturates", {.mode = 1, .drives = 4, .custom = true, .customKbps = 0.0},
-     {span(89478485, 7), kDays}, 36500, 7.0, 4, 0.0},
-    {"zero_rate_no_drives", {.mode = 1, .custom = true, .customKbps = 0.0}, {span(0, 0)}, 0, 0.0, 0, 0.0},
+     {"RecordTime: 89478485 Day(s) 7 Hour(s)", kDays}, 36500, 7.0, 4, 0.0},
+    {"zero_rate_no_drives", {.mode = 1, .custom = true, .customKbps = 0.0}, {"RecordTime: 0 Day(s) 0 Hour(s)"}, 0, 0.0, 0, 0.0},
     {"zero_rate_negative_drives", {.mode = 1, .drives = -1, .custom = true, .customKbps = 0.0},
-     {span(-89478485, -8)}, -89478485, -8.0, -1, 0.0},
+     {"RecordTime: -89478485 Day(s) -8 Hour(s)"}, -89478485, -8.0, -1, 0.0},
     // Hours beyond 32 bits saturate the same way.
     {"hours_beyond_32_bits", {.mode = 1, .drives = 1000000, .cameras = 1, .storage = 12, .custom = true, .customKbps = 1.0},
-     {span(89478485, 7), kDays}, 36500, 7.0, 1000000, 1.0},
+     {"RecordTime: 89478485 Day(s) 7 Hour(s)", kDays}, 36500, 7.0, 1000000, 1.0},
     // Drives times capacity beyond 32 bits is computed exactly, not wrapped.
-    {"capacity_beyond_32_bits", {.mode = 1, .drives = 2000000, .storage = 12}, {span(10305958, 3), kDays}, 36500, 3.0, 2000000},
-    {"capacity_far_negative", {.mode = 1, .drives = kMin, .storage = 12}, {span(kMin / 24, -8)}, kMin / 24, -8.0, kMin},
+    {"capacity_beyond_32_bits", {.mode = 1, .drives = 2000000, .storage = 12}, {"RecordTime: 10305958 Day(s) 3 Hour(s)", kDays}, 36500, 3.0, 2000000},
+    {"capacity_far_negative", {.mode = 1, .drives = kMin, .storage = 12}, {"RecordTime: -89478485 Day(s) -8 Hour(s)"}, -89478485, -8.0, kMin},
+    // The product order of the all-camera rate decides the last hour: the other two orders give
+    // 9 hours (105 cameras) and 14 hours (115 cameras).
+    {"product_order_105_cameras", {.mode = 1, .drives = 12045170, .cameras = 105, .storage = 0, .custom = true, .customKbps = 28018.43},
+     {"RecordTime: 27653 Day(s) 8 Hour(s)"}, 27653, 8.0, 12045170, 28018.43},
+    {"product_order_115_cameras", {.mode = 1, .drives = 13162349, .cameras = 115, .storage = 0, .custom = true, .customKbps = 28062.07},
+     {"RecordTime: 27547 Day(s) 15 Hour(s)"}, 27547, 15.0, 13162349, 28062.07},
 };
 // clang-format on
 
@@ -170,7 +178,7 @@ TEST(EstimateTest, ResultMessagesCarryTheCaption) {
     runEstimate(v, form);
     for (const auto& call : form.calls) {
         if (call.kind == K::Message) {
-            EXPECT_EQ(call.caption, kMessageCaption);
+            EXPECT_EQ(call.caption, kCaption);
         }
         if (call.kind == K::Warning) {
             EXPECT_EQ(call.text, kRate);
@@ -299,7 +307,8 @@ TEST(EstimateTest, ResultQuotesTheListsCapacityNotTheHeldOne) {
     RecordingForm form(v);
     form.storage = 9; // the list shows 1TB
     runEstimate(v, form);
-    EXPECT_EQ(form.boxes(), (std::vector<std::string>{drives(1000, 24)}));
+    EXPECT_EQ(form.boxes(),
+              (std::vector<std::string>{"Storage Option: 1000G Number of Hard Drives: 24"}));
 }
 
 TEST(EstimateTest, StorageCapacityOfZeroOrLessIsDefined) {

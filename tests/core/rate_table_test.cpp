@@ -103,28 +103,39 @@ TEST(RateTableTest, FormatRateOutsideItsDomainIsDefined) {
     EXPECT_EQ(formatRate(-1e300), "-2147483648 kb/s");
 }
 
-TEST(RateTableTest, EveryTableRateShowsItsTextAndWorkingRate) {
+TEST(RefreshRateTest, EveryTableRateShowsItsTextAndWorkingRate) {
+    // One cell of the table for each of its 22 rates: what the display shows and the megabytes
+    // per hour per camera that refreshRate leaves, each worked out by hand (Mb/s x 450).
     struct Case {
+        int resolution, standard, frameRate;
         double rate;
         const char* text;
         double working;
     };
     const Case cases[] = {
-        {2.0, "2 Mb/s", 900.0},          {1.75, "1.75 Mb/s", 787.5},
-        {1.5, "1.5 Mb/s", 675.0},        {1.25, "1.25 Mb/s", 562.5},
-        {1.0, "1 Mb/s", 450.0},          {0.875, "896 kb/s", 393.75},
-        {0.75, "768 kb/s", 337.5},       {0.625, "640 kb/s", 281.25},
-        {0.5, "512 kb/s", 225.0},        {0.4375, "448 kb/s", 196.875},
-        {0.375, "384 kb/s", 168.75},     {0.3125, "320 kb/s", 140.625},
-        {0.25, "256 kb/s", 112.5},       {0.21875, "224 kb/s", 98.4375},
-        {0.1875, "192 kb/s", 84.375},    {0.15625, "160 kb/s", 70.3125},
-        {0.125, "128 kb/s", 56.25},      {0.09375, "96 kb/s", 42.1875},
-        {0.078125, "80 kb/s", 35.15625}, {0.0625, "64 kb/s", 28.125},
-        {0.046875, "48 kb/s", 21.09375}, {0.03125, "32 kb/s", 14.0625},
+        {0, 0, 0, 2.0, "2 Mb/s", 900.0},          {0, 0, 1, 1.75, "1.75 Mb/s", 787.5},
+        {0, 1, 1, 1.5, "1.5 Mb/s", 675.0},        {2, 0, 0, 1.25, "1.25 Mb/s", 562.5},
+        {2, 0, 2, 1.0, "1 Mb/s", 450.0},          {2, 0, 4, 0.875, "896 kb/s", 393.75},
+        {3, 0, 0, 0.75, "768 kb/s", 337.5},       {3, 0, 2, 0.625, "640 kb/s", 281.25},
+        {3, 0, 4, 0.5, "512 kb/s", 225.0},        {3, 1, 4, 0.4375, "448 kb/s", 196.875},
+        {3, 0, 6, 0.375, "384 kb/s", 168.75},     {3, 0, 7, 0.3125, "320 kb/s", 140.625},
+        {3, 0, 8, 0.25, "256 kb/s", 112.5},       {3, 1, 8, 0.21875, "224 kb/s", 98.4375},
+        {4, 0, 0, 0.1875, "192 kb/s", 84.375},    {4, 0, 2, 0.15625, "160 kb/s", 70.3125},
+        {4, 0, 4, 0.125, "128 kb/s", 56.25},      {2, 1, 11, 0.09375, "96 kb/s", 42.1875},
+        {4, 0, 7, 0.078125, "80 kb/s", 35.15625}, {4, 0, 8, 0.0625, "64 kb/s", 28.125},
+        {4, 0, 9, 0.046875, "48 kb/s", 21.09375}, {4, 0, 10, 0.03125, "32 kb/s", 14.0625},
     };
     for (const auto& c : cases) {
+        FormValues v;
+        RecordingForm form(v);
+        form.resolution = c.resolution;
+        form.standard = c.standard;
+        form.frameRate = c.frameRate;
+        refreshRate(v, form);
+        EXPECT_EQ(recommendedRate(c.resolution, c.standard, c.frameRate), c.rate) << c.text;
+        EXPECT_EQ(v.m_strBitRate, c.text);
+        EXPECT_EQ(v.m_dRate, c.working) << c.text;
         EXPECT_EQ(formatRate(c.rate), c.text);
-        EXPECT_EQ(c.rate * kMegabytesPerHourPerMbps, c.working);
     }
 }
 

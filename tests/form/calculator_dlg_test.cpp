@@ -8,6 +8,7 @@
 #include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -117,8 +119,35 @@ void CalculatorDlgTest::stateRightAfterStart() {
     QCOMPARE(m_dlg->values(), FormValues{});
     QCOMPARE(focusName(), QStringLiteral("IDCANCEL"));
     QCOMPARE(m_dlg->windowTitle(), QStringLiteral("Ombrix Record Calculator"));
-    QVERIFY(m_dlg->isModal() || m_dlg->isVisible());
     QVERIFY(m_boxes->boxes().empty());
+    // No list has made its popup yet: each makes it when first dropped down.
+    for (const QComboBox* list : m_dlg->findChildren<QComboBox*>()) {
+        QVERIFY2(list->findChildren<QAbstractItemView*>().isEmpty(),
+                 qPrintable(list->objectName()));
+    }
+
+    // A dialog frame of fixed size with a title bar and its close box, and no other buttons.
+    QCOMPARE(m_dlg->windowType(), Qt::Dialog);
+    const Qt::WindowFlags flags = m_dlg->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_dlg->minimumSize(), m_dlg->maximumSize());
+    QCOMPARE(m_dlg->size(), m_dlg->minimumSize());
+
+    // Run as the application runs it, the window shows itself as the application's modal window.
+    m_dlg->hide();
+    QWidget* modal = nullptr;
+    bool shown = false;
+    QTimer::singleShot(0, m_dlg.get(), [&] {
+        modal = QApplication::activeModalWidget();
+        shown = m_dlg->isVisible();
+        m_dlg->reject();
+    });
+    QCOMPARE(m_dlg->exec(), int(QDialog::Rejected));
+    QCOMPARE(modal, m_dlg.get());
+    QVERIFY(shown);
 }
 
 void CalculatorDlgTest::listsHoldTheCataloguesInOrder() {

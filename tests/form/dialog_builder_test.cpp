@@ -2,14 +2,18 @@
 #include "form/resource_ids.h"
 #include "form/templates.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <set>
@@ -20,14 +24,21 @@ class DialogBuilderTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void calculatorHasEveryControlInTemplateOrder();
     void objectNames_data();
     void objectNames();
+    void dialogUnitsRoundToTheNearestPixel_data();
+    void dialogUnitsRoundToTheNearestPixel();
+    void controlGeometry_data();
+    void controlGeometry();
     void geometryFollowsDialogUnits();
     void windowIsFixedWithCloseBoxOnly();
     void focusPolicies();
     void everyControlHasAnAccessibleName();
     void listsShowWhatTheirHeightHolds();
+    void listsDropDownAsScrollingLists();
+    void listsMakeTheirPopupOnFirstUse();
     void separatorsAreVisibleSunkenLines();
     void staticTextWraps();
     void radioGroupPositions();
@@ -35,6 +46,23 @@ private slots:
     void initialListsAppendInOrder();
     void aboutBoxBuildsFromItsTemplate();
 };
+
+// The pixels below are those of one known font: DejaVu Sans (Debian's fonts-dejavu-core) at the
+// template's 9 points on the offscreen platform, which draws at 96 dots per inch, so 12 pixels.
+// Its average letter is 7.4050... pixels wide and its line 14 pixels high: a horizontal dialog unit
+// is 1.8513 pixels and a vertical one 1.75. The closed lists take the style's 24 pixels.
+void DialogBuilderTest::initTestCase() {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+    QDialog dialog;
+    buildDialog(dialog, kCalculatorTemplate);
+    const QFontInfo font(dialog.font());
+    QVERIFY2(font.family() == QStringLiteral("DejaVu Sans"),
+             qPrintable(QStringLiteral("the window font is %1, not DejaVu Sans: is "
+                                       "fonts-dejavu-core installed?")
+                            .arg(font.family())));
+    QCOMPARE(font.pointSize(), 9);
+    QCOMPARE(font.pixelSize(), 12);
+}
 
 void DialogBuilderTest::calculatorHasEveryControlInTemplateOrder() {
     QDialog dialog;
@@ -88,12 +116,83 @@ void DialogBuilderTest::objectNames() {
     }
 }
 
+void DialogBuilderTest::dialogUnitsRoundToTheNearestPixel_data() {
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<int>("pixels");
+    // Horizontal units of 1.8513 pixels, vertical ones of 1.75.
+    QTest::newRow("x 1 is 1.85") << true << 1 << 2;
+    QTest::newRow("x 3 is 5.55") << true << 3 << 6;
+    QTest::newRow("x 7 is 12.96") << true << 7 << 13;
+    QTest::newRow("x 218 is 403.58") << true << 218 << 404;
+    QTest::newRow("x 275 is 509.10") << true << 275 << 509;
+    QTest::newRow("y 1 is 1.75") << false << 1 << 2;
+    QTest::newRow("y 2 is 3.5") << false << 2 << 4;
+    QTest::newRow("y 30 is 52.5") << false << 30 << 53;
+    QTest::newRow("y 199 is 348.25") << false << 199 << 348;
+    QTest::newRow("y 220 is 385") << false << 220 << 385;
+}
+
+void DialogBuilderTest::dialogUnitsRoundToTheNearestPixel() {
+    QFETCH(bool, horizontal);
+    QFETCH(int, units);
+    QFETCH(int, pixels);
+    QDialog dialog;
+    const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    const DialogUnits& u = built.units();
+    QCOMPARE(horizontal ? u.toPixelsX(units) : u.toPixelsY(units), pixels);
+}
+
+void DialogBuilderTest::controlGeometry_data() {
+    QTest::addColumn<QRect>("geometry");
+    // Each edge converted on its own: "Exit" at 218, 199 and 50 x 14 units runs from 403.58 to
+    // 496.14 pixels across and from 348.25 to 372.75 down. Lists show their closed height;
+    // check boxes, radio buttons and one-line texts may be widened to show their caption whole.
+    // clang-format off
+    QTest::newRow("IDCANCEL") << QRect(404, 348, 92, 25);
+    QTest::newRow("IDC_RESOLUTION") << QRect(19, 53, 92, 24);
+    QTest::newRow("IDC_FRAME_RATE") << QRect(122, 53, 113, 24);
+    QTest::newRow("static_4") << QRect(20, 26, 87, 14);
+    QTest::newRow("static_5") << QRect(124, 26, 81, 14);
+    QTest::newRow("IDC_BIT_RATE") << QRect(354, 54, 83, 14);
+    QTest::newRow("static_7") << QRect(13, 182, 135, 14);
+    QTest::newRow("IDC_HOURS") << QRect(285, 240, 43, 21);
+    QTest::newRow("static_9") << QRect(335, 245, 54, 14);
+    QTest::newRow("IDOK") << QRect(291, 348, 92, 25);
+    QTest::newRow("IDC_DAYS") << QRect(168, 240, 65, 21);
+    QTest::newRow("static_12") << QRect(239, 245, 46, 14);
+    QTest::newRow("static_13") << QRect(352, 19, 100, 28);
+    QTest::newRow("static_14") << QRect(13, 105, 483, 2);
+    QTest::newRow("IDC_CUSTOM_RATE") << QRect(13, 128, 151, 17);
+    QTest::newRow("IDC_CUSTOM_KBPS") << QRect(168, 124, 54, 21);
+    QTest::newRow("static_17") << QRect(228, 130, 39, 14);
+    QTest::newRow("IDC_CAMERAS") << QRect(168, 173, 112, 24);
+    QTest::newRow("IDC_RECORDING_TIME") << QRect(13, 242, 141, 17);
+    QTest::newRow("IDC_STORAGE_OPTION") << QRect(13, 298, 141, 17);
+    QTest::newRow("IDC_STORAGE") << QRect(168, 292, 112, 24);
+    QTest::newRow("IDC_DRIVES") << QRect(285, 292, 46, 21);
+    QTest::newRow("static_23") << QRect(335, 298, 152, 14);
+    QTest::newRow("static_24") << QRect(13, 217, 483, 2);
+    QTest::newRow("static_25") << QRect(261, 26, 70, 14);
+    QTest::newRow("IDC_STANDARD") << QRect(261, 53, 89, 24);
+    QTest::newRow("IDC_USER_GUIDE") << QRect(178, 348, 92, 25);
+    // clang-format on
+}
+
+void DialogBuilderTest::controlGeometry() {
+    QFETCH(QRect, geometry);
+    QDialog dialog;
+    buildDialog(dialog, kCalculatorTemplate);
+    QCOMPARE(dialog.size(), QSize(509, 385));
+    auto* w = dialog.findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->geometry(), geometry);
+}
+
 void DialogBuilderTest::geometryFollowsDialogUnits() {
     QDialog dialog;
     const BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
     const DialogUnits& u = built.units();
-    QVERIFY(u.averageCharWidth() > 0);
-    QVERIFY(u.charHeight() > 0);
     QCOMPARE(dialog.size(), QSize(u.toPixelsX(275), u.toPixelsY(220)));
     // "Exit" ends 7 units from the right edge.
     const QRect exit = built.control(IDCANCEL)->geometry();
@@ -171,8 +270,63 @@ void DialogBuilderTest::listsShowWhatTheirHeightHolds() {
                  qPrintable(list->objectName()));
     }
     QCOMPARE(lists, 5);
-    // The video-standard list is tall enough for both of its entries.
-    QVERIFY(built.control<QComboBox>(IDC_STANDARD)->maxVisibleItems() >= 2);
+    // Dropped down, a list is its template height: the closed field of 24 pixels and as many
+    // entries of 14 pixels as fit below it. The video-standard list holds both of its entries.
+    QCOMPARE(built.control<QComboBox>(IDC_RESOLUTION)->maxVisibleItems(), 6); // 115 pixels
+    QCOMPARE(built.control<QComboBox>(IDC_FRAME_RATE)->maxVisibleItems(), 6); // 117
+    QCOMPARE(built.control<QComboBox>(IDC_CAMERAS)->maxVisibleItems(), 7);    // 135
+    QCOMPARE(built.control<QComboBox>(IDC_STORAGE)->maxVisibleItems(), 6);    // 109
+    QCOMPARE(built.control<QComboBox>(IDC_STANDARD)->maxVisibleItems(), 2);   // 52
+}
+
+void DialogBuilderTest::listsDropDownAsScrollingLists() {
+    QDialog dialog;
+    BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    for (const ControlSpec& control : kCalculatorTemplate.controls) {
+        if (control.kind == ControlKind::DropDownList) {
+            // A style that drops a list down as a menu over the field would say so here.
+            auto* list = built.control<QComboBox>(control.id);
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.editable = false;
+            QCOMPARE(list->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list), 0);
+        }
+    }
+    auto* cameras = built.control<QComboBox>(IDC_CAMERAS);
+    for (int i = 1; i <= 128; ++i) {
+        cameras->addItem(QString::number(i));
+    }
+    cameras->setCurrentIndex(15);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    cameras->showPopup();
+    QAbstractItemView* view = cameras->view();
+    const QWidget* popup = view->window();
+    QVERIFY(popup->isVisible());
+    // Below the closed field, seven entries of 14 pixels, and a scroll bar for the rest.
+    QCOMPARE(popup->geometry().top(), cameras->mapToGlobal(QPoint(0, cameras->height() - 1)).y());
+    QCOMPARE(view->sizeHintForRow(0), 14);
+    QCOMPARE(view->viewport()->height(), 7 * 14);
+    cameras->hidePopup();
+}
+
+void DialogBuilderTest::listsMakeTheirPopupOnFirstUse() {
+    QDialog dialog;
+    BuiltDialog built = buildDialog(dialog, kCalculatorTemplate);
+    for (const ControlSpec& control : kCalculatorTemplate.controls) {
+        if (control.kind == ControlKind::DropDownList) {
+            auto* list = built.control<QComboBox>(control.id);
+            QVERIFY2(list->findChildren<QAbstractItemView*>().isEmpty(),
+                     qPrintable(list->objectName()));
+        }
+    }
+    // Made on first use, the popup lists its entries with the delegate of a plain list.
+    auto* storage = built.control<QComboBox>(IDC_STORAGE);
+    storage->addItem(QStringLiteral("80GB"));
+    QAbstractItemView* view = storage->view();
+    QCOMPARE(storage->findChildren<QAbstractItemView*>().size(), 1);
+    QCOMPARE(QString::fromLatin1(view->itemDelegate()->metaObject()->className()),
+             QStringLiteral("QComboBoxDelegate"));
 }
 
 void DialogBuilderTest::separatorsAreVisibleSunkenLines() {

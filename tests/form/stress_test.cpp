@@ -1,10 +1,13 @@
 // Random user actions on the real calculator window, checked after every action against a model
-// of the form that drives the core through a fake window.
+// of the form written apart from the project's code: its own reader of field texts by the user
+// guide's rules, its own rate table and texts, and its own estimate arithmetic. A run of 2,000
+// actions or more must also have reached every path (both results, every message, the report on
+// unreadable fields, closing).
 //
 // The seed and the number of actions come from OMBRIX_STRESS_SEED and OMBRIX_STRESS_ACTIONS
 // (defaults 1 and 5000; CTest runs 10,000, or 5,000 in the sanitizer build), and the bound on
 // one action from OMBRIX_STRESS_ACTION_SECONDS (default 60). The full run of 100,000 actions,
-// from the build directory (about 16 s, or a minute in the sanitizer build):
+// from the build directory (about a minute, several in the sanitizer build):
 //
 //   OMBRIX_STRESS_ACTIONS=100000 OMBRIX_STRESS_SEED=7 QT_QPA_PLATFORM=offscreen LC_ALL=C
 //       tests/form/stress_test
@@ -14,13 +17,7 @@
 
 #include "form/record_calculator_dlg.h"
 
-#include "core/catalogues.h"
-#include "core/estimate.h"
 #include "core/form_values.h"
-#include "core/messages.h"
-#include "core/number_format.h"
-#include "core/number_input.h"
-#include "core/rate_table.h"
 #include "form/dialog/document_opener.h"
 #include "form/dialog/message_box.h"
 #include "form/user_guide.h"
@@ -44,11 +41,15 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <locale.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,16 +79,10 @@ struct ListSpec {
 };
 constexpr ListSpec kLists[] = {{"IDC_RESOLUTION", 5},
                                {"IDC_STANDARD", 2},
-                               {"IDC_FRAME_RATE", kFrameRateCount},
+                               {"IDC_FRAME_RATE", 17},
                                {"IDC_CAMERAS", 128},
                                {"IDC_STORAGE", 13}};
 constexpr int kResolution = 0, kStandard = 1, kFrameRate = 2, kCameras = 3, kStorage = 4;
-static_assert(kResolution == static_cast<int>(FormList::Resolution) &&
-              kStandard == static_cast<int>(FormList::Standard) &&
-              kFrameRate == static_cast<int>(FormList::FrameRate) &&
-              kCameras == static_cast<int>(FormList::Cameras) &&
-              kStorage == static_cast<int>(FormList::Storage));
-constexpr int kInitialSelection[] = {0, 0, 0, 15, 5};
 
 const char* const kRadios[] = {"IDC_RECORDING_TIME", "IDC_STORAGE_OPTION"};
 
@@ -283,7 +278,7 @@ private:
 
     // A number the estimate can work with, often near or beyond the bounds it checks.
     QString plausible(bool integer) {
-        switch (uniform(0, 5)) {
+        switch (uniform(0, 6)) {
         case 0:
             return QString::number(uniform(0, 30));
         case 1:
@@ -299,6 +294,10 @@ private:
         }
         case 4:
             return QString::number(uniform(0, 2000000));
+        case 5:
+            // Negative days, hours and drives, which the estimate answers in its own way.
+            return integer ? QString::number(uniform(-40, -1))
+                           : QStringLiteral("-%1.%2").arg(uniform(0, 30)).arg(uniform(0, 9));
         default:
             return digits(uniform(1, 4));
         }
@@ -360,7 +359,7 @@ private:
     std::mt19937_64 m_rng;
 };
 
-// A box the model expects: one from the core, or the window's report on unreadable fields.
+// A box the model expects: one of the estimate's, or the window's report on unreadable fields.
 struct ExpectedBox {
     bool report = false;
     std::vector<int> badFields; // for the report, in reading order
@@ -370,14 +369,192 @@ struct ExpectedBox {
     QStringList fields; // what the edit fields show while the box is up
 };
 
-// What the window should hold and show: the same held values, driven through the core by a fake
-// window that parses and formats the fields as the window's data exchange does.
-class Model final : public FormOperations {
+// The recommended rates in Mb/s as the user guide's tables give them, by standard (PAL, NTSC),
+// frame-rate position and resolution position.
+// clang-format off
+constexpr double kRates[2][17][5] = {
+    {{2.0, 1.5, 1.25, 0.75, 0.1875},        {1.75, 1.5, 1.25, 0.75, 0.1875},
+     {1.75, 1.25, 1.0, 0.625, 0.15625},     {1.5, 1.25, 1.0, 0.625, 0.15625},
+     {1.25, 1.0, 0.875, 0.5, 0.125},        {1.25, 1.0, 0.75, 0.5, 0.125},
+     {1.0, 0.875, 0.625, 0.375, 0.09375},   {0.875, 0.625, 0.5, 0.3125, 0.078125},
+     {0.625, 0.5, 0.4375, 0.25, 0.0625},    {0.5, 0.375, 0.3125, 0.1875, 0.046875},
+     {0.3125, 0.25, 0.21875, 0.125, 0.03125}, {0.15625, 0.125, 0.125, 0.0625, 0.03125},
+     {0.078125, 0.0625, 0.0625, 0.03125, 0.03125}, {0.078125, 0.046875, 0.046875, 0.03125, 0.03125},
+     {0.0625, 0.046875, 0.046875, 0.03125, 0.03125}, {0.046875, 0.03125, 0.03125, 0.03125, 0.03125},
+     {0.03125, 0.03125, 0.03125, 0.03125, 0.03125}},
+    {{2.0, 1.5, 1.25, 0.75, 0.1875},        {1.5, 1.25, 1.0, 0.625, 0.15625},
+     {1.5, 1.0, 0.875, 0.5, 0.125},         {1.25, 1.0, 0.75, 0.5, 0.125},
+     {1.25, 0.875, 0.75, 0.4375, 0.125},    {1.0, 0.75, 0.625, 0.375, 0.09375},
+     {0.875, 0.625, 0.5, 0.3125, 0.078125}, {0.75, 0.5, 0.4375, 0.25, 0.0625},
+     {0.625, 0.4375, 0.375, 0.21875, 0.0625}, {0.4375, 0.3125, 0.25, 0.15625, 0.046875},
+     {0.3125, 0.21875, 0.1875, 0.125, 0.03125}, {0.15625, 0.125, 0.09375, 0.0625, 0.03125},
+     {0.078125, 0.0625, 0.046875, 0.03125, 0.03125}, {0.078125, 0.046875, 0.046875, 0.03125, 0.03125},
+     {0.0625, 0.046875, 0.046875, 0.03125, 0.03125}, {0.046875, 0.03125, 0.03125, 0.03125, 0.03125},
+     {0.03125, 0.03125, 0.03125, 0.03125, 0.03125}},
+};
+// clang-format on
+
+// GB of one drive, by position in the storage list.
+constexpr std::int32_t kCapacities[13] = {80,  160, 250,  320,  400,  500, 600,
+                                          640, 750, 1000, 1200, 1500, 2000};
+
+double recommendedMbps(const int selection[5]) {
+    return kRates[selection[kStandard] == 0 ? 0 : 1][selection[kFrameRate]][selection[kResolution]];
+}
+
+QString printed(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return QString::fromLatin1(buffer);
+}
+
+// The display of a rate: from 1 Mb/s up cut to hundredths, below that whole kb/s.
+QString rateText(double mbps) {
+    if (mbps >= 1.0) {
+        return printed("%g Mb/s", static_cast<double>(static_cast<long long>(mbps * 100.0)) * 0.01);
+    }
+    return QString::number(static_cast<long long>(mbps * 1024.0)) + QStringLiteral(" kb/s");
+}
+
+// Truncation toward zero into 32 bits; the window saturates beyond them and makes NaN 0.
+std::int32_t whole(double x) {
+    if (std::isnan(x)) {
+        return 0;
+    }
+    if (x >= 2147483648.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (x < -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(x);
+}
+
+// IEEE division, written out for a zero divisor so the sanitizer build does not stop on it.
+double divided(double a, double b) {
+    if (b != 0.0) {
+        return a / b;
+    }
+    if (a == 0.0 || std::isnan(a)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::signbit(a) != std::signbit(b) ? -std::numeric_limits<double>::infinity()
+                                              : std::numeric_limits<double>::infinity();
+}
+
+// The field texts the user guide calls numbers: blanks (spaces only) around, an optional sign,
+// ASCII digits; a real may have a point and an exponent and must be neither too large to
+// calculate with nor too small to be told from nothing.
+struct Number {
+    bool ok = false;
+    QString digits; // the text without its blanks
+};
+
+Number numberText(const QString& text, bool integer) {
+    QString t = text;
+    while (t.startsWith(QLatin1Char(' '))) {
+        t.remove(0, 1);
+    }
+    while (t.endsWith(QLatin1Char(' '))) {
+        t.chop(1);
+    }
+    qsizetype i = 0;
+    const auto digitsAt = [&t](qsizetype& at) {
+        const qsizetype from = at;
+        while (at < t.size() && t[at] >= QLatin1Char('0') && t[at] <= QLatin1Char('9')) {
+            ++at;
+        }
+        return at - from;
+    };
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        ++i;
+    }
+    qsizetype mantissa = digitsAt(i);
+    if (!integer) {
+        if (i < t.size() && t[i] == QLatin1Char('.')) {
+            ++i;
+            mantissa += digitsAt(i);
+        }
+        if (mantissa > 0 && i < t.size() &&
+            (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+            ++i;
+            if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+                ++i;
+            }
+            if (digitsAt(i) == 0) {
+                return {};
+            }
+        }
+    }
+    return {mantissa > 0 && i == t.size(), t};
+}
+
+std::optional<std::int32_t> readInteger(const QString& text) {
+    const Number n = numberText(text, true);
+    if (!n.ok) {
+        return std::nullopt;
+    }
+    // At most 2147483647 and at least -2147483648; leading zeros do not count.
+    const QString digits = n.digits;
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    QString magnitude = digits.mid(digits.startsWith(QLatin1Char('+')) || negative ? 1 : 0);
+    while (magnitude.size() > 1 && magnitude.startsWith(QLatin1Char('0'))) {
+        magnitude.remove(0, 1);
+    }
+    if (magnitude.size() > 10) {
+        return std::nullopt;
+    }
+    const long long value = magnitude.toLongLong() * (negative ? -1 : 1);
+    if (value > std::numeric_limits<std::int32_t>::max() ||
+        value < std::numeric_limits<std::int32_t>::min()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+std::optional<double> readReal(const QString& text) {
+    const Number n = numberText(text, false);
+    if (!n.ok) {
+        return std::nullopt;
+    }
+    const QByteArray ascii = n.digits.toLatin1();
+    // In the C locale whatever the process's, as the guide's rules do not depend on it.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    const double value = strtod_l(ascii.constData(), nullptr, cLocale);
+    if (std::isinf(value)) {
+        return std::nullopt;
+    }
+    // Too small to be told from nothing: a mantissa with a digit other than 0 that reads as 0.
+    const qsizetype exponent = ascii.indexOf('e') >= 0 ? ascii.indexOf('e') : ascii.indexOf('E');
+    const QByteArray mantissa = exponent >= 0 ? ascii.left(exponent) : ascii;
+    const bool nonZeroDigit =
+        std::any_of(mantissa.begin(), mantissa.end(), [](char c) { return c >= '1' && c <= '9'; });
+    if (value == 0.0 && nonZeroDigit) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// What the window should hold and show, worked out without the project's own code: the fields
+// are read and written by the user guide's rules, the rates come from the table above, and the
+// estimate is done here step by step in plain doubles.
+class Model final {
 public:
+    Model() {
+        values.m_nStorageGb = 500;
+        values.m_nCameras = 16;
+        values.m_dRate = 900.0;
+        values.m_strBitRate = "2 Mb/s";
+        values.m_dHours = 0.0;
+        values.m_nDays = 0;
+        values.m_dCustomKbps = 2048.0;
+        values.m_nMode = 0;
+        values.m_nDrives = 0;
+    }
+
     FormValues values;
     QString texts[4] = {"0", "0", "2048", "0"};
-    int selection[5] = {kInitialSelection[0], kInitialSelection[1], kInitialSelection[2],
-                        kInitialSelection[3], kInitialSelection[4]};
+    int selection[5] = {0, 0, 0, 15, 5};
     bool checked = false;
     int modeClicked = 0; // the mode button clicked last: the enabling follows it
     int radio = 0;       // the mode button that shows the check mark
@@ -411,46 +588,47 @@ public:
     QString formatted(int field) const {
         switch (field) {
         case kHours:
-            return QString::fromStdString(formatFieldReal(values.m_dHours));
+            return printed("%.15g", values.m_dHours);
         case kDays:
-            return QString::fromStdString(formatInt(values.m_nDays));
+            return QString::number(values.m_nDays);
         case kKbps:
-            return QString::fromStdString(formatFieldReal(values.m_dCustomKbps));
+            return printed("%.15g", values.m_dCustomKbps);
         default:
-            return QString::fromStdString(formatInt(values.m_nDrives));
+            return QString::number(values.m_nDrives);
         }
+    }
+
+    bool readable(int field) const {
+        return kFields[field].integer ? readInteger(texts[field]).has_value()
+                                      : readReal(texts[field]).has_value();
     }
 
     // Reads one field; false when its text is no number of its kind.
     bool readField(int field) {
-        const std::string text = texts[field].toStdString();
         if (kFields[field].integer) {
-            const auto v = parseFieldInteger(text);
+            const auto v = readInteger(texts[field]);
             if (v) {
-                (field == kDays ? values.m_nDays : values.m_nDrives) = *v.value;
+                (field == kDays ? values.m_nDays : values.m_nDrives) = *v;
             }
-            return static_cast<bool>(v);
+            return v.has_value();
         }
-        const auto v = parseFieldReal(text);
+        const auto v = readReal(texts[field]);
         if (v) {
-            (field == kHours ? values.m_dHours : values.m_dCustomKbps) = *v.value;
+            (field == kHours ? values.m_dHours : values.m_dCustomKbps) = *v;
         }
-        return static_cast<bool>(v);
+        return v.has_value();
     }
 
     // A greyed field that does not read shows its held value.
     void restoreDisabled() {
         for (int f = 0; f < 4; ++f) {
-            const std::string text = texts[f].toStdString();
-            const bool readable = kFields[f].integer ? static_cast<bool>(parseFieldInteger(text))
-                                                     : static_cast<bool>(parseFieldReal(text));
-            if (!readable && !fieldEnabled(f)) {
+            if (!readable(f) && !fieldEnabled(f)) {
                 texts[f] = formatted(f);
             }
         }
     }
 
-    void readBack() override {
+    void readBack() {
         std::vector<int> bad;
         for (int f = 0; f < 4; ++f) {
             if (!readField(f)) {
@@ -467,36 +645,27 @@ public:
             restoreDisabled();
         }
     }
-    void rewrite() override {
+    void rewrite() {
         for (int f = 0; f < 4; ++f) {
             texts[f] = formatted(f);
         }
         radio = values.m_nMode;
     }
-    void showMessage(std::string_view text, std::string_view caption) override {
-        boxes.push_back({false,
-                         {},
-                         QString::fromStdString(std::string(text)),
-                         QString::fromStdString(std::string(caption)),
-                         MessageIcon::None,
-                         shown()});
+    void message(const QString& text) {
+        boxes.push_back({false, {}, text, kCaption, MessageIcon::None, shown()});
     }
-    void showWarning(std::string_view text) override {
-        boxes.push_back({false,
-                         {},
-                         QString::fromStdString(std::string(text)),
-                         QCoreApplication::applicationName(),
-                         MessageIcon::Warning,
-                         shown()});
+    void warning(const QString& text) {
+        boxes.push_back(
+            {false, {}, text, QCoreApplication::applicationName(), MessageIcon::Warning, shown()});
     }
-    int selectedIndex(FormList list) override {
-        // The model's lists are numbered in the core's order of the lists.
-        return selection[static_cast<int>(list)];
+
+    void refreshRate() {
+        values.m_dRate = recommendedMbps(selection);
+        values.m_strBitRate = rateText(values.m_dRate).toStdString();
+        values.m_dRate = values.m_dRate * 450.0;
+        rewrite();
+        lastRateOp = RateOp::Refresh;
     }
-    int itemData(FormList list, int position) override {
-        return list == FormList::Storage ? storageCapacityAt(position) : -1;
-    }
-    bool isChecked(FormCheck) override { return checked; }
 
     // The window's events.
     void selectionChanged(int list) {
@@ -505,19 +674,17 @@ public:
             values.m_nCameras = selection[kCameras] + 1;
             return;
         case kStorage:
-            values.m_nStorageGb = itemData(FormList::Storage, selection[kStorage]);
+            values.m_nStorageGb = kCapacities[selection[kStorage]];
             return;
         default:
-            ombrix::refreshRate(values, *this);
-            lastRateOp = RateOp::Refresh;
+            refreshRate();
         }
     }
     void checkClicked() {
         checked = !checked;
         readBack();
         if (!checked) {
-            ombrix::refreshRate(values, *this);
-            lastRateOp = RateOp::Refresh;
+            refreshRate();
         }
     }
     void radioClicked(int position) {
@@ -526,19 +693,114 @@ public:
         modeClicked = position;
         restoreDisabled();
     }
+
+    // "OK".
     void estimate() {
-        runEstimate(values, *this);
+        FormValues& v = values;
+        readBack();
+        if (checked) {
+            if (!(v.m_dCustomKbps >= 0.0) || v.m_dCustomKbps > 32768.0) {
+                warning(QStringLiteral(
+                    "The value of the definition bitstream needs to between 0 and 32768!"));
+                v.m_dCustomKbps = 2048.0;
+                rewrite();
+            }
+            // A rate of -0 is held as 0, so it gives what 0 gives.
+            if (v.m_dCustomKbps == 0.0) {
+                v.m_dCustomKbps = 0.0;
+            }
+            v.m_dRate = v.m_dCustomKbps * 0.439453125; // 450/1024
+        } else {
+            refreshRate();
+        }
+        if (v.m_nDays < 0 || !(v.m_dHours >= 0.0)) {
+            message(QStringLiteral("The values of the days and hours need to be more than 0!"));
+            v.m_dHours = 0.0;
+            v.m_nDays = 0;
+            rewrite();
+        }
+        if (v.m_dHours >= 24.0) {
+            message(QStringLiteral("The value of the hours needs to be less than 24!"));
+            v.m_dHours = 23.0;
+            rewrite();
+        }
+        if (v.m_nDays > 36500) {
+            message(kDaysMessage);
+            v.m_nDays = 36500;
+            rewrite();
+        }
+        v.m_dRate = (static_cast<double>(v.m_nCameras) * v.m_dRate) * 0.001123046875;
+        if (v.m_nMode == 0) {
+            // The checks leave 0 to 36500 days, far inside 32 bits in hours.
+            const double hours = static_cast<double>(v.m_nDays * 24) + v.m_dHours;
+            v.m_dRate = hours * v.m_dRate;
+            const double quotient = divided(v.m_dRate, static_cast<double>(v.m_nStorageGb));
+            const std::int32_t n = whole(quotient);
+            v.m_nDrives = static_cast<double>(n) < quotient && n < std::numeric_limits<int>::max()
+                              ? n + 1
+                              : n;
+            rewrite();
+            message(QStringLiteral("Storage Option: %1G Number of Hard Drives: %2")
+                        .arg(kCapacities[selection[kStorage]])
+                        .arg(v.m_nDrives));
+        } else {
+            // Drives times capacity is taken whole, beyond 32 bits too.
+            const long long capacity = static_cast<long long>(v.m_nDrives) * v.m_nStorageGb;
+            const std::int32_t hours = whole(divided(static_cast<double>(capacity), v.m_dRate));
+            v.m_dHours = static_cast<double>(hours);
+            const std::int32_t days = whole(static_cast<double>(hours) * 0.041666666666666664);
+            v.m_nDays = days;
+            v.m_dHours = v.m_dHours - static_cast<double>(days * 24);
+            rewrite();
+            message(QStringLiteral("RecordTime: %1 Day(s) %2 Hour(s)")
+                        .arg(v.m_nDays)
+                        .arg(whole(v.m_dHours)));
+        }
+        if (v.m_nDays > 36500) {
+            message(kDaysMessage);
+            v.m_nDays = 36500;
+            rewrite();
+        }
+        v.m_dRate = 900.0;
+        rewrite();
         lastRateOp = RateOp::Estimate;
     }
+
+    static inline const QString kCaption = QStringLiteral("Ombrix Record Calculator");
+    static inline const QString kDaysMessage =
+        QStringLiteral("The value of the days needs to be less than 36500!");
 };
 
 // What a run went through, so a green run shows it reached the interesting paths.
 struct Stats {
     long estimates = 0;
-    long reports = 0;
-    long coreBoxes = 0;
     long refreshes = 0;
     long closes = 0;
+    long reports = 0;    // on unreadable fields
+    long drives = 0;     // Recording Time results
+    long times = 0;      // Storage Option results
+    long rateBoxes = 0;  // customized rate out of range
+    long negative = 0;   // negative days or hours
+    long hoursBoxes = 0; // hours of 24 or more
+    long daysBoxes = 0;  // days beyond 36500, before or after a result
+
+    void count(const ExpectedBox& box) {
+        if (box.report) {
+            ++reports;
+        } else if (box.text.startsWith(QLatin1String("Storage Option:"))) {
+            ++drives;
+        } else if (box.text.startsWith(QLatin1String("RecordTime:"))) {
+            ++times;
+        } else if (box.text.contains(QLatin1String("bitstream"))) {
+            ++rateBoxes;
+        } else if (box.text.contains(QLatin1String("days and hours"))) {
+            ++negative;
+        } else if (box.text.contains(QLatin1String("hours needs"))) {
+            ++hoursBoxes;
+        } else {
+            ++daysBoxes;
+        }
+    }
 } g_stats;
 
 // Where the run is, for the crash and hang reports: written before each action.
@@ -845,7 +1107,7 @@ std::optional<QString> Session::step(const Action& a) {
     g_stats.estimates += m_model.lastRateOp == Model::RateOp::Estimate;
     g_stats.refreshes += m_model.lastRateOp == Model::RateOp::Refresh;
     for (const ExpectedBox& box : m_model.boxes) {
-        ++(box.report ? g_stats.reports : g_stats.coreBoxes);
+        g_stats.count(box);
     }
     return check(before, a);
 }
@@ -918,19 +1180,19 @@ std::optional<QString> Session::check(const FormValues& before, const Action&) c
     }
 
     // The working rate is a per-camera hourly rate between operations.
-    const double table = RateTable[sel[kStandard] == 0 ? 0 : 1][sel[kFrameRate]][sel[kResolution]];
+    const double table = recommendedMbps(sel);
     switch (m.lastRateOp) {
     case Model::RateOp::Estimate:
-        if (v.m_dRate != kDefaultWorkingRate) {
+        if (v.m_dRate != 900.0) {
             return QStringLiteral("working rate: %1 after an estimate, expected 900")
                 .arg(v.m_dRate, 0, 'g', 17);
         }
         break;
     case Model::RateOp::Refresh:
-        if (v.m_dRate != table * kMegabytesPerHourPerMbps) {
+        if (v.m_dRate != table * 450.0) {
             return QStringLiteral("working rate: %1 after a refresh, expected %2")
                 .arg(v.m_dRate, 0, 'g', 17)
-                .arg(table * kMegabytesPerHourPerMbps, 0, 'g', 17);
+                .arg(table * 450.0, 0, 'g', 17);
         }
         break;
     case Model::RateOp::None:
@@ -946,7 +1208,7 @@ std::optional<QString> Session::check(const FormValues& before, const Action&) c
     // Every change of resolution, frame rate or standard, and every uncheck, refreshes the
     // display, and nothing else changes those lists: it always shows their recommended rate.
     const QString display = find<QLabel>("IDC_BIT_RATE")->text();
-    const QString recommended = QString::fromStdString(formatRate(table));
+    const QString recommended = rateText(table);
     if (display != recommended) {
         return QStringLiteral("rate display: \"%1\", expected \"%2\"").arg(display, recommended);
     }
@@ -1004,9 +1266,7 @@ std::optional<QString> Session::checkBoxes() const {
             }
             continue;
         }
-        if (g.icon != MessageIcon::Warning ||
-            g.caption != QString::fromLatin1(kMessageCaption.data(),
-                                             static_cast<qsizetype>(kMessageCaption.size()))) {
+        if (g.icon != MessageIcon::Warning || g.caption != Model::kCaption) {
             return QStringLiteral("boxes: the report \"%1\" has the wrong caption or icon")
                 .arg(visible(g.text));
         }
@@ -1169,10 +1429,37 @@ void StressTest::randomActions() {
             }
         }
     }
-    qInfo("%ld estimates, %ld refreshes of the rate, %ld reports on unreadable fields, %ld other "
-          "boxes, %ld closes",
-          g_stats.estimates, g_stats.refreshes, g_stats.reports, g_stats.coreBoxes, g_stats.closes);
+    const Stats& st = g_stats;
+    qInfo("%ld estimates (%ld drive counts, %ld recording times), %ld refreshes of the rate, %ld "
+          "closes; boxes: %ld reports on unreadable fields, %ld on the customized rate, %ld on "
+          "negative days or hours, %ld on the hours, %ld on the days",
+          st.estimates, st.drives, st.times, st.refreshes, st.closes, st.reports, st.rateBoxes,
+          st.negative, st.hoursBoxes, st.daysBoxes);
     if (!failure) {
+        // A run of this length reaches every path at least once; one that does not has lost
+        // its way (a list that no longer takes keys, a box that never comes up) without
+        // failing a check.
+        if (count >= 2000) {
+            const struct {
+                const char* what;
+                long seen;
+            } paths[] = {{"estimates", st.estimates},
+                         {"Recording Time results", st.drives},
+                         {"Storage Option results", st.times},
+                         {"refreshes of the rate", st.refreshes},
+                         {"closes", st.closes},
+                         {"reports on unreadable fields", st.reports},
+                         {"boxes on the customized rate", st.rateBoxes},
+                         {"boxes on negative days or hours", st.negative},
+                         {"boxes on the hours", st.hoursBoxes},
+                         {"boxes on the days", st.daysBoxes}};
+            for (const auto& path : paths) {
+                QVERIFY2(path.seen > 0, qPrintable(QStringLiteral("no %1 in %2 actions of seed %3")
+                                                       .arg(QLatin1String(path.what))
+                                                       .arg(count)
+                                                       .arg(seed)));
+            }
+        }
         return;
     }
     const std::vector<Action> shortest = shrink(done, failure->what);
