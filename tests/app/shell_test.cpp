@@ -51,7 +51,8 @@ public:
     }
 
     void then(Step step) { m_steps.push_back(std::move(step)); }
-    int pendingSteps() const { return static_cast<int>(m_steps.size()); }
+    /// The steps that have not run to their end yet, the one that is running included.
+    int pendingSteps() const { return static_cast<int>(m_steps.size()) + m_started - m_finished; }
 
 private:
     void poll() {
@@ -71,15 +72,19 @@ private:
         m_steps.erase(m_steps.begin());
         // Each step runs from a timer of its own: a step that opens the next window blocks in
         // it, and a timer never fires again while its own call is running.
-        QTimer::singleShot(0, this, [up = QPointer<QWidget>(up), step = std::move(step)] {
+        ++m_started;
+        QTimer::singleShot(0, this, [this, up = QPointer<QWidget>(up), step = std::move(step)] {
             if (!up.isNull()) {
                 step(up);
             }
+            ++m_finished;
         });
     }
 
     QTimer m_timer;
     std::vector<Step> m_steps;
+    int m_started = 0;
+    int m_finished = 0;
     QWidget* m_seen = nullptr;
 };
 
