@@ -194,6 +194,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (std::string error = estimate->read(); !error.empty()) {
             return refused(std::move(error));
         }
+        if (std::string error = estimate->check(common); !error.empty()) {
+            return refused(std::move(error));
+        }
         return {std::move(estimate), {}, common, {}};
     }
     // Options of the estimate belong to no subcommand.
@@ -206,26 +209,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (std::string error = chosen->command->read(); !error.empty()) {
+        CommandLine line = refused(std::move(error));
+        line.inputFault = chosen->command->faultInInput();
+        return line;
+    }
+    if (std::string error = chosen->command->check(common); !error.empty()) {
         return refused(std::move(error));
     }
     return {std::move(chosen->command), std::string(chosen->entry->name), common, {}};
 }
 
-int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err, int input) {
     const CommandLine line = parseCommandLine(args);
     if (!line.command) {
-        err.write(std::string(kProgramName) + ": " + line.error + " (see --help)\n");
+        err.write(std::string(kProgramName) + ": " + line.error +
+                  (line.inputFault ? "\n" : " (see --help)\n"));
         err.finish();
         return kExitUsage;
     }
-    line.command->run(line.common, out);
+    const int status = line.command->execute(line.common, input, out, err);
     // A result that did not arrive is a failed run, whatever the command computed.
     if (!out.finish()) {
         err.write(std::string(kProgramName) + ": cannot write the result: " + out.failure() + "\n");
         err.finish();
         return kExitOutputLost;
     }
-    return kExitOk;
+    return status;
 }
 
 } // namespace ombrix::cli

@@ -20,6 +20,11 @@ int ConsoleForm::selectedIndex(FormList list) {
 }
 
 int ConsoleForm::itemData(FormList list, int position) {
+    // A size outside the storage list is an entry of its own after the list's last.
+    if (list == FormList::Storage && m_selections.addedStorageGb &&
+        position == listEntryCount(list)) {
+        return *m_selections.addedStorageGb;
+    }
     if (position < 0 || position >= listEntryCount(list)) {
         return -1;
     }
