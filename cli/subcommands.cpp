@@ -1,3 +1,4 @@
+#include "cli/batch.h"
 #include "cli/command.h"
 #include "cli/planning_commands.h"
 #include "cli/rates_command.h"
@@ -16,6 +17,10 @@ const Subcommand kSubcommands[] = {
      &CompareCommand::make},
     {"plan", "Plan a site of camera groups from a JSON or CSV plan, with RAID and spares",
      &PlanCommand::make},
+    {"batch",
+     "Answer JSON lines of estimate, fit, compare and plan questions on standard input, one "
+     "JSON line each",
+     &BatchCommand::make},
 };
 
 } // namespace
