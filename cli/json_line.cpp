@@ -182,7 +182,16 @@ bool scanFlatObject(std::string_view line, FlatMembers& out) {
 void appendJsonString(std::string_view text, std::string& out) {
     constexpr std::string_view hex = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
+    // Most texts need no escape: they go in one piece.
+    const auto plain = [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    };
+    std::size_t run = 0;
+    while (run < text.size() && plain(text[run])) {
+        ++run;
+    }
+    out.append(text.substr(0, run));
+    for (const char c : text.substr(run)) {
         switch (c) {
         case '"':
             out += "\\\"";
