@@ -133,7 +133,8 @@ bool isCommonOption(const CLI::Option& option) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{
         "Plans the disk storage of a multi-camera video recorder: runs the estimate of the "
-        "Ombrix Record Calculator window on the given selections and values.",
+        "Ombrix Record Calculator window on the given selections and values, or answers the "
+        "planning questions of its subcommands.",
         std::string(kProgramName)};
     app.allow_extras();
     CommonOptions common;
@@ -157,7 +158,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     app.footer("A value follows its option or is joined to it: --days 3, --days=3, --days -1. A "
                "completed estimate exits 0 whatever corrections it reported; a bad argument or "
-               "value exits 2; a result that cannot be written exits 1.");
+               "value, or a plan file with a fault, exits 2; a result that cannot be written, or "
+               "a batch with lines it could not answer, exits 1. Each subcommand has its own "
+               "--help.");
 
     Joined joined = joinValues(args, app);
     if (!joined.error.empty()) {

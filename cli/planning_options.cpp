@@ -135,7 +135,7 @@ void declareCompareOptions(OptionTexts& texts, CLI::App& parser) {
 }
 
 void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
-    texts.declare(parser, "storage", "SIZE", std::string(kSizeHelp) + " (wanted)");
+    texts.declare(parser, "storage", "SIZE", std::string(kSizeHelp) + " (needed for a CSV plan)");
     texts.declare(parser, "raid", "LEVEL", std::string(plan_text::kRaidLevels) + " (default none)");
     texts.declare(parser, "arraySize", "N",
                   "drives per RAID 5 or RAID 6 array, at least 3 for raid5 and 4 for raid6 "
