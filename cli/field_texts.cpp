@@ -38,22 +38,4 @@ std::optional<std::string_view> OptionTexts::text(std::string_view key) const {
     return std::nullopt;
 }
 
-void KeyedTexts::add(std::string_view key, std::string text) {
-    if (m_size == m_entries.size()) {
-        m_entries.emplace_back();
-    }
-    auto& entry = m_entries[m_size++];
-    entry.first.assign(key);
-    entry.second = std::move(text);
-}
-
-std::optional<std::string_view> KeyedTexts::text(std::string_view key) const {
-    for (std::size_t i = 0; i < m_size; ++i) {
-        if (m_entries[i].first == key) {
-            return std::string_view(m_entries[i].second);
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace ombrix::cli

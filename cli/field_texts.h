@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace CLI {
 class App;
@@ -49,21 +47,6 @@ private:
         CLI::Option* option = nullptr;
     };
     std::deque<Entry> m_entries; // stable addresses: the parser writes into the texts
-};
-
-/// Texts held by key, as a batch line gives them; messages name the keys as they are.
-class KeyedTexts final : public FieldTexts {
-public:
-    void clear() { m_size = 0; }
-    void add(std::string_view key, std::string text);
-
-    std::optional<std::string_view> text(std::string_view key) const override;
-    std::string name(std::string_view key) const override { return std::string(key); }
-
-private:
-    // Kept between lines so that a batch reuses their storage.
-    std::vector<std::pair<std::string, std::string>> m_entries;
-    std::size_t m_size = 0;
 };
 
 } // namespace ombrix::cli
