@@ -57,7 +57,7 @@ EstimateOutcome runConsoleEstimate(const EstimateRequest& request) {
     values.m_nMode = typed.mode.value_or(values.m_nMode);
 
     runEstimate(values, form);
-    return {form.messages(), std::move(values)};
+    return {form.takeMessages(), std::move(values)};
 }
 
 } // namespace ombrix::cli
