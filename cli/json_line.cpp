@@ -11,6 +11,8 @@
 namespace ombrix::cli {
 namespace {
 
+using namespace std::string_view_literals;
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -232,6 +234,16 @@ void appendJsonDouble(double value, std::string& out) {
         out += "null";
         return;
     }
+    // A whole number below 1e15 is written in full with ".0", as the library writes it; its
+    // digits need no shortest-form search.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (std::signbit(value)) {
+            out += '-';
+        }
+        appendInt(static_cast<std::int64_t>(std::fabs(value)), out);
+        out += ".0";
+        return;
+    }
     std::array<char, 64> buffer{};
     const char* end =
         nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -239,38 +251,38 @@ void appendJsonDouble(double value, std::string& out) {
 }
 
 void appendEstimateJson(const EstimateOutcome& outcome, std::string& out) {
-    out += "{\"messages\":[";
+    out += "{\"messages\":["sv;
     bool first = true;
     for (const ShownMessage& m : outcome.messages) {
         out += first ? "{\"kind\":" : ",{\"kind\":";
         first = false;
-        out += m.kind == ShownMessage::Kind::Warning ? "\"warning\"" : "\"message\"";
-        out += ",\"caption\":";
+        out += m.kind == ShownMessage::Kind::Warning ? "\"warning\""sv : "\"message\""sv;
+        out += ",\"caption\":"sv;
         appendJsonString(m.caption, out);
-        out += ",\"text\":";
+        out += ",\"text\":"sv;
         appendJsonString(m.text, out);
         out += '}';
     }
     const FormValues& v = outcome.values;
-    out += "],\"values\":{\"storageGb\":";
+    out += "],\"values\":{\"storageGb\":"sv;
     appendInt(v.m_nStorageGb, out);
-    out += ",\"cameras\":";
+    out += ",\"cameras\":"sv;
     appendInt(v.m_nCameras, out);
-    out += ",\"workingRate\":";
+    out += ",\"workingRate\":"sv;
     appendJsonDouble(v.m_dRate, out);
-    out += ",\"bitRateText\":";
+    out += ",\"bitRateText\":"sv;
     appendJsonString(v.m_strBitRate, out);
-    out += ",\"hours\":";
+    out += ",\"hours\":"sv;
     appendJsonDouble(v.m_dHours, out);
-    out += ",\"days\":";
+    out += ",\"days\":"sv;
     appendInt(v.m_nDays, out);
-    out += ",\"customKbps\":";
+    out += ",\"customKbps\":"sv;
     appendJsonDouble(v.m_dCustomKbps, out);
-    out += ",\"mode\":";
+    out += ",\"mode\":"sv;
     appendInt(v.m_nMode, out);
-    out += ",\"drives\":";
+    out += ",\"drives\":"sv;
     appendInt(v.m_nDrives, out);
-    out += "}}\n";
+    out += "}}\n"sv;
 }
 
 } // namespace ombrix::cli
