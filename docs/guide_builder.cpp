@@ -1,11 +1,13 @@
 // Turns the user guide's Markdown into its PDF with Qt's own text document and PDF writer.
 //
 // ombrix_guide_builder --source user-guide.md --markdown out.md --pdf out.pdf
-//                      [--screenshot window.png] [--cli-help help.txt]
+//                      [--screenshot window.png] [--planner-screenshot planner.png]
+//                      [--cli-help help.txt]
 //
 // The builder first completes the Markdown: the rate tables come from the core's own table and
-// display text, so the guide can never disagree with the program; the screenshot line names the
-// picture and the help line holds the companion's own help, or they go away. It writes that
+// display text, so the guide can never disagree with the program; the two screenshot lines name
+// the pictures of the calculator and of the site planner and the help line holds the
+// companion's own help, or they go away. It writes that
 // Markdown out, then lays it out on A4 pages with a title page, a table of contents, bordered
 // tables and page numbers; the pages, fonts, colours and tables are those of form/pdf/.
 
@@ -47,10 +49,12 @@ namespace {
 const QString kRateTablesLine = QStringLiteral("<!-- rate-tables -->");
 const QString kRateSummaryLine = QStringLiteral("<!-- rate-summary -->");
 const QString kScreenshotLine = QStringLiteral("<!-- screenshot -->");
+const QString kPlannerScreenshotLine = QStringLiteral("<!-- planner-screenshot -->");
 const QString kVersionLine = QStringLiteral("<!-- version -->");
 const QString kCliHelpLine = QStringLiteral("<!-- cli-help -->");
 
 const QString kScreenshotName = QStringLiteral("calculator-window.png");
+const QString kPlannerScreenshotName = QStringLiteral("site-planner.png");
 using ombrix::pdf::kAccent;
 using ombrix::pdf::kBodyFamily;
 using ombrix::pdf::kCodeFill;
@@ -159,8 +163,8 @@ QString wrapHelp(const QString& help) {
 
 // Replaces the placeholder lines; every one of them must be there, so that a guide without
 // its rate table can never be built.
-bool completeMarkdown(const QString& source, bool withScreenshot, const QString& cliHelp,
-                      QString& out, QString& error) {
+bool completeMarkdown(const QString& source, bool withScreenshot, bool withPlannerScreenshot,
+                      const QString& cliHelp, QString& out, QString& error) {
     const QStringList lines = source.split(QLatin1Char('\n'));
     int found = 0;
     for (const QString& line : lines) {
@@ -187,12 +191,18 @@ bool completeMarkdown(const QString& source, bool withScreenshot, const QString&
                        QStringLiteral("\n```\n");
             }
             found |= 16;
+        } else if (trimmed == kPlannerScreenshotLine) {
+            if (withPlannerScreenshot) {
+                out += QStringLiteral("![The site planner with the example site](%1)\n")
+                           .arg(kPlannerScreenshotName);
+            }
+            found |= 32;
         } else {
             out += line + QLatin1Char('\n');
         }
     }
-    const QStringList names{kRateTablesLine, kRateSummaryLine, kScreenshotLine, kVersionLine,
-                            kCliHelpLine};
+    const QStringList names{kRateTablesLine, kRateSummaryLine, kScreenshotLine,
+                            kVersionLine,    kCliHelpLine,     kPlannerScreenshotLine};
     for (int i = 0; i < names.size(); ++i) {
         if ((found & (1 << i)) == 0) {
             error = QStringLiteral("the source has no line %1").arg(names[i]);
@@ -397,8 +407,8 @@ public:
         }
     }
 
-    void addScreenshot(const QImage& image) {
-        m_doc.addResource(QTextDocument::ImageResource, QUrl(kScreenshotName), image);
+    void addPicture(const QString& name, const QImage& image) {
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
     }
 
     void print() {
@@ -629,10 +639,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("A picture of the calculator window."),
                                               QStringLiteral("file"));
+    const QCommandLineOption plannerScreenshotOption(
+        QStringLiteral("planner-screenshot"), QStringLiteral("A picture of the site planner."),
+        QStringLiteral("file"));
     const QCommandLineOption cliHelpOption(QStringLiteral("cli-help"),
                                            QStringLiteral("What ombrix-calc --help prints."),
                                            QStringLiteral("file"));
-    parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption, cliHelpOption});
+    parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption,
+                       plannerScreenshotOption, cliHelpOption});
     parser.process(app);
     if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption) || !parser.isSet(pdfOption)) {
         return fail(QStringLiteral("--source, --markdown and --pdf are required"));
@@ -651,6 +665,14 @@ int main(int argc, char** argv) {
             return fail(QStringLiteral("cannot read %1").arg(parser.value(screenshotOption)));
         }
     }
+    QImage plannerScreenshot;
+    if (parser.isSet(plannerScreenshotOption)) {
+        plannerScreenshot.load(parser.value(plannerScreenshotOption));
+        if (plannerScreenshot.isNull()) {
+            return fail(
+                QStringLiteral("cannot read %1").arg(parser.value(plannerScreenshotOption)));
+        }
+    }
 
     QString cliHelp;
     if (parser.isSet(cliHelpOption)) {
@@ -663,7 +685,8 @@ int main(int argc, char** argv) {
 
     QString markdown;
     QString error;
-    if (!completeMarkdown(source, !screenshot.isNull(), cliHelp, markdown, error)) {
+    if (!completeMarkdown(source, !screenshot.isNull(), !plannerScreenshot.isNull(), cliHelp,
+                          markdown, error)) {
         return fail(error);
     }
 
@@ -675,13 +698,16 @@ int main(int argc, char** argv) {
     }
     markdownFile.write(markdown.toUtf8());
     markdownFile.close();
-    if (!screenshot.isNull()) {
-        // The completed Markdown names the picture beside itself.
-        const QString copy = markdownInfo.absoluteDir().filePath(kScreenshotName);
-        if (QFileInfo(copy) != QFileInfo(parser.value(screenshotOption))) {
-            screenshot.save(copy);
+    // The completed Markdown names the pictures beside itself.
+    const auto copyBeside = [&markdownInfo](const QImage& picture, const QString& name,
+                                            const QString& from) {
+        const QString copy = markdownInfo.absoluteDir().filePath(name);
+        if (!picture.isNull() && QFileInfo(copy) != QFileInfo(from)) {
+            picture.save(copy);
         }
-    }
+    };
+    copyBeside(screenshot, kScreenshotName, parser.value(screenshotOption));
+    copyBeside(plannerScreenshot, kPlannerScreenshotName, parser.value(plannerScreenshotOption));
 
     const QFileInfo pdfInfo(parser.value(pdfOption));
     QDir().mkpath(pdfInfo.absolutePath());
@@ -692,9 +718,12 @@ int main(int argc, char** argv) {
     ombrix::pdf::setUpDocument(doc, writer);
     GuideLayout layout(doc, writer);
     doc.setMarkdown(markdown);
-    // Setting the Markdown clears the document's resources, so the picture comes after it.
+    // Setting the Markdown clears the document's resources, so the pictures come after it.
     if (!screenshot.isNull()) {
-        layout.addScreenshot(screenshot);
+        layout.addPicture(kScreenshotName, screenshot);
+    }
+    if (!plannerScreenshot.isNull()) {
+        layout.addPicture(kPlannerScreenshotName, plannerScreenshot);
     }
     layout.style();
     layout.paginateWithContents();
