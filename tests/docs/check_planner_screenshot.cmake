@@ -1,0 +1,73 @@
+# The guide builder's picture of the site planner: with --planner-screenshot the completed
+# Markdown shows it and the PDF holds one picture more; without it the placeholder line goes;
+# a picture that cannot be read stops the build.
+# The build's own guide, made without the planner's picture, is the case without it.
+#   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DPDFIMAGES=... -DWORK=...
+#         -DBUILT_MARKDOWN=... -DBUILT_PDF=... -P this file
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/with")
+set(ENV{QT_QPA_PLATFORM} offscreen)
+set(ENV{LC_ALL} C)
+
+function(build_guide folder)
+  execute_process(
+    COMMAND "${BUILDER}" --source "${SOURCE}" --markdown "${WORK}/${folder}/guide.md"
+            --pdf "${WORK}/${folder}/guide.pdf" --screenshot "${PICTURE}" ${ARGN}
+    RESULT_VARIABLE result ERROR_VARIABLE errors)
+  set(result "${result}" PARENT_SCOPE)
+  set(errors "${errors}" PARENT_SCOPE)
+endfunction()
+
+function(count_images pdf out)
+  execute_process(COMMAND "${PDFIMAGES}" -list "${pdf}" OUTPUT_VARIABLE listing
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "pdfimages -list ${pdf} failed")
+  endif()
+  # The listing has two header lines, then one line a picture.
+  string(REGEX MATCHALL "\n *[0-9]+ +[0-9]+ +image" images "${listing}")
+  list(LENGTH images count)
+  set(${out} ${count} PARENT_SCOPE)
+endfunction()
+
+set(picture_line "![The site planner with the example site](site-planner.png)")
+
+file(READ "${BUILT_MARKDOWN}" markdown)
+foreach(unwanted "<!-- planner-screenshot -->" "site-planner.png")
+  string(FIND "${markdown}" "${unwanted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "without the planner's picture the Markdown still holds ${unwanted}")
+  endif()
+endforeach()
+count_images("${BUILT_PDF}" without_images)
+
+build_guide(with --planner-screenshot "${PICTURE}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the builder failed with the planner's picture: ${errors}")
+endif()
+file(READ "${WORK}/with/guide.md" markdown)
+string(FIND "${markdown}" "\n${picture_line}\n" at)
+string(FIND "${markdown}" "<!-- planner-screenshot -->" placeholder)
+if(at EQUAL -1 OR NOT placeholder EQUAL -1)
+  message(FATAL_ERROR "the Markdown does not show the planner's picture in place of its line")
+endif()
+# The picture comes in the planner's chapter, after its heading and before the next section.
+string(FIND "${markdown}" "## The site planner" chapter)
+string(FIND "${markdown}" "### Opening the planner" next)
+if(NOT (chapter LESS at AND at LESS next))
+  message(FATAL_ERROR "the planner's picture is not at the head of its chapter")
+endif()
+if(NOT EXISTS "${WORK}/with/site-planner.png")
+  message(FATAL_ERROR "the planner's picture was not copied beside the Markdown")
+endif()
+count_images("${WORK}/with/guide.pdf" with_images)
+math(EXPR expected "${without_images} + 1")
+if(NOT with_images EQUAL expected)
+  message(FATAL_ERROR "the PDF holds ${with_images} pictures, not ${expected}")
+endif()
+
+build_guide(with --planner-screenshot "${WORK}/no-such-picture.png")
+if(result EQUAL 0 OR NOT errors MATCHES "cannot read .*no-such-picture.png")
+  message(FATAL_ERROR "a missing planner's picture was not refused: ${result} ${errors}")
+endif()
