@@ -65,9 +65,10 @@ public:
     void showWindowMenu(QPoint globalPos);
 
     /// A window command: the four low bits are cleared first. IDM_ABOUTBOX asks for the About box
-    /// (aboutBoxRequested); IDM_SITE_PLANNER opens the site planner, modal over this window; SC_CLOSE closes the window as "Exit" does, SC_MINIMIZE and
-    /// SC_RESTORE minimize and restore it, SC_KEYMENU opens the window's menu; any other value
-    /// does nothing. The cursor position is not used.
+    /// (aboutBoxRequested); IDM_SITE_PLANNER opens the site planner, modal over this window;
+    /// SC_CLOSE closes the window as "Exit" does, SC_MINIMIZE and SC_RESTORE minimize and restore
+    /// it, SC_KEYMENU opens the window's menu; any other value does nothing. The cursor position is
+    /// not used.
     void onSystemCommand(std::uint32_t command, QPoint cursor = {});
 
     /// The icon offered while the minimized window is dragged. The window managers of this

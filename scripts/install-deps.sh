@@ -23,6 +23,8 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian help2man
   # locale data from which the tests build the German locale
   locales
+  # the text of the site planner's PDF report, read back by its test
+  poppler-utils
 )
 
 missing=()

@@ -57,8 +57,9 @@ QWidget* PlanDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor = listEditor(parent, VideoStandard);
         break;
     case GroupColumn::FrameRate: {
-        const int standard =
-            index.siblingAtColumn(static_cast<int>(GroupColumn::Standard)).data(Qt::EditRole).toInt();
+        const int standard = index.siblingAtColumn(static_cast<int>(GroupColumn::Standard))
+                                 .data(Qt::EditRole)
+                                 .toInt();
         editor = listEditor(parent, FrameRateList(standard));
         break;
     }

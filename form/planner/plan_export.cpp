@@ -42,12 +42,11 @@ QString periodText(std::int32_t days, double hours) {
 }
 
 QString planCsv(const SitePlan& plan, const PlanAnswer& answer) {
-    QString text = csvRow({QStringLiteral("name"), QStringLiteral("cameras"),
-                           QStringLiteral("resolution"), QStringLiteral("standard"),
-                           QStringLiteral("frameRate"), QStringLiteral("customKbps"),
-                           QStringLiteral("hoursPerDay"), QStringLiteral("activityPercent"),
-                           QStringLiteral("mbps"), QStringLiteral("gbPerHour"),
-                           QStringLiteral("gbPerDay"), QStringLiteral("volumeGb")});
+    QString text = csvRow(
+        {QStringLiteral("name"), QStringLiteral("cameras"), QStringLiteral("resolution"),
+         QStringLiteral("standard"), QStringLiteral("frameRate"), QStringLiteral("customKbps"),
+         QStringLiteral("hoursPerDay"), QStringLiteral("activityPercent"), QStringLiteral("mbps"),
+         QStringLiteral("gbPerHour"), QStringLiteral("gbPerDay"), QStringLiteral("volumeGb")});
     for (std::size_t i = 0; i < plan.groups.size() && i < answer.groups.size(); ++i) {
         const CameraGroup& g = plan.groups[i];
         const GroupAnswer& a = answer.groups[i];

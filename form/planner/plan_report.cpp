@@ -32,7 +32,8 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
                                QString::fromLatin1(version::kVersionText.c_str()),
                                QDate::currentDate().toString(Qt::ISODate));
 
-    pdf::ReportTable site{QStringLiteral("Site"), {QStringLiteral("Setting"), QStringLiteral("Value")}, {}};
+    pdf::ReportTable site{
+        QStringLiteral("Site"), {QStringLiteral("Setting"), QStringLiteral("Value")}, {}};
     site.rows << QStringList{QStringLiteral("Drive size"),
                              QString::fromStdString(driveSizeLabel(plan.storageGb))};
     site.rows << QStringList{QStringLiteral("RAID level"),
@@ -71,8 +72,9 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
     report.tables << groups;
 
     pdf::ReportTable results{QStringLiteral("Results by group"),
-                             {QStringLiteral("Name"), QStringLiteral("Mb/s"), QStringLiteral("GB/h"),
-                              QStringLiteral("GB/day"), QStringLiteral("Volume GB")},
+                             {QStringLiteral("Name"), QStringLiteral("Mb/s"),
+                              QStringLiteral("GB/h"), QStringLiteral("GB/day"),
+                              QStringLiteral("Volume GB")},
                              {}};
     for (const GroupAnswer& g : a.groups) {
         results.rows << QStringList{QString::fromStdString(g.name), numberText(g.mbps),
@@ -81,9 +83,8 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
     }
     report.tables << results;
 
-    pdf::ReportTable totals{QStringLiteral("Site results"),
-                            {QStringLiteral("Result"), QStringLiteral("Value")},
-                            {}};
+    pdf::ReportTable totals{
+        QStringLiteral("Site results"), {QStringLiteral("Result"), QStringLiteral("Value")}, {}};
     totals.rows << QStringList{QStringLiteral("Total bandwidth (Mb/s)"), numberText(a.totalMbps)};
     totals.rows << QStringList{QStringLiteral("GB per day"), numberText(a.gbPerDay)};
     totals.rows << QStringList{QStringLiteral("Volume (GB)"), numberText(a.volumeGb)};
@@ -97,8 +98,9 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
     if (in.fit) {
         totals.rows << QStringList{QStringLiteral("Most cameras of \"%1\"").arg(in.fitGroupName),
                                    QString::number(in.fit->maxCameras)};
-        totals.rows << QStringList{QStringLiteral("Most kb/s a camera of \"%1\"").arg(in.fitGroupName),
-                                   numberText(in.fit->maxCustomKbps)};
+        totals.rows << QStringList{
+            QStringLiteral("Most kb/s a camera of \"%1\"").arg(in.fitGroupName),
+            numberText(in.fit->maxCustomKbps)};
     }
     report.tables << totals;
 
@@ -108,9 +110,10 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
                               QStringLiteral("Total drives"), QStringLiteral("Raw TB")},
                              {}};
     for (const SiteSizeRow& row : in.comparison) {
-        compare.rows << QStringList{fromUtf8(row.size.label), QString::number(row.dataDrives),
-                                    QString::number(row.parityDrives), QString::number(a.spares),
-                                    QString::number(row.drives), numberText(row.rawTb)};
+        compare.rows << QStringList{
+            fromUtf8(row.size.label),          QString::number(row.dataDrives),
+            QString::number(row.parityDrives), QString::number(a.spares),
+            QString::number(row.drives),       numberText(row.rawTb)};
     }
     report.tables << compare;
 

@@ -31,7 +31,7 @@ std::optional<double> readNumber(const QVariant& value) {
 }
 
 const char* const kColumnNames[kGroupColumnCount] = {
-    "Name",       "Cameras",   "Resolution",  "Standard",
+    "Name",       "Cameras",     "Resolution",  "Standard",
     "Frame Rate", "Custom kb/s", "Hours a Day", "Activity %",
 };
 
@@ -221,10 +221,10 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     case GroupColumn::Cameras:
         if (!number || *number != std::trunc(*number) || *number < 1.0 ||
             *number > static_cast<double>(kGroupCamerasMax)) {
-            return refuse(QStringLiteral("cameras: wants %1, found %2")
-                              .arg(QString::fromStdString(plan_text::wholeFromTo(
-                                       1, kGroupCamerasMax)),
-                                   value.toString()));
+            return refuse(
+                QStringLiteral("cameras: wants %1, found %2")
+                    .arg(QString::fromStdString(plan_text::wholeFromTo(1, kGroupCamerasMax)),
+                         value.toString()));
         }
         edited.cameras = static_cast<std::int32_t>(*number);
         break;
@@ -334,8 +334,8 @@ int PlanTableModel::duplicateGroup(int row) {
         return -1;
     }
     GroupRow copy = m_rows[static_cast<std::size_t>(row)];
-    copy.name = uniqueName(QString::fromStdString(copy.name) + QStringLiteral(" copy"))
-                    .toStdString();
+    copy.name =
+        uniqueName(QString::fromStdString(copy.name) + QStringLiteral(" copy")).toStdString();
     beginInsertRows({}, row + 1, row + 1);
     m_rows.insert(m_rows.begin() + row + 1, copy);
     endInsertRows();

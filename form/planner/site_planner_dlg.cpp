@@ -65,8 +65,9 @@ public:
     QString choose(QWidget* owner, PlanFileKind kind, const QString& suggested) override {
         switch (kind) {
         case PlanFileKind::OpenPlan:
-            return QFileDialog::getOpenFileName(owner, QStringLiteral("Open Plan"), suggested,
-                                                QStringLiteral("Plan files (*.json);;All files (*)"));
+            return QFileDialog::getOpenFileName(
+                owner, QStringLiteral("Open Plan"), suggested,
+                QStringLiteral("Plan files (*.json);;All files (*)"));
         case PlanFileKind::SavePlan:
             return QFileDialog::getSaveFileName(owner, QStringLiteral("Save Plan"), suggested,
                                                 QStringLiteral("Plan files (*.json)"));
@@ -107,8 +108,8 @@ void setRow(QTableWidget& table, int row, const QStringList& cells) {
         }
         // Read with its column's name, as the group table's cells are.
         item->setData(Qt::AccessibleTextRole,
-                      QStringLiteral("%1: %2")
-                          .arg(table.horizontalHeaderItem(column)->text(), cells[column]));
+                      QStringLiteral("%1: %2").arg(table.horizontalHeaderItem(column)->text(),
+                                                   cells[column]));
         table.setItem(row, column, item);
     }
 }
@@ -149,7 +150,11 @@ SitePlannerDlg::SitePlannerDlg(const SitePlan& plan, QWidget* parent) : QDialog(
     setPlan(plan);
 }
 
-SitePlannerDlg::~SitePlannerDlg() = default;
+SitePlannerDlg::~SitePlannerDlg() {
+    // An editor still open commits its text while the window goes; nothing follows from then on.
+    m_loading = true;
+    disconnect(m_model, nullptr, this, nullptr);
+}
 
 void SitePlannerDlg::buildWindow() {
     auto* layout = new QVBoxLayout(this);
@@ -171,8 +176,7 @@ void SitePlannerDlg::buildWindow() {
     };
     addEntry(file, QStringLiteral("&Open..."), QKeySequence::Open, "actionOpen",
              [this] { onOpen(); });
-    addEntry(file, QStringLiteral("&Save"), QKeySequence::Save, "actionSave",
-             [this] { onSave(); });
+    addEntry(file, QStringLiteral("&Save"), QKeySequence::Save, "actionSave", [this] { onSave(); });
     addEntry(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              "actionSaveAs", [this] { onSaveAs(); });
     file->addSeparator();
@@ -379,10 +383,10 @@ QWidget* SitePlannerDlg::buildResults() {
     layout->addWidget(new QLabel(QStringLiteral("What fits:"), box));
     layout->addWidget(m_fitLabel);
 
-    m_groupResults = resultTable(box, "groupResults",
-                                 {QStringLiteral("Group"), QStringLiteral("Mb/s"),
-                                  QStringLiteral("GB/h"), QStringLiteral("GB/day"),
-                                  QStringLiteral("Volume GB")});
+    m_groupResults =
+        resultTable(box, "groupResults",
+                    {QStringLiteral("Group"), QStringLiteral("Mb/s"), QStringLiteral("GB/h"),
+                     QStringLiteral("GB/day"), QStringLiteral("Volume GB")});
     m_groupResults->setAccessibleName(QStringLiteral("Results by group"));
     layout->addWidget(m_groupResults, 1);
 
@@ -541,8 +545,8 @@ void SitePlannerDlg::showResults() {
     };
     for (qsizetype i = 0; i < m_totals.size(); ++i) {
         m_totals[i]->setText(values[i]);
-        m_totals[i]->setAccessibleName(QStringLiteral("%1: %2").arg(
-            QString::fromLatin1(kTotals[i].caption), values[i]));
+        m_totals[i]->setAccessibleName(
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(kTotals[i].caption), values[i]));
     }
 
     const int groupRow = selectedGroup();
@@ -674,9 +678,8 @@ bool SitePlannerDlg::openFile(const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const auto read = readPlanJson(std::string_view(bytes.constData(),
-                                                    static_cast<std::size_t>(bytes.size())),
-                                   name);
+    const auto read = readPlanJson(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
     if (!read) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;
