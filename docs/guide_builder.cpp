@@ -7,13 +7,14 @@
 // display text, so the guide can never disagree with the program; the screenshot line names the
 // picture and the help line holds the companion's own help, or they go away. It writes that
 // Markdown out, then lays it out on A4 pages with a title page, a table of contents, bordered
-// tables and page numbers.
+// tables and page numbers; the pages, fonts, colours and tables are those of form/pdf/.
 
 #include "core/catalogues.h"
 #include "core/estimate.h"
 #include "core/number_format.h"
 #include "core/rate_table.h"
 #include "core/version.h"
+#include "form/pdf/pdf_pages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCommandLineParser>
@@ -22,8 +23,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
@@ -52,10 +51,11 @@ const QString kVersionLine = QStringLiteral("<!-- version -->");
 const QString kCliHelpLine = QStringLiteral("<!-- cli-help -->");
 
 const QString kScreenshotName = QStringLiteral("calculator-window.png");
-const QColor kAccent(0x0d, 0x3c, 0x78);
-const QColor kRule(0x9a, 0xa8, 0xb5);
-const QColor kHeaderFill(0xe3, 0xea, 0xf2);
-const QColor kCodeFill(0xf2, 0xf4, 0xf6);
+using ombrix::pdf::kAccent;
+using ombrix::pdf::kBodyFamily;
+using ombrix::pdf::kCodeFill;
+using ombrix::pdf::kMonoFamily;
+using ombrix::pdf::mergeBlockChars;
 
 QString fromStd(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -208,29 +208,6 @@ bool isCodeBlock(const QTextBlock& block) {
            format.hasProperty(QTextFormat::BlockCodeLanguage) || format.nonBreakableLines();
 }
 
-// Gives every character of a block the properties of format. A relative size that the Markdown
-// importer set on headings would win over a point size, so it is removed first.
-void mergeBlockChars(QTextDocument& doc, const QTextBlock& block, const QTextCharFormat& format) {
-    const auto restyled = [&format](QTextCharFormat chars) {
-        if (format.hasProperty(QTextFormat::FontPointSize)) {
-            chars.clearProperty(QTextFormat::FontSizeAdjustment);
-        }
-        chars.merge(format);
-        return chars;
-    };
-    std::vector<std::pair<int, int>> ranges;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        ranges.emplace_back(it.fragment().position(), it.fragment().length());
-    }
-    for (const auto& [position, length] : ranges) {
-        QTextCursor cursor(&doc);
-        cursor.setPosition(position);
-        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(restyled(cursor.charFormat()));
-    }
-    QTextCursor(block).setBlockCharFormat(restyled(block.charFormat()));
-}
-
 // A page break that the layout needs: before a block, or before a table when block is invalid.
 struct PageMove {
     double y;
@@ -241,15 +218,13 @@ struct PageMove {
 class GuideLayout {
 public:
     GuideLayout(QTextDocument& doc, QPdfWriter& writer) : m_doc(doc), m_writer(writer) {
-        m_pt = writer.resolution() / 72.0;
+        m_pt = ombrix::pdf::unitsPerPoint(writer);
     }
 
     double pt(double points) const { return points * m_pt; }
 
     void style() {
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPointSizeF(10.0);
-        m_doc.setDefaultFont(body);
+        m_doc.setDefaultFont(ombrix::pdf::bodyFont());
 
         QTextFrameFormat root = m_doc.rootFrame()->frameFormat();
         root.setMargin(0);
@@ -262,7 +237,7 @@ public:
             const int level = blockFormat.headingLevel();
             QTextCharFormat chars;
             if (level > 0) {
-                chars.setFontFamilies({QStringLiteral("DejaVu Sans")});
+                chars.setFontFamilies({kBodyFamily});
                 chars.setFontWeight(QFont::Bold);
                 chars.setForeground(kAccent);
             }
@@ -289,7 +264,7 @@ public:
                 blockFormat.setTopMargin(pt(12.0));
                 blockFormat.setBottomMargin(pt(4.0));
             } else if (isCodeBlock(block)) {
-                chars.setFontFamilies({QStringLiteral("DejaVu Sans Mono")});
+                chars.setFontFamilies({kMonoFamily});
                 chars.setFontPointSize(8.5);
                 if (block.text().size() < 60 && !isCodeBlock(block.previous()) &&
                     !isCodeBlock(block.next())) {
@@ -323,7 +298,7 @@ public:
                 // The line under the title is the guide's subtitle.
                 QTextCharFormat subtitle;
                 subtitle.setFontPointSize(14.0);
-                subtitle.setForeground(QColor(0x44, 0x4c, 0x55));
+                subtitle.setForeground(ombrix::pdf::kSubtitleText);
                 mergeBlockChars(m_doc, block, subtitle);
             }
         }
@@ -427,42 +402,16 @@ public:
     }
 
     void print() {
-        QPainter painter(&m_writer);
-        const double width = m_doc.pageSize().width();
-        const double height = m_doc.pageSize().height();
-        const int pages = m_doc.pageCount();
-        QFont footerFont(QStringLiteral("DejaVu Sans"));
-        footerFont.setPointSizeF(8.0);
-        for (int page = 0; page < pages; ++page) {
-            if (page > 0) {
-                m_writer.newPage();
-            }
-            painter.save();
-            const QRectF clip(0, page * height, width, height);
-            painter.translate(0, -page * height);
-            painter.setClipRect(clip);
-            QAbstractTextDocumentLayout::PaintContext context;
-            context.clip = clip;
-            context.palette.setColor(QPalette::Text, Qt::black);
-            m_doc.documentLayout()->draw(&painter, context);
-            painter.restore();
-
+        ombrix::pdf::drawPages(m_doc, m_writer, [this](QPainter& painter, int page, int pages) {
             if (page == 0) {
                 // A band above the title marks the title page.
                 const QRectF title = m_doc.documentLayout()->blockBoundingRect(m_doc.begin());
-                painter.fillRect(QRectF(0, title.top() - pt(22.0), width, pt(5.0)), kAccent);
-                continue;
+                painter.fillRect(
+                    QRectF(0, title.top() - pt(22.0), m_doc.pageSize().width(), pt(5.0)), kAccent);
+                return;
             }
-            const double footerTop = height + pt(12.0);
-            painter.setPen(QPen(kRule, pt(0.5)));
-            painter.drawLine(QPointF(0, footerTop), QPointF(width, footerTop));
-            painter.setFont(footerFont);
-            painter.setPen(QColor(0x55, 0x5d, 0x66));
-            const QRectF footer(0, footerTop + pt(3.0), width, pt(12.0));
-            painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, kGuideTitle);
-            painter.drawText(footer, Qt::AlignRight | Qt::AlignTop,
-                             QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
-        }
+            ombrix::pdf::drawFooter(painter, m_doc, m_pt, kGuideTitle, page, pages);
+        });
     }
 
 private:
@@ -598,7 +547,7 @@ private:
             cursor.setPosition(fragment.position());
             cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
             QTextCharFormat code;
-            code.setFontFamilies({QStringLiteral("DejaVu Sans Mono")});
+            code.setFontFamilies({kMonoFamily});
             code.setFontPointSize(9.0);
             code.setBackground(kCodeFill);
             cursor.mergeCharFormat(code);
@@ -608,54 +557,9 @@ private:
     void styleFrames(QTextFrame* frame) {
         for (QTextFrame* child : frame->childFrames()) {
             if (auto* table = qobject_cast<QTextTable*>(child)) {
-                styleTable(table);
+                ombrix::pdf::styleTable(m_doc, table, m_pt);
             }
             styleFrames(child);
-        }
-    }
-
-    void styleTable(QTextTable* table) {
-        QTextTableFormat format = table->format();
-        format.setBorder(pt(0.6));
-        format.setBorderBrush(kRule);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellSpacing(0);
-        format.setCellPadding(pt(2.2));
-        format.setHeaderRowCount(1);
-        format.setTopMargin(pt(4.0));
-        format.setBottomMargin(pt(10.0));
-        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-        table->setFormat(format);
-        for (int column = 0; column < table->columns(); ++column) {
-            QTextTableCell cell = table->cellAt(0, column);
-            QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
-            cellFormat.setBackground(kHeaderFill);
-            cell.setFormat(cellFormat);
-            QTextCursor cursor = cell.firstCursorPosition();
-            cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            QTextCharFormat bold;
-            bold.setFontWeight(QFont::Bold);
-            cursor.mergeCharFormat(bold);
-        }
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                for (auto it = cell.begin(); !it.atEnd(); ++it) {
-                    const QTextBlock block = it.currentBlock();
-                    if (!block.isValid()) {
-                        continue;
-                    }
-                    QTextBlockFormat blockFormat = block.blockFormat();
-                    blockFormat.setLineHeight(105, QTextBlockFormat::ProportionalHeight);
-                    blockFormat.setBottomMargin(0);
-                    blockFormat.setTopMargin(0);
-                    QTextCursor(block).setBlockFormat(blockFormat);
-                    QTextCharFormat small;
-                    small.setFontPointSize(9.0);
-                    mergeBlockChars(m_doc, block, small);
-                }
-            }
         }
     }
 
@@ -782,17 +686,11 @@ int main(int argc, char** argv) {
     const QFileInfo pdfInfo(parser.value(pdfOption));
     QDir().mkpath(pdfInfo.absolutePath());
     QPdfWriter writer(pdfInfo.absoluteFilePath());
-    writer.setResolution(300);
-    writer.setTitle(kGuideTitle);
-    writer.setCreator(fromStd(ombrix::version::kApplicationName.view()));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(22.0, 20.0, 22.0, 24.0), QPageLayout::Millimeter));
+    ombrix::pdf::setUpA4(writer, kGuideTitle, fromStd(ombrix::version::kApplicationName.view()));
 
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&writer);
+    ombrix::pdf::setUpDocument(doc, writer);
     GuideLayout layout(doc, writer);
-    // The foot of each page is left free for the page number.
-    doc.setPageSize(QSizeF(writer.width(), writer.height() - layout.pt(28.0)));
     doc.setMarkdown(markdown);
     // Setting the Markdown clears the document's resources, so the picture comes after it.
     if (!screenshot.isNull()) {

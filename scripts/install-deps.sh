@@ -15,6 +15,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # window tests, screenshots and the start-up benchmark
   xvfb xauth x11-utils xdotool imagemagick
+  # reading the PDFs back in the tests
+  poppler-utils
   # the fonts the window is checked with
   fonts-dejavu-core fonts-liberation2 fonts-noto-core
   # the accessibility bus and a window manager for the end-to-end check of the desktop
@@ -23,8 +25,6 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian help2man
   # locale data from which the tests build the German locale
   locales
-  # the text of the site planner's PDF report, read back by its test
-  poppler-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
-// Temporary stand-in of the PDF report library, replaced when the library is merged.
+// A report on A4 pages: a title and subtitle, bordered tables whose header row repeats on each
+// page they run onto, a picture drawn by the caller, and closing paragraphs.
 
 #include <QList>
 #include <QRectF>
@@ -20,12 +21,12 @@ struct ReportTable {
 };
 
 struct ReportContent {
-    QString title;
-    QString subtitle;
-    QList<ReportTable> tables;
-    QString chartTitle;
-    std::function<void(QPainter&, const QRectF&)> chart;
-    QStringList notes;
+    QString title;                                       // e.g. "Site plan: lobby-and-parking.json"
+    QString subtitle;                                    // e.g. program name, version and date
+    QList<ReportTable> tables;                           // inputs, results, comparison, ...
+    QString chartTitle;                                  // e.g. "GB per day by group"
+    std::function<void(QPainter&, const QRectF&)> chart; // draws the bar picture, may be empty
+    QStringList notes;                                   // paragraphs after the tables
 };
 
 /// Writes the report as an A4 PDF; false with the reason when the file cannot be written.

@@ -1,0 +1,70 @@
+#pragma once
+
+// The pages that the user guide and the reports share: A4 with fixed margins at 300 dpi, the
+// fonts and colours, bordered tables with a shaded header row, and a text document drawn onto
+// the writer's pages with a page number in each foot.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QPdfWriter;
+class QTextBlock;
+class QTextCharFormat;
+class QTextDocument;
+class QTextTable;
+
+namespace ombrix::pdf {
+
+/// Headings, the title band and the contents.
+inline const QColor kAccent{0x0d, 0x3c, 0x78};
+/// Table borders and the rule above the page number.
+inline const QColor kRule{0x9a, 0xa8, 0xb5};
+/// The header row of a table.
+inline const QColor kHeaderFill{0xe3, 0xea, 0xf2};
+/// Code blocks and inline code.
+inline const QColor kCodeFill{0xf2, 0xf4, 0xf6};
+/// Subtitles under a title.
+inline const QColor kSubtitleText{0x44, 0x4c, 0x55};
+/// The text in the foot of a page.
+inline const QColor kFooterText{0x55, 0x5d, 0x66};
+
+inline const QString kBodyFamily = QStringLiteral("DejaVu Sans");
+inline const QString kMonoFamily = QStringLiteral("DejaVu Sans Mono");
+
+/// The body font: DejaVu Sans at 10 points.
+QFont bodyFont();
+
+/// Sets the writer up for A4 portrait at 300 dpi with the pages' margins, and names the
+/// document and the program that made it.
+void setUpA4(QPdfWriter& writer, const QString& title, const QString& creator);
+
+/// Device units of the writer per point.
+double unitsPerPoint(const QPdfWriter& writer);
+
+/// Lays the document out on the writer's pages: its fonts measure with the writer, and the
+/// foot of each page is left free for the page number.
+void setUpDocument(QTextDocument& doc, QPdfWriter& writer);
+
+/// Gives every character of a block the properties of format. A relative size that the
+/// Markdown importer set on headings would win over a point size, so it is removed first.
+void mergeBlockChars(QTextDocument& doc, const QTextBlock& block, const QTextCharFormat& format);
+
+/// A thin solid border around every cell, a shaded bold header row that repeats on each page
+/// the table runs onto, the full text width and 9-point cell text. The border, padding and
+/// margins are given in points and scaled by lengthPerPoint, the layout's lengths per point.
+void styleTable(QTextDocument& doc, QTextTable* table, double lengthPerPoint);
+
+/// Draws the document's pages onto the writer, one page of the writer per page of the
+/// document. decorate then draws what goes around the text of a page (0-based) of pages.
+void drawPages(QTextDocument& doc, QPdfWriter& writer,
+               const std::function<void(QPainter&, int page, int pages)>& decorate);
+
+/// Draws the foot of a page: a rule, the title at the left and "Page n of m" at the right.
+void drawFooter(QPainter& painter, const QTextDocument& doc, double pointUnits,
+                const QString& title, int page, int pages);
+
+} // namespace ombrix::pdf
