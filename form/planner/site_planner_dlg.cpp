@@ -408,13 +408,13 @@ void SitePlannerDlg::setPlan(const SitePlan& plan) {
     m_loading = true;
     m_model->setGroups(plan.groups);
     loadSettings(plan);
+    if (m_model->rowCount() > 0) {
+        m_table->setCurrentIndex(m_model->index(0, 0));
+    }
     m_loading = false;
     m_filePath.clear();
     setWindowModified(false);
     updateTitle();
-    if (m_model->rowCount() > 0) {
-        m_table->setCurrentIndex(m_model->index(0, 0));
-    }
     recompute();
 }
 
@@ -575,6 +575,9 @@ void SitePlannerDlg::showResults() {
         m_fitLabel->clear();
     }
 
+    // Filled with its updates held, so the table lays itself out once and not for every cell.
+    m_groupResults->setUpdatesEnabled(false);
+    m_compareTable->setUpdatesEnabled(false);
     m_groupResults->setRowCount(static_cast<int>(a.groups.size()));
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
@@ -596,6 +599,8 @@ void SitePlannerDlg::showResults() {
                 QString::number(row.parityDrives), QString::number(a.spares),
                 QString::number(row.drives), numberText(row.rawTb)});
     }
+    m_groupResults->setUpdatesEnabled(true);
+    m_compareTable->setUpdatesEnabled(true);
 }
 
 void SitePlannerDlg::onAddGroup() {

@@ -675,8 +675,9 @@ void SitePlannerTest::exportsPdf() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
-    QVERIFY(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>") >=
-            1);
+    // The inputs and results on the first page, the 25 sizes on the second, the picture and
+    // the notes on the third.
+    QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 3);
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) {
