@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/quoting.h"
 
+#include "core/drive_size.h"
 #include "core/number_input.h"
 
 namespace ombrix::cli {
@@ -135,6 +136,26 @@ Parsed<int> parseStorage(std::string_view text) {
         return Parsed<int>::ok(*found);
     }
     return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(storageLabels()));
+}
+
+Parsed<std::int32_t> parseStorageSize(std::string_view text) {
+    const auto size = parseDriveSize(text);
+    if (!size.value) {
+        return Parsed<std::int32_t>::fail(size.error);
+    }
+    return Parsed<std::int32_t>::ok(*size.value);
+}
+
+void selectStorage(Selections& selections, std::int32_t gb) {
+    for (std::size_t i = 0; i < StorageOptionList.size(); ++i) {
+        if (StorageOptionList[i].capacityGb == gb) {
+            selections.storage = static_cast<int>(i);
+            selections.addedStorageGb.reset();
+            return;
+        }
+    }
+    selections.storage = static_cast<int>(StorageOptionList.size());
+    selections.addedStorageGb = gb;
 }
 
 std::vector<std::string> resolutionLabels() {

@@ -24,6 +24,9 @@ struct Parsed {
 /// The list positions and the check box state, as the window's controls would report them.
 struct Selections : ListPositions {
     bool customRate = false;
+    /// A drive size outside the storage list, in GB: the window's list with this size added as an
+    /// entry after its last, which `storage` then selects.
+    std::optional<std::int32_t> addedStorageGb;
 };
 
 /// What was typed into the form's edit fields and radio group; unset ones keep their defaults.
@@ -58,6 +61,12 @@ Parsed<int> parseFrameRate(std::string_view text, int standard);
 Parsed<int> parseCameras(std::string_view text);
 /// A storage list label such as "500GB" or "2TB"; gives its list position.
 Parsed<int> parseStorage(std::string_view text);
+/// Any drive size in whole GB: a storage list label, or a number with GB or TB ("3TB", "750 GB");
+/// gives the size in GB.
+Parsed<std::int32_t> parseStorageSize(std::string_view text);
+/// A drive size chosen for the estimate: the position of its storage list entry, or, for a size
+/// the list lacks, the position after the list's last entry with the size added there.
+void selectStorage(Selections& selections, std::int32_t gb);
 
 /// The labels of the resolution list, in list order.
 std::vector<std::string> resolutionLabels();

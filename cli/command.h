@@ -30,8 +30,22 @@ public:
     /// Turns the texts of the options given into values, while the parser still lives; gives the
     /// one-line reason when one does not read, nothing when all do.
     virtual std::string read() { return {}; }
+    /// The one-line reason why the options read do not go with the common ones; nothing when
+    /// they do.
+    virtual std::string check(const CommonOptions&) const { return {}; }
+    /// True when a reason that read() gave is about the command's input, a file's contents
+    /// rather than the command line, so that it is shown without pointing at the help.
+    virtual bool faultInInput() const { return false; }
     /// Writes the result to out; the caller checks that it arrived.
-    virtual void run(const CommonOptions& common, Output& out) const = 0;
+    virtual void run(const CommonOptions&, Output&) const {}
+    /// Runs with the standard input at hand and complaints going to err: run() by default.
+    /// Gives the exit status of a run whose result arrived in full.
+    virtual int execute(const CommonOptions& common, int input, Output& out, Output& err) const {
+        static_cast<void>(input);
+        static_cast<void>(err);
+        run(common, out);
+        return 0;
+    }
 };
 
 /// A command that prints a fixed text: the help or the version.

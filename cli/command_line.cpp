@@ -133,7 +133,8 @@ bool isCommonOption(const CLI::Option& option) {
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CLI::App app{
         "Plans the disk storage of a multi-camera video recorder: runs the estimate of the "
-        "Ombrix Record Calculator window on the given selections and values.",
+        "Ombrix Record Calculator window on the given selections and values, or answers the "
+        "planning questions of its subcommands.",
         std::string(kProgramName)};
     app.allow_extras();
     CommonOptions common;
@@ -157,7 +158,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     app.footer("A value follows its option or is joined to it: --days 3, --days=3, --days -1. A "
                "completed estimate exits 0 whatever corrections it reported; a bad argument or "
-               "value exits 2; a result that cannot be written exits 1.");
+               "value, or a plan file with a fault, exits 2; a result that cannot be written, or "
+               "a batch with lines it could not answer, exits 1. Each subcommand has its own "
+               "--help.");
 
     Joined joined = joinValues(args, app);
     if (!joined.error.empty()) {
@@ -194,6 +197,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (std::string error = estimate->read(); !error.empty()) {
             return refused(std::move(error));
         }
+        if (std::string error = estimate->check(common); !error.empty()) {
+            return refused(std::move(error));
+        }
         return {std::move(estimate), {}, common, {}};
     }
     // Options of the estimate belong to no subcommand.
@@ -206,26 +212,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (std::string error = chosen->command->read(); !error.empty()) {
+        CommandLine line = refused(std::move(error));
+        line.inputFault = chosen->command->faultInInput();
+        return line;
+    }
+    if (std::string error = chosen->command->check(common); !error.empty()) {
         return refused(std::move(error));
     }
     return {std::move(chosen->command), std::string(chosen->entry->name), common, {}};
 }
 
-int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
+int runCommandLine(const std::vector<std::string>& args, Output& out, Output& err, int input) {
     const CommandLine line = parseCommandLine(args);
     if (!line.command) {
-        err.write(std::string(kProgramName) + ": " + line.error + " (see --help)\n");
+        err.write(std::string(kProgramName) + ": " + line.error +
+                  (line.inputFault ? "\n" : " (see --help)\n"));
         err.finish();
         return kExitUsage;
     }
-    line.command->run(line.common, out);
+    const int status = line.command->execute(line.common, input, out, err);
     // A result that did not arrive is a failed run, whatever the command computed.
     if (!out.finish()) {
         err.write(std::string(kProgramName) + ": cannot write the result: " + out.failure() + "\n");
         err.finish();
         return kExitOutputLost;
     }
-    return kExitOk;
+    return status;
 }
 
 } // namespace ombrix::cli

@@ -20,6 +20,11 @@ int ConsoleForm::selectedIndex(FormList list) {
 }
 
 int ConsoleForm::itemData(FormList list, int position) {
+    // A size outside the storage list is an entry of its own after the list's last.
+    if (list == FormList::Storage && m_selections.addedStorageGb &&
+        position == listEntryCount(list)) {
+        return *m_selections.addedStorageGb;
+    }
     if (position < 0 || position >= listEntryCount(list)) {
         return -1;
     }
@@ -52,7 +57,7 @@ EstimateOutcome runConsoleEstimate(const EstimateRequest& request) {
     values.m_nMode = typed.mode.value_or(values.m_nMode);
 
     runEstimate(values, form);
-    return {form.messages(), std::move(values)};
+    return {form.takeMessages(), std::move(values)};
 }
 
 } // namespace ombrix::cli

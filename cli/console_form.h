@@ -37,6 +37,8 @@ public:
     bool isChecked(FormCheck box) override;
 
     const std::vector<ShownMessage>& messages() const { return m_messages; }
+    /// The boxes shown, moved out of the form.
+    std::vector<ShownMessage> takeMessages() { return std::move(m_messages); }
 
 private:
     Selections m_selections;

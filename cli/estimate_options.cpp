@@ -44,74 +44,93 @@ std::string frameRateChoices() {
 }
 
 struct OptionRow {
-    const char* name;
+    const char* key;
     const char* type;
     std::string (*help)();
 };
 
 // The lists in the help come from the catalogues, so they cannot drift from what is accepted.
 const std::array<OptionRow, EstimateOptions::kCount> kOptions{{
-    {"--mode", "MODE",
+    {"mode", "MODE",
      [] {
          return std::string("recording-time (days and hours give the drives) or storage-option "
                             "(drives give the time); a whole number is taken as the held mode: 0 "
                             "is recording-time, any other storage-option");
      }},
-    {"--resolution", "RESOLUTION",
+    {"resolution", "RESOLUTION",
      [] { return withDefault(listed(resolutionLabels()), ResolutionList[kInitialResolution]); }},
-    {"--standard", "STANDARD",
+    {"standard", "STANDARD",
      [] { return withDefault(listed(standardLabels()), VideoStandard[kInitialStandard]); }},
-    {"--frame-rate", "FPS",
+    {"frameRate", "FPS",
      [] {
          return withDefault(
              "a label of the standard's frame-rate list, with or without \" FPS\": " +
                  frameRateChoices(),
              "the first");
      }},
-    {"--cameras", "N",
+    {"cameras", "N",
      [] {
          return withDefault("number of recording cameras, " + CameraCountList::label(0) + " to " +
                                 CameraCountList::label(CameraCountList::size() - 1),
                             CameraCountList::label(kInitialCameras));
      }},
-    {"--storage", "SIZE",
+    {"storage", "SIZE",
      [] {
-         return withDefault("capacity of one drive: " + listed(storageLabels()),
+         return withDefault("capacity of one drive: " + listed(storageLabels()) +
+                                ", or any whole number of GB written with GB or TB (\"3TB\", "
+                                "\"750 GB\"; 1TB is 1000GB)",
                             StorageOptionList[kInitialStorage].label);
      }},
-    {"--custom-kbps", "KBPS",
+    {"customKbps", "KBPS",
      [] {
          return "use this customized per-camera bit rate in kb/s, " +
                 formatGeneral(kCustomKbpsMin) + " to " + formatGeneral(kCustomKbpsMax) +
                 ", instead of the recommended one";
      }},
-    {"--days", "N", [] { return std::string("days of recording (default 0)"); }},
-    {"--hours", "HOURS",
+    {"days", "N", [] { return std::string("days of recording (default 0)"); }},
+    {"hours", "HOURS",
      [] { return std::string("hours of recording besides the days (default 0)"); }},
-    {"--drives", "N", [] { return std::string("number of hard drives (default 0)"); }},
+    {"drives", "N", [] { return std::string("number of hard drives (default 0)"); }},
 }};
 
 } // namespace
 
 void EstimateOptions::declare(CLI::App& parser) {
-    for (std::size_t i = 0; i < kCount; ++i) {
-        m_options[i] = parser.add_option(kOptions[i].name, m_texts[i], kOptions[i].help())
-                           ->type_name(kOptions[i].type);
+    for (const OptionRow& row : kOptions) {
+        m_texts.declare(parser, row.key, row.type, row.help());
     }
 }
 
 Parsed<EstimateRequest> EstimateOptions::read() const {
+    return readEstimate(m_texts);
+}
+
+bool isEstimateKey(std::string_view key) {
+    for (const OptionRow& row : kOptions) {
+        if (key == row.key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Parsed<EstimateRequest> readEstimate(const FieldTexts& texts) {
     EstimateRequest request;
     Selections& s = request.selections;
     TypedValues& t = request.typed;
     std::string error;
     const auto read = [&](Slot slot, auto parse, auto& to) {
-        if (!error.empty() || m_options[slot] == nullptr || m_options[slot]->count() == 0) {
+        if (!error.empty()) {
             return;
         }
-        const auto parsed = parse(m_texts[slot]);
+        const std::string_view key = kOptions[slot].key;
+        const auto text = texts.text(key);
+        if (!text) {
+            return;
+        }
+        const auto parsed = parse(*text);
         if (!parsed.value) {
-            error = std::string(kOptions[slot].name) + ": " + parsed.error;
+            error = texts.name(key) + ": " + parsed.error;
             return;
         }
         to = *parsed.value;
@@ -124,13 +143,17 @@ Parsed<EstimateRequest> EstimateOptions::read() const {
         kFrameRate, [&](std::string_view text) { return parseFrameRate(text, s.standard); },
         s.frameRate);
     read(kCameras, parseCameras, s.cameras);
-    read(kStorage, parseStorage, s.storage);
+    std::optional<std::int32_t> storageGb;
+    read(kStorage, parseStorageSize, storageGb);
     read(kCustomKbps, parseReal, t.customKbps);
     read(kDays, parseInt32, t.days);
     read(kHours, parseReal, t.hours);
     read(kDrives, parseInt32, t.drives);
     if (!error.empty()) {
         return Parsed<EstimateRequest>::fail(std::move(error));
+    }
+    if (storageGb) {
+        selectStorage(s, *storageGb);
     }
     s.customRate = t.customKbps.has_value();
     return Parsed<EstimateRequest>::ok(request);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/field_texts.h"
 
 #include <array>
 #include <string>
@@ -28,8 +29,15 @@ public:
     Parsed<EstimateRequest> read() const;
 
 private:
-    std::array<std::string, kCount> m_texts;
-    std::array<CLI::Option*, kCount> m_options{};
+    OptionTexts m_texts;
 };
+
+/// The estimate that the texts describe, by the keys "mode", "resolution", "standard",
+/// "frameRate", "cameras", "storage", "customKbps", "days", "hours" and "drives"; the first text
+/// that does not read is refused, led by its name.
+Parsed<EstimateRequest> readEstimate(const FieldTexts& texts);
+
+/// True for the keys that readEstimate reads.
+bool isEstimateKey(std::string_view key);
 
 } // namespace ombrix::cli

@@ -26,6 +26,7 @@ targets=(
   "number_input 1"
   "plan_reader 2"
   "command_line 2"
+  "batch 2"
 )
 
 mode=${1:-}

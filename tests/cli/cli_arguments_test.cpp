@@ -236,6 +236,29 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(typed.days || typed.hours || typed.drives ||
                                      typed.customKbps || typed.mode);
                     }},
+        // A size the storage list holds selects its entry however it is written; any other is
+        // added after the list's last entry.
+        CommandCase{"storage_in_the_list_written_in_gb",
+                    {"--storage", "1000 GB"},
+                    [](const CommandLine& line) {
+                        const Selections& s = requestOf(line).selections;
+                        EXPECT_EQ(s.storage, 9);
+                        EXPECT_FALSE(s.addedStorageGb);
+                    }},
+        CommandCase{"storage_beyond_the_list",
+                    {"--storage", "3tb"},
+                    [](const CommandLine& line) {
+                        const Selections& s = requestOf(line).selections;
+                        EXPECT_EQ(s.storage, 13);
+                        EXPECT_EQ(s.addedStorageGb, 3000);
+                    }},
+        CommandCase{"storage_between_list_sizes",
+                    {"--storage", "700GB"},
+                    [](const CommandLine& line) {
+                        const Selections& s = requestOf(line).selections;
+                        EXPECT_EQ(s.storage, 13);
+                        EXPECT_EQ(s.addedStorageGb, 700);
+                    }},
         CommandCase{"every_value_set",
                     {"--mode",        "storage-option",
                      "--resolution",  "CIF",
@@ -339,7 +362,9 @@ TEST(CommandLineHelp, ListsTheCataloguesChoices) {
              "1/2, 1/4, 1/8 or 1/16 (default the first)\n",
              "  --cameras N                 number of recording cameras, 1 to 128 (default 16)\n",
              "  --storage SIZE              capacity of one drive: 80GB, 160GB, 250GB, 320GB, "
-             "400GB, 500GB, 600GB, 640GB, 750GB, 1TB, 1.2TB, 1.5TB or 2TB (default 500GB)\n",
+             "400GB, 500GB, 600GB, 640GB, 750GB, 1TB, 1.2TB, 1.5TB or 2TB, or any whole number of "
+             "GB "
+             "written with GB or TB (\"3TB\", \"750 GB\"; 1TB is 1000GB) (default 500GB)\n",
              "  --custom-kbps KBPS          use this customized per-camera bit rate in kb/s, 0 to "
              "32768, instead of the recommended one\n",
          }) {
@@ -384,9 +409,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown_standard", {"--standard", "SECAM"}, "--standard: 'SECAM' is not one of PAL or NTSC"},
         RefusalCase{"cameras_out_of_range", {"--cameras", "129"}, "--cameras: '129' is out of range (1 to 128)"},
         RefusalCase{"cameras_not_a_number", {"--cameras", "many"}, "--cameras: 'many' is not a whole number"},
-        RefusalCase{"unknown_storage", {"--storage", "3TB"},
-                    "--storage: '3TB' is not one of 80GB, 160GB, 250GB, 320GB, 400GB, 500GB, 600GB, "
-                    "640GB, 750GB, 1TB, 1.2TB, 1.5TB or 2TB"},
+        RefusalCase{"unknown_storage", {"--storage", "3XB"},
+                    "--storage: wants a drive size in whole GB, such as \"750GB\" or \"1.2TB\", found \"3XB\""},
+        RefusalCase{"storage_not_whole_gb", {"--storage", "1.2345TB"},
+                    "--storage: wants a whole number of GB (1 TB is 1000 GB), found \"1.2345TB\""},
         RefusalCase{"rates_with_an_estimate_option", {"rates", "--days", "1"}, "--days is not an option of rates"},
         RefusalCase{"estimate_option_before_rates", {"--days", "1", "rates"}, "--days is not an option of rates"},
         RefusalCase{"parsers_own_message_kept_on_one_line", {"--json=maybe"}, "Could not convert: --json = maybe"}),

@@ -91,6 +91,23 @@ TEST(ConsoleEstimate, ListSelectionsSetCamerasAndCapacity) {
                                 message("Storage Option: 1000G Number of Hard Drives: 94")});
 }
 
+TEST(ConsoleEstimate, SizeBeyondTheListComputesWithItsGb) {
+    EstimateRequest r;
+    r.selections.storage = 13;
+    r.selections.addedStorageGb = 3000;
+    r.typed.days = 30;
+    const auto out = runConsoleEstimate(r);
+    EXPECT_EQ(out.values.m_nStorageGb, 3000);
+    // 16 cameras at 900 MB/h for 720 h is 11643.75 GB: 3.88 drives of 3000 GB.
+    EXPECT_EQ(out.messages,
+              std::vector<ShownMessage>{message("Storage Option: 3000G Number of Hard Drives: 4")});
+    EXPECT_EQ(out.values.m_nDrives, 4);
+
+    // Without an added size, the position after the list names no entry, as in the window.
+    ConsoleForm form(Selections{});
+    EXPECT_EQ(form.itemData(FormList::Storage, 13), -1);
+}
+
 TEST(ConsoleEstimate, RateDisplayShowsTheSelectionsEvenWithTheCustomizedRate) {
     // The estimate does not refresh the display while the customized rate is on, so what it
     // shows must come from the selection events that came before.

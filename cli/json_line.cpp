@@ -1,0 +1,288 @@
+#include "cli/json_line.h"
+
+#include "core/plan_text.h"
+
+#include <nlohmann/detail/conversions/to_chars.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace ombrix::cli {
+namespace {
+
+using namespace std::string_view_literals;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+struct Scanner {
+    std::string_view text;
+    std::size_t at = 0;
+
+    void skipBlanks() {
+        while (at < text.size() && isBlank(text[at])) {
+            ++at;
+        }
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (at < text.size() && text[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    }
+    // A string of printable ASCII without escapes.
+    bool plainString(std::string_view& out) {
+        skipBlanks();
+        if (at >= text.size() || text[at] != '"') {
+            return false;
+        }
+        const std::size_t start = ++at;
+        while (at < text.size()) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte == '"') {
+                out = text.substr(start, at - start);
+                ++at;
+                return true;
+            }
+            if (byte == '\\' || byte < 0x20 || byte >= 0x80) {
+                return false;
+            }
+            ++at;
+        }
+        return false;
+    }
+    // A number by the JSON grammar; a whole one of at most 18 digits as it is written (-0 as
+    // 0, the value the library reads), any other in the shortest form of its double.
+    bool number(std::string& out) {
+        skipBlanks();
+        const std::size_t start = at;
+        const auto digits = [&] {
+            const std::size_t from = at;
+            while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+                ++at;
+            }
+            return at - from;
+        };
+        if (at < text.size() && text[at] == '-') {
+            ++at;
+        }
+        const std::size_t intStart = at;
+        const std::size_t intDigits = digits();
+        if (intDigits == 0 || (intDigits > 1 && text[intStart] == '0')) {
+            return false;
+        }
+        bool whole = true;
+        if (at < text.size() && text[at] == '.') {
+            ++at;
+            whole = false;
+            if (digits() == 0) {
+                return false;
+            }
+        }
+        if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+            ++at;
+            whole = false;
+            if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+                ++at;
+            }
+            if (digits() == 0) {
+                return false;
+            }
+        }
+        const std::string_view token = text.substr(start, at - start);
+        if (whole) {
+            if (intDigits > 18) {
+                return false;
+            }
+            out.assign(token == "-0" ? std::string_view("0") : token);
+            return true;
+        }
+        double value = 0.0;
+        const auto read = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (read.ec != std::errc() || read.ptr != token.data() + token.size() ||
+            !std::isfinite(value)) {
+            return false;
+        }
+        out = plan_text::shortest(value);
+        return true;
+    }
+};
+
+void appendInt(std::int64_t value, std::string& out) {
+    std::array<char, 24> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+}
+
+} // namespace
+
+FlatMembers::Member& FlatMembers::add(std::string_view key) {
+    if (m_size == m_members.size()) {
+        m_members.emplace_back();
+    }
+    Member& member = m_members[m_size++];
+    member.key = key;
+    return member;
+}
+
+const FlatMembers::Member* FlatMembers::find(std::string_view key) const {
+    for (std::size_t i = 0; i < m_size; ++i) {
+        if (m_members[i].key == key) {
+            return &m_members[i];
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string_view> FlatMembers::text(std::string_view key) const {
+    if (const Member* member = find(key)) {
+        return std::string_view(member->text);
+    }
+    return std::nullopt;
+}
+
+bool scanFlatObject(std::string_view line, FlatMembers& out) {
+    out.clear();
+    Scanner s{line};
+    if (!s.take('{')) {
+        return false;
+    }
+    if (!s.take('}')) {
+        do {
+            std::string_view key;
+            if (!s.plainString(key) || !s.take(':')) {
+                return false;
+            }
+            if (out.find(key) != nullptr) {
+                return false;
+            }
+            auto& member = out.add(key);
+            s.skipBlanks();
+            member.isString = s.at < line.size() && line[s.at] == '"';
+            if (member.isString) {
+                std::string_view value;
+                if (!s.plainString(value)) {
+                    return false;
+                }
+                member.text.assign(value);
+            } else if (!s.number(member.text)) {
+                return false;
+            }
+        } while (s.take(','));
+        if (!s.take('}')) {
+            return false;
+        }
+    }
+    s.skipBlanks();
+    return s.at == line.size();
+}
+
+void appendJsonString(std::string_view text, std::string& out) {
+    constexpr std::string_view hex = "0123456789abcdef";
+    out += '"';
+    // Most texts need no escape: they go in one piece.
+    const auto plain = [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    };
+    std::size_t run = 0;
+    while (run < text.size() && plain(text[run])) {
+        ++run;
+    }
+    out.append(text.substr(0, run));
+    for (const char c : text.substr(run)) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                out += "\\u00";
+                out += hex[static_cast<unsigned char>(c) >> 4U];
+                out += hex[static_cast<unsigned char>(c) & 0xfU];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+void appendJsonDouble(double value, std::string& out) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    // A whole number below 1e15 is written in full with ".0", as the library writes it; its
+    // digits need no shortest-form search.
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) {
+        if (std::signbit(value)) {
+            out += '-';
+        }
+        appendInt(static_cast<std::int64_t>(std::fabs(value)), out);
+        out += ".0";
+        return;
+    }
+    std::array<char, 64> buffer{};
+    const char* end =
+        nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+}
+
+void appendEstimateJson(const EstimateOutcome& outcome, std::string& out) {
+    out += "{\"messages\":["sv;
+    bool first = true;
+    for (const ShownMessage& m : outcome.messages) {
+        out += first ? "{\"kind\":" : ",{\"kind\":";
+        first = false;
+        out += m.kind == ShownMessage::Kind::Warning ? "\"warning\""sv : "\"message\""sv;
+        out += ",\"caption\":"sv;
+        appendJsonString(m.caption, out);
+        out += ",\"text\":"sv;
+        appendJsonString(m.text, out);
+        out += '}';
+    }
+    const FormValues& v = outcome.values;
+    out += "],\"values\":{\"storageGb\":"sv;
+    appendInt(v.m_nStorageGb, out);
+    out += ",\"cameras\":"sv;
+    appendInt(v.m_nCameras, out);
+    out += ",\"workingRate\":"sv;
+    appendJsonDouble(v.m_dRate, out);
+    out += ",\"bitRateText\":"sv;
+    appendJsonString(v.m_strBitRate, out);
+    out += ",\"hours\":"sv;
+    appendJsonDouble(v.m_dHours, out);
+    out += ",\"days\":"sv;
+    appendInt(v.m_nDays, out);
+    out += ",\"customKbps\":"sv;
+    appendJsonDouble(v.m_dCustomKbps, out);
+    out += ",\"mode\":"sv;
+    appendInt(v.m_nMode, out);
+    out += ",\"drives\":"sv;
+    appendInt(v.m_nDrives, out);
+    out += "}}\n"sv;
+}
+
+} // namespace ombrix::cli

@@ -1,0 +1,209 @@
+#include "cli/planning_commands.h"
+
+#include "cli/planning_options.h"
+#include "cli/planning_report.h"
+
+#include "core/explain.h"
+#include "core/plan_file.h"
+#include "core/plan_json.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace ombrix::cli {
+namespace {
+
+constexpr std::string_view kExplainHelp =
+    "Print the arithmetic as a table of steps, each value as it reads back to the same double";
+constexpr std::string_view kExplainWithJson = "--explain prints text; leave out --json";
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        char c = text[text.size() - suffix.size() + i];
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+        if (c != suffix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A plan is JSON when its name ends in .json, CSV when it ends in .csv, and otherwise JSON when
+// its first character that is not blank opens an object.
+bool isJsonPlan(std::string_view path, std::string_view text) {
+    if (endsWith(path, ".json")) {
+        return true;
+    }
+    if (endsWith(path, ".csv")) {
+        return false;
+    }
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    // A byte order mark may lead either kind of file.
+    const std::string_view bom = "\xEF\xBB\xBF";
+    if (text.starts_with(bom)) {
+        return isJsonPlan(path, text.substr(bom.size()));
+    }
+    return first != std::string_view::npos && text[first] == '{';
+}
+
+} // namespace
+
+Parsed<std::string> readWholeFile(const std::string& path) {
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return Parsed<std::string>::fail(std::string(std::strerror(errno)));
+    }
+    std::string text;
+    std::array<char, 64 * 1024> buffer{};
+    std::string reason;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = std::strerror(errno);
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    if (!standardInput) {
+        ::close(fd);
+    }
+    if (!reason.empty()) {
+        return Parsed<std::string>::fail(std::move(reason));
+    }
+    return Parsed<std::string>::ok(std::move(text));
+}
+
+std::unique_ptr<Command> FitCommand::make(CLI::App& parser) {
+    auto command = std::make_unique<FitCommand>();
+    declareFitOptions(command->m_texts, parser);
+    parser.add_flag("--explain", command->m_explain, std::string(kExplainHelp));
+    return command;
+}
+
+std::string FitCommand::read() {
+    auto question = readFit(m_texts);
+    if (!question.value) {
+        return question.error;
+    }
+    m_question = *question.value;
+    return {};
+}
+
+std::string FitCommand::check(const CommonOptions& common) const {
+    return common.json && m_explain ? std::string(kExplainWithJson) : std::string();
+}
+
+void FitCommand::run(const CommonOptions& common, Output& out) const {
+    const FitAnswer answer = solveFit(m_question);
+    if (common.json) {
+        out.write(fitJson(m_question, answer).dump() + "\n");
+        return;
+    }
+    out.write(fitText(m_question, answer));
+    if (m_explain) {
+        out.write("\n" + explainText(explainFit(m_question)));
+    }
+}
+
+std::unique_ptr<Command> CompareCommand::make(CLI::App& parser) {
+    auto command = std::make_unique<CompareCommand>();
+    declareCompareOptions(command->m_texts, parser);
+    return command;
+}
+
+std::string CompareCommand::read() {
+    auto question = readCompare(m_texts);
+    if (!question.value) {
+        return question.error;
+    }
+    m_question = *question.value;
+    return {};
+}
+
+void CompareCommand::run(const CommonOptions& common, Output& out) const {
+    const auto rows = compareDriveSizes(m_question);
+    out.write(common.json ? compareJson(rows).dump() + "\n" : compareText(rows));
+}
+
+std::unique_ptr<Command> PlanCommand::make(CLI::App& parser) {
+    auto command = std::make_unique<PlanCommand>();
+    parser
+        .add_option("file", command->m_file,
+                    "the plan: a JSON plan, or a CSV file of camera groups with a header row "
+                    "whose site settings come from the options; - reads standard input")
+        ->type_name("FILE");
+    declareSiteOptions(command->m_texts, parser);
+    parser.add_flag("--explain", command->m_explain, std::string(kExplainHelp));
+    return command;
+}
+
+std::string PlanCommand::read() {
+    if (m_file.empty()) {
+        return "plan wants a plan file, or - for standard input";
+    }
+    const auto text = readWholeFile(m_file);
+    const std::string shown = m_file == "-" ? std::string("<stdin>") : m_file;
+    if (!text.value) {
+        m_faultInInput = true;
+        return "cannot read " + shown + ": " + text.error;
+    }
+    if (isJsonPlan(m_file, *text.value)) {
+        std::string flag;
+        if (anySiteText(m_texts, &flag)) {
+            return flag + " goes with a CSV plan only; a JSON plan gives its site itself";
+        }
+        auto plan = readPlanJson(*text.value, shown);
+        if (!plan.value) {
+            m_faultInInput = true;
+            return plan.error;
+        }
+        m_plan = std::move(*plan.value);
+        return {};
+    }
+    auto groups = readCsvGroups(*text.value, shown);
+    if (!groups.value) {
+        m_faultInInput = true;
+        return groups.error;
+    }
+    auto plan = readSite(m_texts, std::move(*groups.value));
+    if (!plan.value) {
+        return plan.error;
+    }
+    m_plan = std::move(*plan.value);
+    return {};
+}
+
+std::string PlanCommand::check(const CommonOptions& common) const {
+    return common.json && m_explain ? std::string(kExplainWithJson) : std::string();
+}
+
+void PlanCommand::run(const CommonOptions& common, Output& out) const {
+    const PlanAnswer answer = planSite(m_plan);
+    if (common.json) {
+        out.write(planJson(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                  "\n");
+        return;
+    }
+    out.write(planText(answer));
+    if (m_explain) {
+        out.write("\n" + explainText(explainPlan(m_plan)));
+    }
+}
+
+} // namespace ombrix::cli

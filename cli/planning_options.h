@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/field_texts.h"
+
+#include "core/planning.h"
+#include "core/site_plan.h"
+
+#include <string>
+#include <string_view>
+
+namespace ombrix::cli {
+
+/// The keys of a fit question: the selections ("resolution", "standard", "frameRate",
+/// "cameras", "customKbps"), "storage", "drives", "days" and "hours".
+bool isFitKey(std::string_view key);
+/// The keys of a compare question: those of a fit without "storage" and "drives".
+bool isCompareKey(std::string_view key);
+/// The site keys of a CSV plan: "storage", "raid", "arraySize", "spares", "days", "hours" and
+/// "drives".
+bool isSiteKey(std::string_view key);
+
+/// Declares the options of a fit, a compare or a CSV plan's site on a parser.
+void declareFitOptions(OptionTexts& texts, CLI::App& parser);
+void declareCompareOptions(OptionTexts& texts, CLI::App& parser);
+void declareSiteOptions(OptionTexts& texts, CLI::App& parser);
+
+/// A fit question that the texts describe and checkFit accepts, or the first reason one does
+/// not read, led by the name of its value. Left out: the window's first selections, 16 cameras,
+/// 500GB, 1 drive, 0 days and 0 hours.
+Parsed<FitQuestion> readFit(const FieldTexts& texts);
+/// A compare question, as readFit reads one, that checkCompare accepts.
+Parsed<CompareQuestion> readCompare(const FieldTexts& texts);
+/// The site of a CSV plan with these groups, which checkPlan accepts: the storage and the days
+/// and hours, or the drives, are wanted; no RAID, arrays of 8 and no spares when left out.
+Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups);
+/// True when any site key has a text.
+bool anySiteText(const FieldTexts& texts, std::string* firstName = nullptr);
+
+} // namespace ombrix::cli

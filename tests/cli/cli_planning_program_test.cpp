@@ -1,0 +1,338 @@
+// The planning commands and the batch of the real program: what a user sees on standard output
+// and standard error, and the exit status.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// A file of its own under /tmp with the text, removed when the test is done with it.
+class TempFile {
+public:
+    explicit TempFile(const std::string& text, const std::string& suffix = "") {
+        std::string pattern = "/tmp/ombrix-plan-XXXXXX" + suffix;
+        const int fd = mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+        m_path = pattern;
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() { std::remove(m_path.c_str()); }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+/// Runs the program with the input on standard input, its output going to a file, or to
+/// /dev/full when full is set.
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
+                      bool full = false) {
+    const TempFile in(input);
+    const TempFile out("");
+    const TempFile err("");
+    std::vector<std::string> argv0{OMBRIX_CALC_PATH};
+    argv0.insert(argv0.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argv0) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.path().c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     full ? "/dev/full" : out.path().c_str(), O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.path().c_str(), O_WRONLY, 0);
+    pid_t pid = 0;
+    ProgramRun run;
+    if (posix_spawn(&pid, OMBRIX_CALC_PATH, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readFile(out.path());
+    run.err = readFile(err.path());
+    return run;
+}
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+const std::string kGoodCsv = "name,cameras,resolution,standard,frameRate\n"
+                             "Lobby,12,4CIF,PAL,25\n";
+
+// A plan file with a fault, or options that do not go with it: refused with exit 2, one line
+// on standard error naming the file, the line (and column for JSON), the field and what it
+// wants, and nothing on standard output.
+struct PlanFault {
+    const char* name;
+    std::string text;   ///< the plan file
+    const char* suffix; ///< its name's ending
+    std::vector<std::string> options;
+    std::string error; ///< standard error with FILE for the file's path
+};
+
+class PlanFileFault : public ::testing::TestWithParam<PlanFault> {};
+
+TEST_P(PlanFileFault, IsRefusedWithOneLineAndNothingComputed) {
+    const auto& c = GetParam();
+    const TempFile file(c.text, c.suffix);
+    std::vector<std::string> args{"plan", file.path()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProgramRun run = runProgram(args);
+    std::string error = c.error;
+    if (const auto at = error.find("FILE"); at != std::string::npos) {
+        error.replace(at, 4, file.path());
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, error);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
+    PlanFault{"json_group_cameras_out_of_range",
+              "{\"storage\": \"4TB\", \"days\": 30,\n \"groups\": [\n  {\"name\": \"Lobby\", \"cameras\": 0, "
+              "\"resolution\": \"4CIF\", \"standard\": \"PAL\", \"frameRate\": \"25\"}]}\n",
+              ".json", {},
+              "ombrix-calc: FILE:3:32: groups[0].cameras: wants a whole number from 1 to 100000, found 0\n"},
+    PlanFault{"json_unknown_field", "{\"storage\": \"4TB\", \"dayz\": 30}", ".json", {},
+              "ombrix-calc: FILE:1:20: dayz: unknown field; wants one of storage, raid, arraySize, "
+              "spares, days, hours, drives, groups\n"},
+    PlanFault{"json_site_option_refused", "{}", ".json", {"--raid", "raid5"},
+              "ombrix-calc: --raid goes with a CSV plan only; a JSON plan gives its site itself "
+              "(see --help)\n"},
+    PlanFault{"csv_row_with_a_bad_frame_rate", kGoodCsv + "Gate,2,CIF,NTSC,25\n", ".csv",
+              {"--storage", "2TB", "--days", "1"},
+              "ombrix-calc: FILE:3: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, "
+              "18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25\"\n"},
+    PlanFault{"csv_without_a_storage_option", kGoodCsv, ".csv", {"--days", "1"},
+              "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such as "
+              "\"750GB\" or \"1.2TB\" (see --help)\n"},
+    PlanFault{"csv_with_days_and_drives", kGoodCsv, ".csv",
+              {"--storage", "2TB", "--days", "1", "--drives", "4"},
+              "ombrix-calc: --drives: wants either days and hours, or drives, found both (see --help)\n"},
+    PlanFault{"csv_raid6_array_too_small", kGoodCsv, ".csv",
+              {"--storage", "2TB", "--days", "1", "--raid", "raid6", "--array-size", "3"},
+              "ombrix-calc: --array-size: wants a whole number of 4 or more for raid6, found 3 (see --help)\n"},
+    PlanFault{"csv_unknown_raid", kGoodCsv, ".csv", {"--storage", "2TB", "--days", "1", "--raid", "raid4"},
+              "ombrix-calc: --raid: wants none, raid1, raid5, raid6 or raid10, found \"raid4\" (see --help)\n"},
+    PlanFault{"csv_spares_beyond_the_drives", kGoodCsv, ".csv",
+              {"--storage", "2TB", "--drives", "2", "--spares", "3"},
+              "ombrix-calc: --spares: wants at most the 2 drives installed, found 3 (see --help)\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(PlanCommand, MissingFileIsNamed) {
+    const ProgramRun run = runProgram({"plan", "/nonexistent/site.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "ombrix-calc: cannot read /nonexistent/site.json: No such file or directory\n");
+}
+
+TEST(PlanCommand, ReadsStandardInputAndNamesIt) {
+    const ProgramRun bad = runProgram({"plan", "-"}, "{\"storage\": 4}");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "ombrix-calc: <stdin>:1:13: storage: wants a drive size in whole GB, such "
+                       "as \"750GB\" or \"1.2TB\", found 4\n");
+
+    // 12 cameras at 2 Mb/s (900 MB/h) for 30 days: 8732.8125 GB, 3 data drives of 4 TB, and
+    // RAID 6 in arrays of 8 adds 2 * ceil(3 / 6) = 2, with one spare: 6.
+    const ProgramRun good = runProgram(
+        {"plan", "-", "--storage", "4TB", "--raid", "raid6", "--spares", "1", "--days", "30"},
+        kGoodCsv);
+    ASSERT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nSpare drives: 1\nDrives: 6\n"),
+              std::string::npos)
+        << good.out;
+}
+
+TEST(PlanCommand, InstalledDrivesGiveTheTime) {
+    // 12 cameras write 12.128906249999998 GB an hour; 4 drives of 2 TB, one of them a spare,
+    // under RAID 5 in arrays of 3: data d + ceil(d / 2) + 1 <= 4 gives d = 2, 4000 GB, which hold
+    // trunc(4000 / 12.128906249999998) = 329 hours: 13 days 17 hours.
+    const ProgramRun run =
+        runProgram({"plan", "-", "--storage", "2TB", "--raid", "raid5", "--array-size", "3",
+                    "--spares", "1", "--drives", "4", "--json"},
+                   kGoodCsv);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"days\":13,\"hours\":17.0,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"dataDrives\":2,\"parityDrives\":1,\"drives\":4}}\n"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST(FitCommand, WorkedExampleAndItsExplanation) {
+    // 16 cameras of 900 MB/h for 30 days write 11643.75 GB; each camera adds 727.734375 GB, so
+    // 8 drives of 8 TB (64000 GB) hold 87 cameras.
+    const ProgramRun run =
+        runProgram({"fit", "--storage", "8TB", "--drives", "8", "--days", "30", "--explain"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\nMost cameras that fit: 87\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nStep "), std::string::npos) << run.out;
+}
+
+// Usage errors of fit and compare: exit 2, one line, no corrections.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* error;
+};
+
+class PlanningUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(PlanningUsage, ExitsTwoWithOneLine) {
+    const auto& c = GetParam();
+    const ProgramRun run = runProgram(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.error);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PlanningUsage, ::testing::Values(
+    UsageCase{"fit_without_a_time", {"fit"},
+              "ombrix-calc: --days: wants days and hours that make a recording time above 0, found 0 "
+              "days and 0 hours (see --help)\n"},
+    UsageCase{"fit_hours_not_corrected", {"fit", "--days", "1", "--hours", "24"},
+              "ombrix-calc: --hours: wants a number from 0 up to but not including 24, found 24 (see --help)\n"},
+    UsageCase{"fit_no_drives", {"fit", "--days", "1", "--drives", "0"},
+              "ombrix-calc: --drives: wants a whole number of 1 or more, found 0 (see --help)\n"},
+    UsageCase{"fit_kbps_beyond_the_range", {"fit", "--days", "1", "--custom-kbps", "32768.5"},
+              "ombrix-calc: --custom-kbps: wants a number from 0 to 32768, found 32768.5 (see --help)\n"},
+    UsageCase{"fit_storage_not_whole_gb", {"fit", "--days", "1", "--storage", "0.5GB"},
+              "ombrix-calc: --storage: wants a whole number of GB (1 TB is 1000 GB), found \"0.5GB\" (see --help)\n"},
+    UsageCase{"compare_takes_no_storage", {"compare", "--storage", "2TB"},
+              "ombrix-calc: --storage is not an option of compare (see --help)\n"},
+    UsageCase{"compare_days_beyond_the_range", {"compare", "--days", "36501"},
+              "ombrix-calc: --days: wants a whole number from 0 to 36500, found 36501 (see --help)\n"},
+    UsageCase{"explain_with_json", {"fit", "--days", "1", "--explain", "--json"},
+              "ombrix-calc: --explain prints text; leave out --json (see --help)\n"},
+    UsageCase{"explain_of_compare", {"compare", "--explain"},
+              "ombrix-calc: --explain is not an option of compare (see --help)\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
+    const std::string input =
+        "{\"command\":\"estimate\",\"days\":30}\n"
+        "{\"command\":\"estimate\",\"dayz\":30}\n"
+        "not json\n"
+        "\n"
+        "{\"command\":\"fit\",\"storage\":\"8TB\",\"drives\":8,\"days\":30,\"frameRate\":false}\r\n"
+        "{\"command\":\"estimate\",\"mode\":\"storage-option\",\"drives\":4}\r\n"
+        "{\"command\":\"compare\",\"days\":30,\"storage\":\"2TB\"}\n"
+        "{\"command\":\"estimate\",\n"
+        "{\"command\":\"plan\",\"plan\":{\"storage\":\"4TB\",\"days\":1,\"groups\":[]}}\n"
+        "{ \"days\" : 30 , \"command\" : \"estimate\" }";
+    const ProgramRun run = runProgram({"batch"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: 7 of 10 lines were not answered\n");
+    const std::string estimate30 =
+        "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\",\"text\":"
+        "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
+        "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 Mb/s\",\"hours\":0.0,\"days\":30,"
+        "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n";
+    EXPECT_EQ(run.out,
+              estimate30 +
+                  "{\"error\":\"\\\"dayz\\\": unknown key for estimate\"}\n"
+                  "{\"error\":\"not JSON: parse error at line 1, column 2: syntax error while "
+                  "parsing value - invalid literal; last read: 'no'\"}\n"
+                  "{\"error\":\"not JSON: parse error at line 1, column 1: syntax error while "
+                  "parsing value - unexpected end of input; expected '[', '{', or a literal\"}\n"
+                  "{\"error\":\"frameRate: wants a number or a text, found false\"}\n"
+                  "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\","
+                  "\"text\":\"RecordTime: 5 Day(s) 3 Hour(s)\"}],\"values\":{\"storageGb\":500,"
+                  "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 Mb/s\",\"hours\":3.0,"
+                  "\"days\":5,\"customKbps\":2048.0,\"mode\":1,\"drives\":4}}\n"
+                  "{\"error\":\"\\\"storage\\\": unknown key for compare\"}\n"
+                  "{\"error\":\"not JSON: parse error at line 1, column 23: syntax error while "
+                  "parsing object key - unexpected end of input; expected string literal\"}\n"
+                  "{\"error\":\"plan: groups: wants at least one camera group, found none\"}\n" +
+                  estimate30);
+}
+
+TEST(Batch, AllAnsweredExitsZero) {
+    const ProgramRun run = runProgram({"batch"}, "{\"command\":\"estimate\",\"days\":30}\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("Number of Hard Drives: 24"), std::string::npos);
+}
+
+TEST(Batch, TooLongLineIsAnErrorAndTheNextIsAnswered) {
+    const std::string input = "{\"command\":\"estimate\",\"cameras\":\"" +
+                              std::string(1024 * 1024, '1') + "\"}\n" +
+                              "{\"command\":\"estimate\",\"days\":30}\n";
+    const ProgramRun run = runProgram({"batch"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(firstLine(run.out), "{\"error\":\"the line is longer than 1048576 bytes\"}");
+    EXPECT_NE(run.out.find("Number of Hard Drives: 24"), std::string::npos);
+    EXPECT_EQ(run.err, "ombrix-calc: 1 of 2 lines were not answered\n");
+}
+
+// A result that cannot be written fails the run, whatever the command computed.
+TEST(PlanningOutput, FullDiskFailsEveryCommand) {
+    const TempFile plan(kGoodCsv, ".csv");
+    const std::vector<std::vector<std::string>> runs{
+        {"fit", "--days", "30"},
+        {"compare", "--days", "30", "--json"},
+        {"plan", plan.path(), "--storage", "2TB", "--days", "30"},
+        {"batch"},
+    };
+    for (const auto& args : runs) {
+        const ProgramRun run = runProgram(args, "{\"command\":\"estimate\"}\n", true);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.err, "ombrix-calc: cannot write the result: No space left on device\n")
+            << args[0];
+    }
+}
+
+TEST(PlanningHelp, ListsTheCommandsAndTheirOptions) {
+    const ProgramRun top = runProgram({"--help"});
+    for (const char* word : {"\n  fit ", "\n  compare ", "\n  plan ", "\n  batch "}) {
+        EXPECT_NE(top.out.find(word), std::string::npos) << word << top.out;
+    }
+    const ProgramRun fit = runProgram({"fit", "--help"});
+    for (const char* option : {"--storage", "--drives", "--days", "--hours", "--custom-kbps",
+                               "--frame-rate", "--explain"}) {
+        EXPECT_NE(fit.out.find(option), std::string::npos) << option << fit.out;
+    }
+    const ProgramRun plan = runProgram({"plan", "--help"});
+    for (const char* option : {"--raid", "--array-size", "--spares", "FILE"}) {
+        EXPECT_NE(plan.out.find(option), std::string::npos) << option << plan.out;
+    }
+}
+
+} // namespace
