@@ -1,5 +1,6 @@
 #include "core/plan_file.h"
 #include "form/planner/bar_chart.h"
+#include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/site_planner_dlg.h"
 #include "form/record_calculator_dlg.h"
@@ -29,6 +30,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -120,6 +123,9 @@ private slots:
     void failedWriteKeepsThePlan();
     void unsavedChangesPrompt_data();
     void unsavedChangesPrompt();
+
+    void figuresMatchTheCompanion_data();
+    void figuresMatchTheCompanion();
 
     void exportsCsv();
     void exportsPdf();
@@ -633,6 +639,90 @@ void SitePlannerTest::unsavedChangesPrompt() {
         QVERIFY(!m_planner->isVisible());
         QVERIFY(m_boxes->boxes().empty());
     }
+}
+
+void SitePlannerTest::figuresMatchTheCompanion_data() {
+    QTest::addColumn<QByteArray>("plan");
+    QTest::newRow("RAID 6 for a time") << QByteArray(R"({"storage": "4TB", "raid": "raid6",
+        "arraySize": 8, "spares": 1, "days": 60, "hours": 0, "groups": [
+        {"name": "Lobby", "cameras": 12, "resolution": "4CIF", "standard": "PAL",
+         "frameRate": "25 FPS"},
+        {"name": "Corridors", "cameras": 20, "resolution": "2CIF", "standard": "PAL",
+         "frameRate": "12 FPS"},
+        {"name": "Parking", "cameras": 16, "resolution": "DCIF", "standard": "PAL",
+         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})");
+    QTest::newRow("RAID 5 on installed drives") << QByteArray(R"({"storage": "2TB",
+        "raid": "raid5", "arraySize": 5, "spares": 2, "drives": 20, "groups": [
+        {"name": "Gate", "cameras": 4, "resolution": "CIF", "standard": "NTSC",
+         "frameRate": "30 FPS", "hoursPerDay": 18.5, "activityPercent": 60},
+        {"name": "Yard", "cameras": 37, "resolution": "4CIF", "standard": "NTSC",
+         "frameRate": "1/2 FPS"}]})");
+    QTest::newRow("RAID 10, a size of no list") << QByteArray(R"({"storage": "3.84TB",
+        "raid": "raid10", "spares": 0, "days": 13, "hours": 12.5, "groups": [
+        {"name": "Till", "cameras": 3, "resolution": "QCIF", "standard": "PAL",
+         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})");
+    QTest::newRow("RAID 1 on 3 drives") << QByteArray(R"({"storage": "750GB", "raid": "raid1",
+        "drives": 3, "groups": [
+        {"name": "Door", "cameras": 1, "resolution": "2CIF", "standard": "PAL",
+         "frameRate": "6 FPS"}]})");
+    QTest::newRow("no RAID, a very large group") << QByteArray(R"({"storage": "24TB",
+        "days": 365, "hours": 0, "groups": [
+        {"name": "City", "cameras": 100000, "resolution": "DCIF", "standard": "NTSC",
+         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})");
+}
+
+// The window's figures, as it shows them, against the companion's JSON answer for the same file.
+void SitePlannerTest::figuresMatchTheCompanion() {
+    QFETCH(QByteArray, plan);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(plan);
+    file.close();
+
+    QProcess companion;
+    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM),
+                    {QStringLiteral("plan"), path, QStringLiteral("--json")});
+    QVERIFY(companion.waitForFinished(30000));
+    QCOMPARE(companion.exitCode(), 0);
+    const auto answer =
+        nlohmann::json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
+
+    openPlanner(SitePlan{});
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    const auto text = [](const nlohmann::json& number) {
+        return number.is_number_integer() ? QString::number(number.get<std::int64_t>())
+                                          : numberText(number.get<double>());
+    };
+    auto* groups = findControl<QTableWidget>(*m_planner, "groupResults");
+    QCOMPARE(groups->rowCount(), static_cast<int>(answer.at("groups").size()));
+    int row = 0;
+    for (const auto& group : answer.at("groups")) {
+        QCOMPARE(groups->item(row, 0)->text(),
+                 QString::fromStdString(group.at("name").get<std::string>()));
+        const char* columns[] = {"mbps", "gbPerHour", "gbPerDay", "volumeGb"};
+        for (int column = 1; column <= 4; ++column) {
+            QCOMPARE(groups->item(row, column)->text(), text(group.at(columns[column - 1])));
+        }
+        ++row;
+    }
+    for (const char* total : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives"}) {
+        QCOMPARE(labelText(*m_planner, total), text(answer.at(total)));
+    }
+    QCOMPARE(labelText(*m_planner, "spareDrives"), text(answer.at("spares")));
+    const int installed = nlohmann::json::parse(plan.toStdString()).value("drives", 0);
+    QString drives = text(answer.at("drives"));
+    QString period =
+        QStringLiteral("%1 days %2 hours")
+            .arg(text(answer.at("days")), numberText(answer.at("hours").get<double>()));
+    if (installed > 0) {
+        drives += QStringLiteral(" of %1 installed").arg(installed);
+        period += QStringLiteral(" held");
+    }
+    QCOMPARE(labelText(*m_planner, "drives"), drives);
+    QCOMPARE(labelText(*m_planner, "period"), period);
 }
 
 void SitePlannerTest::exportsCsv() {
