@@ -82,15 +82,21 @@ QWidget* PlanDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 }
 
 void PlanDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    // The text is selected, so the key that opened the editor, or what is typed next, replaces it.
     const QVariant value = index.data(Qt::EditRole);
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
         box->setCurrentIndex(value.toInt());
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->setValue(value.toInt());
+        spin->selectAll();
     } else if (auto* real = qobject_cast<QDoubleSpinBox*>(editor)) {
         real->setValue(value.toDouble());
+        real->selectAll();
+        // What the editor shows may be rounded; left as shown, it keeps the exact value.
+        real->setProperty("shownValue", real->value());
     } else if (auto* field = qobject_cast<QLineEdit*>(editor)) {
         field->setText(value.toString());
+        field->selectAll();
     }
 }
 
@@ -104,7 +110,9 @@ void PlanDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         model->setData(index, spin->value());
     } else if (auto* real = qobject_cast<QDoubleSpinBox*>(editor)) {
         real->interpretText();
-        model->setData(index, real->value());
+        if (real->value() != real->property("shownValue").toDouble()) {
+            model->setData(index, real->value());
+        }
     } else if (auto* field = qobject_cast<QLineEdit*>(editor)) {
         model->setData(index, field->text());
     }

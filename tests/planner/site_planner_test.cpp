@@ -112,6 +112,7 @@ private slots:
     void firstGroupTakesTheCustomizedRate();
 
     void editsCellsByKeys();
+    void typesASiteWithTheKeyboardAlone();
     void refusedEditsSayWhy();
     void resultsFollowTheSettings();
     void installedDrivesGiveTheTimeHeld();
@@ -334,6 +335,57 @@ void SitePlannerTest::editsCellsByKeys() {
     editCell(2, GroupColumn::Activity, QStringLiteral("40"));
     QCOMPARE(m_planner->model()->rows()[2].activityPercent, 40.0);
     QVERIFY(labelText(*m_planner, "status").isEmpty());
+}
+
+// Arrow keys move between cells, typing starts an edit that replaces the cell, Enter takes it;
+// Insert adds a group, and Tab leaves the table for the site settings.
+void SitePlannerTest::typesASiteWithTheKeyboardAlone() {
+    SitePlan one;
+    one.storageGb = 1000;
+    one.target = RecordingPeriod{30, 0.0};
+    one.groups = {CameraGroup{"Group 1", 16, 0, 0, FrameRatePosition{0}, 24.0, 100.0}};
+    openPlanner(one);
+    QTableView* view = table();
+    view->setFocus(Qt::TabFocusReason);
+    // Each key goes where the focus is, as the user's keys do: the first opens the editor.
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != view);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() == view);
+    };
+    type(QStringLiteral("Entrance"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("25"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("C")); // the first label that begins with C: 2CIF does not, CIF does
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("N"));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("512"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("12.5"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("50"));
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(m_planner->model()->rowCount(), 2);
+    QTest::keyClick(view, Qt::Key_Home);
+    type(QStringLiteral("Back door"));
+
+    const std::vector<CameraGroup> expected = {
+        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+    };
+    QVERIFY(m_planner->model()->groups() == expected);
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != view);
+    QVERIFY(m_planner->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(m_planner->answer().has_value());
 }
 
 void SitePlannerTest::refusedEditsSayWhy() {
