@@ -4,7 +4,9 @@
 #include "core/estimate.h"
 #include "core/plan_text.h"
 
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPalette>
 
 #include <cmath>
 
@@ -162,6 +164,9 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
         if (static_cast<GroupColumn>(column) == GroupColumn::CustomKbps && text.isEmpty()) {
             text = QStringLiteral("recommended");
         }
+        if (static_cast<GroupColumn>(column) == GroupColumn::FrameRate && row.customKbps) {
+            text += QStringLiteral(", not in force");
+        }
         return QStringLiteral("%1 of group %2: %3")
             .arg(columnName(column))
             .arg(index.row() + 1)
@@ -170,6 +175,12 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleDescriptionRole:
     case Qt::ToolTipRole:
         return columnWants(column);
+    case Qt::ForegroundRole:
+        // The frame rate is kept but not used while a customized rate is set.
+        if (static_cast<GroupColumn>(column) == GroupColumn::FrameRate && row.customKbps) {
+            return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        }
+        return {};
     case Qt::TextAlignmentRole:
         return column == static_cast<int>(GroupColumn::Name) ? QVariant()
                                                              : QVariant(Qt::AlignCenter);

@@ -856,9 +856,13 @@ void SitePlannerTest::accessibleNames() {
         int column;
         const char* name;
     } named[] = {
-        {0, 0, "Name of group 1: Lobby"},        {0, 1, "Cameras of group 1: 12"},
-        {1, 4, "Frame Rate of group 2: 12 FPS"}, {0, 5, "Custom kb/s of group 1: recommended"},
-        {2, 5, "Custom kb/s of group 3: 1200"},  {2, 7, "Activity % of group 3: 35"},
+        {0, 0, "Name of group 1: Lobby"},
+        {0, 1, "Cameras of group 1: 12"},
+        {1, 4, "Frame Rate of group 2: 12 FPS"},
+        {0, 5, "Custom kb/s of group 1: recommended"},
+        {2, 5, "Custom kb/s of group 3: 1200"},
+        {2, 4, "Frame Rate of group 3: 25 FPS, not in force"},
+        {2, 7, "Activity % of group 3: 35"},
     };
     for (const auto& n : named) {
         QAccessibleInterface* cell = cells->cellAt(n.row, n.column);
