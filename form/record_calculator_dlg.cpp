@@ -9,6 +9,7 @@
 #include "form/dialog/document_opener.h"
 #include "form/dialog/list_control.h"
 #include "form/dialog/message_box.h"
+#include "form/planner/site_planner_dlg.h"
 #include "form/resource_ids.h"
 #include "form/templates.h"
 #include "form/user_guide.h"
@@ -233,10 +234,18 @@ void CRecordCalculatorDlg::appendWindowMenuEntries() {
     }
     auto* separator = new QAction(this);
     separator->setSeparator(true);
+    // The planner's key works anywhere in the window, as the menu shows it beside the entry.
+    auto* planner = new QAction(QString::fromLatin1(kSitePlannerMenuText), this);
+    planner->setData(IDM_SITE_PLANNER);
+    planner->setShortcut(QKeySequence(kSitePlannerKey));
+    planner->setShortcutContext(Qt::WindowShortcut);
+    addAction(planner);
+    connect(planner, &QAction::triggered, this,
+            [this] { emit windowMenuCommand(IDM_SITE_PLANNER); });
     auto* about = new QAction(text, this);
     about->setData(IDM_ABOUTBOX);
     connect(about, &QAction::triggered, this, [this] { emit windowMenuCommand(IDM_ABOUTBOX); });
-    m_windowMenuActions = {separator, about};
+    m_windowMenuActions = {separator, planner, about};
 }
 
 void CRecordCalculatorDlg::showWindowMenu(QPoint globalPos) {
@@ -281,6 +290,9 @@ void CRecordCalculatorDlg::onSystemCommand(std::uint32_t command, QPoint /*curso
     switch (command & 0xFFF0u) {
     case IDM_ABOUTBOX:
         emit aboutBoxRequested();
+        return;
+    case IDM_SITE_PLANNER:
+        onSitePlanner();
         return;
     case SC_CLOSE:
         // The close event rejects the dialog, exactly as "Exit" does.
@@ -517,6 +529,18 @@ void CRecordCalculatorDlg::onUserGuideClicked() {
 
 void CRecordCalculatorDlg::onHelp() {
     onUserGuideClicked();
+}
+
+void CRecordCalculatorDlg::onSitePlanner() {
+    // Read from the held values and the lists' selections only: nothing of the window changes.
+    CalculatorState state;
+    state.values = m_values;
+    state.resolution = selectedIndex(FormList::Resolution);
+    state.standard = selectedIndex(FormList::Standard);
+    state.frameRate = selectedIndex(FormList::FrameRate);
+    state.customRate = isChecked(FormCheck::CustomRate);
+    SitePlannerDlg planner(planFromCalculator(state), this);
+    static_cast<void>(planner.exec());
 }
 
 void CRecordCalculatorDlg::onOK() {

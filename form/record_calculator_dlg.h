@@ -54,9 +54,10 @@ public:
     /// Who opens the user guide; not owned. nullptr brings back the desktop's own service.
     void setDocumentOpener(DocumentOpener* opener);
 
-    /// The entries for the window's own menu: a separator, then "About Ombrix Record
-    /// Calculator..." with the command IDM_ABOUTBOX as its data. Choosing one emits
-    /// windowMenuCommand, which goes on to onSystemCommand.
+    /// The entries for the window's own menu: a separator, "Site Planner..." with the command
+    /// IDM_SITE_PLANNER and its key F2, then "About Ombrix Record Calculator..." with the command
+    /// IDM_ABOUTBOX as its data. Choosing one emits windowMenuCommand, which goes on to
+    /// onSystemCommand.
     const QList<QAction*>& windowMenuActions() const { return m_windowMenuActions; }
 
     /// Opens the window's own menu (windowMenuActions) at a global position and returns when it
@@ -64,9 +65,10 @@ public:
     void showWindowMenu(QPoint globalPos);
 
     /// A window command: the four low bits are cleared first. IDM_ABOUTBOX asks for the About box
-    /// (aboutBoxRequested); SC_CLOSE closes the window as "Exit" does, SC_MINIMIZE and
-    /// SC_RESTORE minimize and restore it, SC_KEYMENU opens the window's menu; any other value
-    /// does nothing. The cursor position is not used.
+    /// (aboutBoxRequested); IDM_SITE_PLANNER opens the site planner, modal over this window;
+    /// SC_CLOSE closes the window as "Exit" does, SC_MINIMIZE and SC_RESTORE minimize and restore
+    /// it, SC_KEYMENU opens the window's menu; any other value does nothing. The cursor position is
+    /// not used.
     void onSystemCommand(std::uint32_t command, QPoint cursor = {});
 
     /// The icon offered while the minimized window is dragged. The window managers of this
@@ -113,6 +115,9 @@ protected:
     void onUserGuideClicked();
     /// The help command (F1): the user guide, as the "User Guide" button opens it.
     void onHelp();
+    /// The site planner, modal over the window, its first group from the window's held values
+    /// and selections; the window's fields and values are left as they are.
+    void onSitePlanner();
     void onOK();
     void onCancel();
 

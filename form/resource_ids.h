@@ -10,6 +10,8 @@ inline constexpr int IDCANCEL = 2;
 
 /// Command of the window-menu entry that opens the About box.
 inline constexpr std::uint32_t IDM_ABOUTBOX = 0x0010;
+/// Command of the window-menu entry that opens the site planner.
+inline constexpr std::uint32_t IDM_SITE_PLANNER = 0x0020;
 
 inline constexpr int IDC_RESOLUTION = 1001;
 inline constexpr int IDC_FRAME_RATE = 1002;

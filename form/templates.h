@@ -17,6 +17,10 @@ extern const DialogTemplate kAboutBoxTemplate;
 inline constexpr auto kAboutBoxMenuText =
     join<FixedString{"About "}, version::kApplicationName, FixedString{"..."}>();
 
+/// The window-menu entry that opens the site planner, and its key.
+inline constexpr const char* kSitePlannerMenuText = "Site Planner...";
+inline constexpr auto kSitePlannerKey = Qt::Key_F2;
+
 /// Where the application icon is looked for among the program's Qt resources.
 inline constexpr const char* kApplicationIconPath = ":/icons/ombrix-record-calculator.png";
 

@@ -110,7 +110,7 @@ QStringList snapshot(const CRecordCalculatorDlg& dlg) {
 
 QAction* aboutEntry(QWidget* menu) {
     for (QAction* action : menu->actions()) {
-        if (!action->isSeparator()) {
+        if (action->data().toUInt() == IDM_ABOUTBOX) {
             return action;
         }
     }
@@ -334,7 +334,7 @@ void ShellTest::systemCommand_data() {
     QTest::newRow("About") << uint(0x0010) << 1 << false;
     QTest::newRow("About, low bits 3") << uint(0x0013) << 1 << false;
     QTest::newRow("About, all low bits") << uint(0x001F) << 1 << false;
-    QTest::newRow("the next command") << uint(0x0020) << 0 << false;
+    QTest::newRow("a command of no entry") << uint(0x0030) << 0 << false;
     QTest::newRow("zero") << uint(0x0000) << 0 << false;
     QTest::newRow("only the low 16 bits count") << uint(0xFFFF0010) << 1 << false;
     QTest::newRow("close") << uint(0xF060) << 0 << true;

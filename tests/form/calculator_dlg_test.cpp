@@ -682,12 +682,15 @@ void CalculatorDlgTest::userGuideSearchOrder() {
 
 void CalculatorDlgTest::windowMenuEntries() {
     const QList<QAction*>& actions = m_dlg->windowMenuActions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QVERIFY(actions[0]->isSeparator());
-    QCOMPARE(actions[1]->text(), QStringLiteral("About Ombrix Record Calculator..."));
-    QCOMPARE(actions[1]->data().toUInt(), IDM_ABOUTBOX);
+    QCOMPARE(actions[1]->text(), QStringLiteral("Site Planner..."));
+    QCOMPARE(actions[1]->data().toUInt(), IDM_SITE_PLANNER);
+    QCOMPARE(actions[1]->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(actions[2]->text(), QStringLiteral("About Ombrix Record Calculator..."));
+    QCOMPARE(actions[2]->data().toUInt(), IDM_ABOUTBOX);
     QSignalSpy spy(m_dlg.get(), &CRecordCalculatorDlg::windowMenuCommand);
-    actions[1]->trigger();
+    actions[2]->trigger();
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toUInt(), IDM_ABOUTBOX);
 }

@@ -38,9 +38,10 @@ void MessageBoxRecorder::answerActiveBox() {
     if (whileShown) {
         whileShown(request);
     }
-    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    const QMessageBox::StandardButton which = answer ? answer(request) : QMessageBox::Ok;
+    QAbstractButton* ok = box->button(which);
     if (ok == nullptr) {
-        qFatal("a message box without an OK button: %s", qPrintable(request.text));
+        qFatal("a message box without the button to answer: %s", qPrintable(request.text));
     }
     QTest::mouseClick(ok, Qt::LeftButton);
     // A desktop's window manager gives the activation back to the owner when the box closes; the

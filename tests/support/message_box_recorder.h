@@ -2,6 +2,7 @@
 
 #include "form/dialog/message_box.h"
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 
@@ -22,9 +23,9 @@ struct MessageBoxRequest {
 
 namespace testing {
 
-/// While it lives, records every message box that comes up and answers it with its OK button from
-/// inside the box's own event loop, as a user does: the events that run while a real box is up run
-/// here too.
+/// While it lives, records every message box that comes up and answers it with its OK button (or
+/// the one `answer` picks) from inside the box's own event loop, as a user does: the events that
+/// run while a real box is up run here too.
 class MessageBoxRecorder final : public QObject {
 public:
     MessageBoxRecorder();
@@ -37,6 +38,8 @@ public:
 
     /// Runs while each box is up, before it is answered, e.g. to look at the window behind it.
     std::function<void(const MessageBoxRequest&)> whileShown;
+    /// The button that answers each box; OK when unset. A box without it ends the run.
+    std::function<QMessageBox::StandardButton(const MessageBoxRequest&)> answer;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,86 @@
+#include "core/site_fit.h"
+
+#include "core/drive_size.h"
+#include "core/estimate.h"
+
+#include <bit>
+#include <variant>
+
+namespace ombrix {
+namespace {
+
+// The raw capacity in TB, one rounding per operation.
+double rawTerabytes(std::int64_t drives, std::int32_t storageGb) {
+    return (static_cast<double>(drives) * static_cast<double>(storageGb)) / 1000.0;
+}
+
+double heldHoursOf(const PlanAnswer& answer) {
+    return recordingHours(RecordingPeriod{answer.days, answer.hours});
+}
+
+} // namespace
+
+std::vector<SiteSizeRow> compareSiteSizes(const SitePlan& plan) {
+    SitePlan sized = plan;
+    if (std::holds_alternative<InstalledDrives>(plan.target)) {
+        const PlanAnswer now = planSite(plan);
+        sized.target = RecordingPeriod{now.days, now.hours};
+    }
+    std::vector<SiteSizeRow> rows;
+    rows.reserve(ExtendedStorageSizes.size());
+    for (const StorageOption& size : ExtendedStorageSizes) {
+        sized.storageGb = size.capacityGb;
+        const PlanAnswer answer = planSite(sized);
+        rows.push_back({size, answer.dataDrives, answer.parityDrives, answer.drives,
+                        rawTerabytes(answer.drives, size.capacityGb)});
+    }
+    return rows;
+}
+
+GroupFit fitGroup(const SitePlan& plan, std::size_t group) {
+    GroupFit fit;
+    const PlanAnswer now = planSite(plan);
+    const bool installed = std::holds_alternative<InstalledDrives>(plan.target);
+    fit.drives = installed ? std::get<InstalledDrives>(plan.target).count : now.drives;
+    fit.heldHours = installed ? heldHoursOf(now) : 0.0;
+
+    SitePlan trial = plan;
+    CameraGroup& changed = trial.groups[group];
+    const auto fits = [&] {
+        const PlanAnswer answer = planSite(trial);
+        return installed ? heldHoursOf(answer) >= fit.heldHours : answer.drives <= fit.drives;
+    };
+
+    // More cameras never need fewer drives nor hold longer, so the counts that fit are a prefix
+    // of 1..100000; a binary search finds its end.
+    std::int32_t low = 0; // fits, or 0 for none
+    std::int32_t high = kGroupCamerasMax + 1;
+    while (high - low > 1) {
+        const std::int32_t middle = low + (high - low) / 2;
+        changed.cameras = middle;
+        if (fits()) {
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    fit.maxCameras = low;
+    changed.cameras = plan.groups[group].cameras;
+
+    // The positive doubles order as their bit patterns do; the rates that fit are a prefix.
+    std::uint64_t lowBits = 0; // 0.0: fits, or none fits
+    std::uint64_t highBits = std::bit_cast<std::uint64_t>(kCustomKbpsMax) + 1;
+    while (highBits - lowBits > 1) {
+        const std::uint64_t middle = lowBits + (highBits - lowBits) / 2;
+        changed.rate = CustomKbps{std::bit_cast<double>(middle)};
+        if (fits()) {
+            lowBits = middle;
+        } else {
+            highBits = middle;
+        }
+    }
+    fit.maxCustomKbps = std::bit_cast<double>(lowBits);
+    return fit;
+}
+
+} // namespace ombrix

@@ -1,0 +1,921 @@
+#include "core/plan_file.h"
+#include "form/planner/bar_chart.h"
+#include "form/planner/plan_export.h"
+#include "form/planner/plan_table_model.h"
+#include "form/planner/site_planner_dlg.h"
+#include "form/record_calculator_dlg.h"
+#include "form/resource_ids.h"
+#include "tests/support/calculator_window_fixture.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_script.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+using namespace ombrix;
+using namespace ombrix::testing;
+
+namespace {
+
+// The worked example of the user guide.
+SitePlan examplePlan() {
+    QFile file(QStringLiteral(OMBRIX_EXAMPLE_PLAN));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read the example plan");
+    }
+    const QByteArray text = file.readAll();
+    const auto plan = readPlanJson(text.toStdString(), "mixed-site.json");
+    if (!plan) {
+        qFatal("%s", plan.error.c_str());
+    }
+    return *plan.value;
+}
+
+SitePlan readPlanFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const auto plan = readPlanJson(file.readAll().toStdString(), "plan.json");
+    return plan ? *plan.value : SitePlan{};
+}
+
+// Answers each file question with the next name of its list, and remembers what was asked.
+class ScriptedChooser final : public PlanFileChooser {
+public:
+    QString choose(QWidget* /*owner*/, PlanFileKind kind, const QString& /*suggested*/) override {
+        asked.push_back(kind);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QStringList answers;
+    std::vector<PlanFileKind> asked;
+};
+
+// Everything the calculator shows and holds, to compare before and after.
+QStringList snapshot(const CRecordCalculatorDlg& dlg) {
+    QStringList all;
+    for (const QWidget* w : dlg.findChildren<QWidget*>()) {
+        QString state = w->objectName() + (w->isEnabled() ? " on" : " off");
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            state += " text=" + edit->text();
+        } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
+            state += QStringLiteral(" at=%1 of %2").arg(list->currentIndex()).arg(list->count());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            state += button->isChecked() ? " checked" : " unchecked";
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            state += " text=" + label->text();
+        }
+        all << state;
+    }
+    all << QStringLiteral("values ") + describeValues(dlg.values());
+    return all;
+}
+
+QString labelText(const QWidget& window, const char* name) {
+    return findControl<QLabel>(window, name)->text();
+}
+
+} // namespace
+
+class SitePlannerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensFromTheCalculator_data();
+    void opensFromTheCalculator();
+    void firstGroupTakesTheCustomizedRate();
+
+    void editsCellsByKeys();
+    void typesASiteWithTheKeyboardAlone();
+    void refusedEditsSayWhy();
+    void resultsFollowTheSettings();
+    void installedDrivesGiveTheTimeHeld();
+    void whatFitsForTheSelectedGroup();
+    void addDuplicateRemoveByKeysAndButtons();
+
+    void fileRoundTrip();
+    void unreadableFileKeepsThePlan();
+    void failedWriteKeepsThePlan();
+    void unsavedChangesPrompt_data();
+    void unsavedChangesPrompt();
+
+    void figuresMatchTheCompanion_data();
+    void figuresMatchTheCompanion();
+
+    void exportsCsv();
+    void exportsPdf();
+    void accessibleNames();
+
+private:
+    void openPlanner(const SitePlan& plan);
+    void editCell(int row, GroupColumn column, const QString& text);
+    QTableView* table() const { return findControl<QTableView>(*m_planner, "groupTable"); }
+
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+    std::unique_ptr<SitePlannerDlg> m_planner;
+    ScriptedChooser m_chooser;
+};
+
+void SitePlannerTest::init() {
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+    m_chooser = ScriptedChooser();
+}
+
+void SitePlannerTest::cleanup() {
+    if (m_planner) {
+        // Nothing is asked when the test window goes.
+        m_planner->setWindowModified(false);
+    }
+    m_planner.reset();
+    m_boxes.reset();
+}
+
+void SitePlannerTest::openPlanner(const SitePlan& plan) {
+    m_planner = std::make_unique<SitePlannerDlg>(plan);
+    m_planner->setFileChooser(&m_chooser);
+    m_planner->show();
+    QVERIFY(activate(*m_planner));
+}
+
+// Moves to the cell, opens its editor with F2, replaces its text and presses Enter.
+void SitePlannerTest::editCell(int row, GroupColumn column, const QString& text) {
+    QTableView* view = table();
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(m_planner->model()->index(row, static_cast<int>(column)));
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor != nullptr && editor != view);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the editor's value from its event loop, once the key is handled.
+    QTRY_VERIFY(QApplication::focusWidget() == view);
+}
+
+void SitePlannerTest::opensFromTheCalculator_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F2") << "key";
+    QTest::newRow("window menu") << "menu";
+    QTest::newRow("window command") << "command";
+}
+
+void SitePlannerTest::opensFromTheCalculator() {
+    QFETCH(QString, how);
+    CRecordCalculatorDlg calculator;
+    calculator.show();
+    QVERIFY(activate(calculator));
+    // 2CIF, NTSC, 18 FPS, 20 cameras; 600GB picked in the storage mode; then 30 days and 6.5
+    // hours in the recording-time mode, held by OK.
+    const struct {
+        const char* list;
+        int downs;
+    } picks[] = {
+        {"IDC_RESOLUTION", 2}, {"IDC_STANDARD", 1}, {"IDC_FRAME_RATE", 3}, {"IDC_CAMERAS", 4}};
+    const auto pick = [&](const char* name, int downs) {
+        auto* list = findControl<QComboBox>(calculator, name);
+        list->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < downs; ++i) {
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+    };
+    for (const auto& p : picks) {
+        pick(p.list, p.downs);
+    }
+    QTest::keyClick(calculator.windowHandle(), Qt::Key_S, Qt::AltModifier);
+    pick("IDC_STORAGE", 1);
+    QTest::keyClick(calculator.windowHandle(), Qt::Key_R, Qt::AltModifier);
+    for (const auto& [field, text] : {std::pair{"IDC_DAYS", "30"}, std::pair{"IDC_HOURS", "6.5"}}) {
+        auto* edit = findControl<QLineEdit>(calculator, field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(edit, QString::fromLatin1(text));
+    }
+    QTest::mouseClick(findControl<QPushButton>(calculator, "IDOK"), Qt::LeftButton);
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    m_boxes->clear();
+    findControl<QWidget>(calculator, "IDC_DAYS")->setFocus(Qt::TabFocusReason);
+    const QStringList before = snapshot(calculator);
+
+    std::optional<SitePlan> seen;
+    ModalScript script;
+    if (how == "menu") {
+        script.then([&](QWidget* up) {
+            auto* menu = qobject_cast<QMenu*>(up);
+            QVERIFY(menu != nullptr);
+            QAction* entry = menu->actions().value(1);
+            QCOMPARE(entry->text(), QStringLiteral("Site Planner..."));
+            // The entry comes above the About entry, its key beside it.
+            QCOMPARE(menu->actions().value(2)->data().toUInt(), IDM_ABOUTBOX);
+            QCOMPARE(entry->shortcut().toString(), QStringLiteral("F2"));
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+    script.then([&](QWidget* up) {
+        auto* planner = qobject_cast<SitePlannerDlg*>(up);
+        QVERIFY(planner != nullptr);
+        QVERIFY(planner->isModal());
+        QCOMPARE(planner->parentWidget(), &calculator);
+        seen = planner->plan();
+        QTest::keyClick(planner, Qt::Key_Escape);
+    });
+    if (how == "key") {
+        QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
+    } else if (how == "menu") {
+        QTest::keyClick(calculator.windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        calculator.onSystemCommand(IDM_SITE_PLANNER);
+    }
+    QTRY_COMPARE(script.pendingSteps(), 0);
+    QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(seen.has_value());
+
+    CameraGroup first;
+    first.name = "Group 1";
+    first.cameras = 20;
+    first.resolution = 2;
+    first.standard = 1;
+    first.rate = FrameRatePosition{3};
+    QCOMPARE(seen->groups.size(), std::size_t{1});
+    QVERIFY(seen->groups[0] == first);
+    QCOMPARE(seen->storageGb, 600);
+    QVERIFY(seen->target ==
+            (std::variant<RecordingPeriod, InstalledDrives>(RecordingPeriod{30, 6.5})));
+    QCOMPARE(snapshot(calculator), before);
+    QVERIFY(m_boxes->boxes().empty());
+}
+
+void SitePlannerTest::firstGroupTakesTheCustomizedRate() {
+    CRecordCalculatorDlg calculator;
+    calculator.show();
+    QVERIFY(activate(calculator));
+    QTest::mouseClick(findControl<QCheckBox>(calculator, "IDC_CUSTOM_RATE"), Qt::LeftButton);
+    auto* kbps = findControl<QLineEdit>(calculator, "IDC_CUSTOM_KBPS");
+    kbps->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kbps, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(kbps, QStringLiteral("1500"));
+    auto* days = findControl<QLineEdit>(calculator, "IDC_DAYS");
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(days, QStringLiteral("7"));
+    QTest::mouseClick(findControl<QPushButton>(calculator, "IDOK"), Qt::LeftButton);
+    m_boxes->clear();
+
+    std::optional<SitePlan> seen;
+    ModalScript script;
+    script.then([&](QWidget* up) {
+        auto* planner = qobject_cast<SitePlannerDlg*>(up);
+        QVERIFY(planner != nullptr);
+        seen = planner->plan();
+        QTest::keyClick(planner, Qt::Key_Escape);
+    });
+    QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
+    QTRY_COMPARE(script.pendingSteps(), 0);
+    QVERIFY(seen.has_value());
+    QVERIFY(seen->groups[0].rate ==
+            (std::variant<FrameRatePosition, CustomKbps>(CustomKbps{1500.0})));
+    QCOMPARE(seen->groups[0].cameras, 16);
+    QCOMPARE(seen->storageGb, 500);
+    QVERIFY(seen->target ==
+            (std::variant<RecordingPeriod, InstalledDrives>(RecordingPeriod{7, 0.0})));
+}
+
+void SitePlannerTest::editsCellsByKeys() {
+    openPlanner(examplePlan());
+    editCell(0, GroupColumn::Cameras, QStringLiteral("25"));
+    QCOMPARE(m_planner->model()->rows()[0].cameras, 25);
+    QVERIFY(m_planner->isWindowModified());
+
+    // A list editor: F2 opens it, Down picks the next entry, Enter takes it.
+    QTableView* view = table();
+    view->setCurrentIndex(m_planner->model()->index(1, static_cast<int>(GroupColumn::Resolution)));
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* list = QApplication::focusWidget();
+    QVERIFY(qobject_cast<QComboBox*>(list) != nullptr);
+    QCOMPARE(list->accessibleName(), QStringLiteral("Resolution of group 2"));
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::focusWidget() == view);
+    QCOMPARE(m_planner->model()->rows()[1].resolution, 3);
+
+    // Clearing the customized rate brings back the recommended one; typing one sets it.
+    editCell(2, GroupColumn::CustomKbps, QString());
+    QVERIFY(!m_planner->model()->rows()[2].customKbps.has_value());
+    editCell(1, GroupColumn::CustomKbps, QStringLiteral("640.5"));
+    QCOMPARE(m_planner->model()->rows()[1].customKbps.value_or(0.0), 640.5);
+    editCell(2, GroupColumn::Name, QStringLiteral("Car park"));
+    QCOMPARE(m_planner->model()->rows()[2].name, std::string("Car park"));
+    editCell(2, GroupColumn::Activity, QStringLiteral("40"));
+    QCOMPARE(m_planner->model()->rows()[2].activityPercent, 40.0);
+    QVERIFY(labelText(*m_planner, "status").isEmpty());
+}
+
+// Arrow keys move between cells, typing starts an edit that replaces the cell, Enter takes it;
+// Insert adds a group, and Tab leaves the table for the site settings.
+void SitePlannerTest::typesASiteWithTheKeyboardAlone() {
+    SitePlan one;
+    one.storageGb = 1000;
+    one.target = RecordingPeriod{30, 0.0};
+    one.groups = {CameraGroup{"Group 1", 16, 0, 0, FrameRatePosition{0}, 24.0, 100.0}};
+    openPlanner(one);
+    QTableView* view = table();
+    view->setFocus(Qt::TabFocusReason);
+    // Each key goes where the focus is, as the user's keys do: the first opens the editor.
+    const auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor != view);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QApplication::focusWidget() == view);
+    };
+    type(QStringLiteral("Entrance"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("25"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("C")); // the first label that begins with C: 2CIF does not, CIF does
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("N"));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("512"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("12.5"));
+    QTest::keyClick(view, Qt::Key_Right);
+    type(QStringLiteral("50"));
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(m_planner->model()->rowCount(), 2);
+    QTest::keyClick(view, Qt::Key_Home);
+    type(QStringLiteral("Back door"));
+
+    const std::vector<CameraGroup> expected = {
+        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+    };
+    QVERIFY(m_planner->model()->groups() == expected);
+
+    QTest::keyClick(view, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != view);
+    QVERIFY(m_planner->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(m_planner->answer().has_value());
+}
+
+void SitePlannerTest::refusedEditsSayWhy() {
+    openPlanner(examplePlan());
+    const struct {
+        GroupColumn column;
+        QString text;
+        QString reason;
+    } cases[] = {
+        {GroupColumn::HoursPerDay, QStringLiteral("0"),
+         QStringLiteral("hoursPerDay: wants a number above 0 and at most 24, found 0")},
+        {GroupColumn::Activity, QStringLiteral("0"),
+         QStringLiteral("activityPercent: wants a number above 0 and at most 100, found 0")},
+        {GroupColumn::CustomKbps, QStringLiteral("40000"),
+         QStringLiteral("customKbps: wants a number above 0 and at most 32768, found 40000")},
+        {GroupColumn::CustomKbps, QStringLiteral("fast"),
+         QStringLiteral("customKbps: wants a number above 0 and at most 32768, found \"fast\"")},
+    };
+    const std::vector<GroupRow> before = m_planner->model()->rows();
+    for (const auto& c : cases) {
+        editCell(0, c.column, c.text);
+        QCOMPARE(labelText(*m_planner, "status"), c.reason);
+        QCOMPARE(findControl<QLabel>(*m_planner, "status")->accessibleDescription(), c.reason);
+        QVERIFY(m_planner->model()->rows() == before);
+    }
+    QVERIFY(!m_planner->isWindowModified());
+
+    // A drive size that does not read stops the results and says what it wants.
+    auto* size = findControl<QComboBox>(*m_planner, "driveSize");
+    size->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("1.5GB"));
+    QVERIFY(!m_planner->answer().has_value());
+    QVERIFY(labelText(*m_planner, "status").startsWith(QStringLiteral("storage: ")));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+
+    // So does a RAID 5 array of 2 drives.
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("4TB"));
+    auto* raid = findControl<QComboBox>(*m_planner, "raid");
+    raid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(raid, Qt::Key_Up);
+    auto* array = findControl<QSpinBox>(*m_planner, "arraySize");
+    array->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(array, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(array, QStringLiteral("2"));
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("arraySize: wants a whole number of 3 or more for raid5, found 2"));
+}
+
+// Expected figures from tests/plan/plan_model.py.
+void SitePlannerTest::resultsFollowTheSettings() {
+    openPlanner(examplePlan());
+    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("55.25"));
+    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("482.5030517578124"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.183105468743"));
+    QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("8"));
+    QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
+    QCOMPARE(labelText(*m_planner, "spareDrives"), QStringLiteral("1"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("13"));
+
+    editCell(0, GroupColumn::Cameras, QStringLiteral("25"));
+    auto* size = findControl<QComboBox>(*m_planner, "driveSize");
+    size->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("2 tb"));
+    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("81.25"));
+    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("797.8546142578124"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47871.27685546874"));
+    QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("24"));
+    QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("8"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("33"));
+
+    auto* groups = findControl<QTableWidget>(*m_planner, "groupResults");
+    const QStringList lobby = {"Lobby", "50", "25.268554687499996", "606.4453124999999",
+                               "36386.71874999999"};
+    for (int column = 0; column < lobby.size(); ++column) {
+        QCOMPARE(groups->item(0, column)->text(), lobby[column]);
+    }
+    auto* compare = findControl<QTableWidget>(*m_planner, "comparison");
+    QCOMPARE(compare->rowCount(), 25);
+    // The comparison holds the old size list's 80GB first and 24TB last, with RAID 6 and a spare.
+    QCOMPARE(compare->item(0, 0)->text(), QStringLiteral("80GB"));
+    QCOMPARE(compare->item(24, 0)->text(), QStringLiteral("24TB"));
+
+    const auto& bars = findControl<BarChartWidget>(*m_planner, "chart")->bars();
+    QCOMPARE(bars.size(), std::size_t{3});
+    QCOMPARE(bars[0].label, QStringLiteral("Lobby"));
+    QCOMPARE(bars[0].value, 606.4453124999999);
+    QCOMPARE(bars[2].valueText, QStringLiteral("39.7979736328125"));
+}
+
+void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
+    openPlanner(examplePlan());
+    QTest::keyClick(m_planner->windowHandle(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(findControl<QRadioButton>(*m_planner, "drivesTarget")->isChecked());
+    auto* installed = findControl<QSpinBox>(*m_planner, "drivesInstalled");
+    QVERIFY(installed->isEnabled());
+    QVERIFY(!findControl<QSpinBox>(*m_planner, "days")->isEnabled());
+    installed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("12"));
+    QCOMPARE(labelText(*m_planner, "period"), QStringLiteral("58 days 0 hours held"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.177001953118"));
+    QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
+    QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12 of 12 installed"));
+}
+
+void SitePlannerTest::whatFitsForTheSelectedGroup() {
+    openPlanner(examplePlan());
+    auto* fits = findControl<QLabel>(*m_planner, "whatFits");
+    QVERIFY(fits->text().contains(QStringLiteral("\"Lobby\" within the 13 drives needed now")));
+    QVERIFY(fits->text().contains(QStringLiteral("up to 14 cameras")));
+    QVERIFY(fits->text().contains(QStringLiteral("up to 2405.618178565039 kb/s")));
+
+    // Moving to another row answers for that group.
+    QTableView* view = table();
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(m_planner->selectedGroup(), 2);
+    QCOMPARE(m_planner->fit()->maxCameras, 36);
+    QCOMPARE(m_planner->fit()->maxCustomKbps, 2732.649336707312);
+    QVERIFY(fits->text().contains(QStringLiteral("up to 36 cameras")));
+
+    QTest::keyClick(m_planner->windowHandle(), Qt::Key_I, Qt::AltModifier);
+    QTRY_VERIFY(findControl<QRadioButton>(*m_planner, "drivesTarget")->isChecked());
+    auto* installed = findControl<QSpinBox>(*m_planner, "drivesInstalled");
+    installed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("12"));
+    view->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(m_planner->fit()->maxCameras, 20);
+    QCOMPARE(m_planner->fit()->maxCustomKbps, 641.0788383585988);
+    QVERIFY(fits->text().contains(QStringLiteral("still holding at least 1392 hours")));
+}
+
+void SitePlannerTest::addDuplicateRemoveByKeysAndButtons() {
+    openPlanner(examplePlan());
+    PlanTableModel* model = m_planner->model();
+    QTableView* view = table();
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->rows()[1].name, std::string("Group 4"));
+    QCOMPARE(model->rows()[1].cameras, 12);
+    QCOMPARE(m_planner->selectedGroup(), 1);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 5);
+    QCOMPARE(model->rows()[2].name, std::string("Group 4 copy"));
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(model->rows()[2].name, std::string("Corridors"));
+    QCOMPARE(m_planner->selectedGroup(), 2);
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->rows()[1].name, std::string("Corridors"));
+    QCOMPARE(m_planner->answer()->groups.size(), std::size_t{3});
+
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "duplicateGroup"), Qt::LeftButton);
+    QCOMPARE(model->rows()[2].name, std::string("Corridors copy"));
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
+    QCOMPARE(model->rowCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(findControl<QPushButton>(*m_planner, "removeGroup"), Qt::LeftButton);
+    }
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("groups: wants at least one camera group, found none"));
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(m_planner->answer().has_value());
+}
+
+void SitePlannerTest::fileRoundTrip() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lobby-and-parking.json"));
+    openPlanner(examplePlan());
+    editCell(2, GroupColumn::HoursPerDay, QStringLiteral("10.5"));
+    QCOMPARE(m_planner->windowTitle(), QStringLiteral("Untitled[*] - Site Planner"));
+    const SitePlan edited = m_planner->plan();
+
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_chooser.asked == std::vector<PlanFileKind>{PlanFileKind::SavePlan});
+    QVERIFY(!m_planner->isWindowModified());
+    QCOMPARE(m_planner->windowTitle(), QStringLiteral("lobby-and-parking.json[*] - Site Planner"));
+    QVERIFY(readPlanFile(path) == edited);
+
+    // A change, then Open: the prompt is answered with Discard and the file comes back.
+    editCell(0, GroupColumn::Cameras, QStringLiteral("3"));
+    QVERIFY(m_planner->isWindowModified());
+    m_boxes->answer = [](const MessageBoxRequest&) { return QMessageBox::Discard; };
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("The plan has unsaved changes. Save them?"));
+    QVERIFY(m_planner->plan() == edited);
+    QVERIFY(!m_planner->isWindowModified());
+    QCOMPARE(m_planner->windowTitle(), QStringLiteral("lobby-and-parking.json[*] - Site Planner"));
+}
+
+void SitePlannerTest::unreadableFileKeepsThePlan() {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("bad.json"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"storage\": \"4TB\", \"groups\": [{\"cameras\": 0}]}\n");
+    file.close();
+    openPlanner(examplePlan());
+    editCell(0, GroupColumn::Cameras, QStringLiteral("5"));
+    const SitePlan before = m_planner->plan();
+    const QString title = m_planner->windowTitle();
+
+    for (const QString& path : {bad, dir.filePath(QStringLiteral("missing.json"))}) {
+        m_boxes->clear();
+        QVERIFY(!m_planner->openFile(path));
+        QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+        QCOMPARE(m_boxes->boxes()[0].icon, MessageIcon::Warning);
+        QVERIFY(m_planner->plan() == before);
+        QVERIFY(m_planner->isWindowModified());
+        QCOMPARE(m_planner->windowTitle(), title);
+    }
+    QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot read ")));
+}
+
+void SitePlannerTest::failedWriteKeepsThePlan() {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("site.json"));
+    openPlanner(examplePlan());
+    QVERIFY(m_planner->saveFile(good));
+    const QByteArray saved = [&] {
+        QFile f(good);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    editCell(0, GroupColumn::Cameras, QStringLiteral("7"));
+    const SitePlan before = m_planner->plan();
+
+    // A directory that does not exist, and a folder where the file should be.
+    const QString missing = dir.filePath(QStringLiteral("no-such-folder/site.json"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.json")));
+    for (const QString& path : {missing, dir.filePath(QStringLiteral("taken.json"))}) {
+        m_boxes->clear();
+        m_chooser.answers = {path};
+        QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+        QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot write ") + path));
+        QVERIFY(m_planner->plan() == before);
+        QVERIFY(m_planner->isWindowModified());
+        QCOMPARE(m_planner->filePath(), QFileInfo(good).absoluteFilePath());
+    }
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), saved);
+}
+
+void SitePlannerTest::unsavedChangesPrompt_data() {
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << QList<int>{QMessageBox::Cancel} << false << false;
+    QTest::newRow("discard") << QList<int>{QMessageBox::Discard} << true << false;
+    QTest::newRow("save") << QList<int>{QMessageBox::Save} << true << true;
+    // A save that fails keeps the window open, with the plan and its mark.
+    QTest::newRow("save fails") << QList<int>{QMessageBox::Save, QMessageBox::Ok} << false << false;
+}
+
+void SitePlannerTest::unsavedChangesPrompt() {
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path =
+        dir.filePath(answers.size() > 1 ? QStringLiteral("none/x.json") : QStringLiteral("x.json"));
+    openPlanner(examplePlan());
+    editCell(1, GroupColumn::Cameras, QStringLiteral("21"));
+    const SitePlan edited = m_planner->plan();
+    m_chooser.answers = {path};
+    m_boxes->answer = [&](const MessageBoxRequest&) {
+        return static_cast<QMessageBox::StandardButton>(answers.takeFirst());
+    };
+    QTest::keyClick(m_planner.get(), Qt::Key_Escape);
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(m_boxes->boxes()[0].owner, m_planner.get());
+    QCOMPARE(m_planner->isVisible(), !closes);
+    QCOMPARE(QFile::exists(path), written);
+    if (written) {
+        QVERIFY(readPlanFile(path) == edited);
+    }
+    if (!closes) {
+        QVERIFY(m_planner->isWindowModified());
+        QVERIFY(m_planner->plan() == edited);
+    }
+    // Unchanged, it closes without asking.
+    if (!closes) {
+        m_planner->setWindowModified(false);
+        m_boxes->clear();
+        QTest::keyClick(m_planner.get(), Qt::Key_Escape);
+        QVERIFY(!m_planner->isVisible());
+        QVERIFY(m_boxes->boxes().empty());
+    }
+}
+
+void SitePlannerTest::figuresMatchTheCompanion_data() {
+    QTest::addColumn<QByteArray>("plan");
+    QTest::newRow("RAID 6 for a time") << QByteArray(R"({"storage": "4TB", "raid": "raid6",
+        "arraySize": 8, "spares": 1, "days": 60, "hours": 0, "groups": [
+        {"name": "Lobby", "cameras": 12, "resolution": "4CIF", "standard": "PAL",
+         "frameRate": "25 FPS"},
+        {"name": "Corridors", "cameras": 20, "resolution": "2CIF", "standard": "PAL",
+         "frameRate": "12 FPS"},
+        {"name": "Parking", "cameras": 16, "resolution": "DCIF", "standard": "PAL",
+         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})");
+    QTest::newRow("RAID 5 on installed drives") << QByteArray(R"({"storage": "2TB",
+        "raid": "raid5", "arraySize": 5, "spares": 2, "drives": 20, "groups": [
+        {"name": "Gate", "cameras": 4, "resolution": "CIF", "standard": "NTSC",
+         "frameRate": "30 FPS", "hoursPerDay": 18.5, "activityPercent": 60},
+        {"name": "Yard", "cameras": 37, "resolution": "4CIF", "standard": "NTSC",
+         "frameRate": "1/2 FPS"}]})");
+    QTest::newRow("RAID 10, a size of no list") << QByteArray(R"({"storage": "3.84TB",
+        "raid": "raid10", "spares": 0, "days": 13, "hours": 12.5, "groups": [
+        {"name": "Till", "cameras": 3, "resolution": "QCIF", "standard": "PAL",
+         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})");
+    QTest::newRow("RAID 1 on 3 drives") << QByteArray(R"({"storage": "750GB", "raid": "raid1",
+        "drives": 3, "groups": [
+        {"name": "Door", "cameras": 1, "resolution": "2CIF", "standard": "PAL",
+         "frameRate": "6 FPS"}]})");
+    QTest::newRow("no RAID, a very large group") << QByteArray(R"({"storage": "24TB",
+        "days": 365, "hours": 0, "groups": [
+        {"name": "City", "cameras": 100000, "resolution": "DCIF", "standard": "NTSC",
+         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})");
+}
+
+// The window's figures, as it shows them, against the companion's JSON answer for the same file.
+void SitePlannerTest::figuresMatchTheCompanion() {
+    QFETCH(QByteArray, plan);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(plan);
+    file.close();
+
+    QProcess companion;
+    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM),
+                    {QStringLiteral("plan"), path, QStringLiteral("--json")});
+    QVERIFY(companion.waitForFinished(30000));
+    QCOMPARE(companion.exitCode(), 0);
+    const auto answer =
+        nlohmann::json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
+
+    openPlanner(SitePlan{});
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    const auto text = [](const nlohmann::json& number) {
+        return number.is_number_integer() ? QString::number(number.get<std::int64_t>())
+                                          : numberText(number.get<double>());
+    };
+    auto* groups = findControl<QTableWidget>(*m_planner, "groupResults");
+    QCOMPARE(groups->rowCount(), static_cast<int>(answer.at("groups").size()));
+    int row = 0;
+    for (const auto& group : answer.at("groups")) {
+        QCOMPARE(groups->item(row, 0)->text(),
+                 QString::fromStdString(group.at("name").get<std::string>()));
+        const char* columns[] = {"mbps", "gbPerHour", "gbPerDay", "volumeGb"};
+        for (int column = 1; column <= 4; ++column) {
+            QCOMPARE(groups->item(row, column)->text(), text(group.at(columns[column - 1])));
+        }
+        ++row;
+    }
+    for (const char* total : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives"}) {
+        QCOMPARE(labelText(*m_planner, total), text(answer.at(total)));
+    }
+    QCOMPARE(labelText(*m_planner, "spareDrives"), text(answer.at("spares")));
+    const int installed = nlohmann::json::parse(plan.toStdString()).value("drives", 0);
+    QString drives = text(answer.at("drives"));
+    QString period =
+        QStringLiteral("%1 days %2 hours")
+            .arg(text(answer.at("days")), numberText(answer.at("hours").get<double>()));
+    if (installed > 0) {
+        drives += QStringLiteral(" of %1 installed").arg(installed);
+        period += QStringLiteral(" held");
+    }
+    QCOMPARE(labelText(*m_planner, "drives"), drives);
+    QCOMPARE(labelText(*m_planner, "period"), period);
+}
+
+void SitePlannerTest::exportsCsv() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.csv"));
+    openPlanner(examplePlan());
+    editCell(0, GroupColumn::Name, QStringLiteral("Lobby, \"main\""));
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_E, Qt::ControlModifier);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Figures from tests/plan/plan_model.py.
+    const QByteArray expected =
+        "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,mbps,"
+        "gbPerHour,gbPerDay,volumeGb\r\n"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,24,12.128906249999998,"
+        "291.09374999999994,17465.624999999996\r\n"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,12.5,6.317138671874999,151.61132812499997,"
+        "9096.679687499998\r\n"
+        "Parking,16,DCIF,PAL,,1200,12,35,18.75,9.4757080078125,39.7979736328125,"
+        "2387.87841796875\r\n"
+        "\r\n"
+        "setting,value\r\n"
+        "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
+        "totalMbps,55.25\r\ngbPerDay,482.5030517578124\r\nvolumeGb,28950.183105468743\r\n"
+        "dataDrives,8\r\nparityDrives,4\r\nspareDrives,1\r\ntotalDrives,13\r\n";
+    QCOMPARE(file.readAll(), expected);
+    // Exporting saves nothing of the plan.
+    QVERIFY(m_planner->isWindowModified());
+}
+
+void SitePlannerTest::exportsPdf() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("site.pdf"));
+    openPlanner(examplePlan());
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(m_boxes->boxes().empty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    // The inputs and results on the first page, the 25 sizes on the second, the picture and
+    // the notes on the third.
+    QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 3);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    }
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected :
+         {"Site plan: Untitled", "Lobby", "Corridors", "Parking", "482.5030517578124",
+          "28950.183105468743", "GB per day by group", "24TB", "120"}) {
+        QVERIFY2(words.contains(QString::fromLatin1(expected)), expected);
+    }
+
+    // A report that cannot be written is said in a box.
+    m_chooser.answers = {dir.filePath(QStringLiteral("none/site.pdf"))};
+    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot write ")));
+}
+
+void SitePlannerTest::accessibleNames() {
+    openPlanner(examplePlan());
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table());
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->text(QAccessible::Name), QStringLiteral("Camera groups"));
+    QAccessibleTableInterface* cells = view->tableInterface();
+    QVERIFY(cells != nullptr);
+    QCOMPARE(cells->rowCount(), 3);
+    QCOMPARE(cells->columnCount(), 8);
+    const struct {
+        int row;
+        int column;
+        const char* name;
+    } named[] = {
+        {0, 0, "Name of group 1: Lobby"},
+        {0, 1, "Cameras of group 1: 12"},
+        {1, 4, "Frame Rate of group 2: 12 FPS"},
+        {0, 5, "Custom kb/s of group 1: recommended"},
+        {2, 5, "Custom kb/s of group 3: 1200"},
+        {2, 4, "Frame Rate of group 3: 25 FPS, not in force"},
+        {2, 7, "Activity % of group 3: 35"},
+    };
+    for (const auto& n : named) {
+        QAccessibleInterface* cell = cells->cellAt(n.row, n.column);
+        QVERIFY(cell != nullptr);
+        QCOMPARE(cell->text(QAccessible::Name), QString::fromUtf8(n.name));
+    }
+    QCOMPARE(cells->columnDescription(6), QStringLiteral("Hours a Day"));
+
+    // Every control that takes the focus has a name, or a label that names it (as lists are
+    // named on this platform: their name is their value).
+    const auto labelledBy = [](QAccessibleInterface* iface) {
+        QStringList names;
+        for (const auto& relation : iface->relations(QAccessible::Label)) {
+            names << relation.first->text(QAccessible::Name);
+        }
+        return names;
+    };
+    for (QWidget* w : m_planner->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus ||
+            qobject_cast<QLineEdit*>(w) != nullptr) {
+            continue;
+        }
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(control != nullptr);
+        QVERIFY2(!control->text(QAccessible::Name).isEmpty() || !labelledBy(control).isEmpty(),
+                 qPrintable(w->objectName() + " " + w->metaObject()->className()));
+    }
+    const struct {
+        const char* control;
+        const char* name;
+        const char* label;
+    } controls[] = {
+        {"driveSize", "4TB", "Drive size:"},
+        {"raid", "RAID 6", "RAID level:"},
+        {"arraySize", "Array size", "Array size:"},
+        {"spares", "Spares", "Spares:"},
+        {"days", "Days", "Days:"},
+        {"hours", "Hours", "Hours:"},
+        {"drivesInstalled", "Drives installed", "Drives installed:"},
+        {"drives", "Total drives: 13", "Total drives:"},
+        {"addGroup", "Add", nullptr},
+        {"timeTarget", "Recording time", nullptr},
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* control =
+            QAccessible::queryAccessibleInterface(findControl<QWidget>(*m_planner, c.control));
+        QCOMPARE(control->text(QAccessible::Name), QString::fromLatin1(c.name));
+        // The label beside it comes first, then the box around it.
+        if (c.label != nullptr) {
+            QCOMPARE(labelledBy(control).value(0), QString::fromLatin1(c.label));
+        }
+    }
+}
+
+QTEST_MAIN(SitePlannerTest)
+#include "site_planner_test.moc"
