@@ -9,6 +9,7 @@
 #include "form/templates.h"
 #include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
+#include "tests/support/modal_script.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -29,64 +29,12 @@
 #include <QTimer>
 
 #include <climits>
-#include <functional>
 #include <memory>
 
 using namespace ombrix;
 using namespace ombrix::testing;
 
 namespace {
-
-// Runs each step, in order, on the modal dialog or pop-up menu that comes up next, from inside
-// its run, so that nothing blocks. A step that never gets its window fails the test through
-// pendingSteps().
-class ModalScript : public QObject {
-public:
-    using Step = std::function<void(QWidget*)>;
-
-    ModalScript() {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
-        m_timer.start();
-    }
-
-    void then(Step step) { m_steps.push_back(std::move(step)); }
-    /// The steps that have not run to their end yet, the one that is running included.
-    int pendingSteps() const { return static_cast<int>(m_steps.size()) + m_started - m_finished; }
-
-private:
-    void poll() {
-        if (m_steps.empty()) {
-            m_timer.stop();
-            return;
-        }
-        QWidget* up = QApplication::activePopupWidget();
-        if (up == nullptr) {
-            up = QApplication::activeModalWidget();
-        }
-        if (up == nullptr || up == m_seen || !up->isVisible()) {
-            return;
-        }
-        m_seen = up;
-        Step step = std::move(m_steps.front());
-        m_steps.erase(m_steps.begin());
-        // Each step runs from a timer of its own: a step that opens the next window blocks in
-        // it, and a timer never fires again while its own call is running.
-        ++m_started;
-        QTimer::singleShot(0, this, [this, up = QPointer<QWidget>(up), step = std::move(step)] {
-            if (!up.isNull()) {
-                step(up);
-            }
-            ++m_finished;
-        });
-    }
-
-    QTimer m_timer;
-    std::vector<Step> m_steps;
-    int m_started = 0;
-    int m_finished = 0;
-    QWidget* m_seen = nullptr;
-};
 
 // Everything the calculator shows and holds, to compare before and after.
 QStringList snapshot(const CRecordCalculatorDlg& dlg) {

@@ -1,12 +1,12 @@
 # The guide builder's picture of the site planner: with --planner-screenshot the completed
-# Markdown shows it and the PDF holds one picture more; without it the placeholder line goes;
-# a picture that cannot be read stops the build.
-# The build's own guide, made without the planner's picture, is the case without it.
+# Markdown shows it at the head of the planner's chapter and the PDF holds one picture more;
+# without it the placeholder line goes; a picture that cannot be read stops the build.
+# The build's own guide, made with the planner's picture, is the case with it.
 #   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DPDFIMAGES=... -DWORK=...
 #         -DBUILT_MARKDOWN=... -DBUILT_PDF=... -P this file
 
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}/with")
+file(MAKE_DIRECTORY "${WORK}/without")
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{LC_ALL} C)
 
@@ -34,19 +34,6 @@ endfunction()
 set(picture_line "![The site planner with the example site](site-planner.png)")
 
 file(READ "${BUILT_MARKDOWN}" markdown)
-foreach(unwanted "<!-- planner-screenshot -->" "site-planner.png")
-  string(FIND "${markdown}" "${unwanted}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "without the planner's picture the Markdown still holds ${unwanted}")
-  endif()
-endforeach()
-count_images("${BUILT_PDF}" without_images)
-
-build_guide(with --planner-screenshot "${PICTURE}")
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the builder failed with the planner's picture: ${errors}")
-endif()
-file(READ "${WORK}/with/guide.md" markdown)
 string(FIND "${markdown}" "\n${picture_line}\n" at)
 string(FIND "${markdown}" "<!-- planner-screenshot -->" placeholder)
 if(at EQUAL -1 OR NOT placeholder EQUAL -1)
@@ -58,16 +45,30 @@ string(FIND "${markdown}" "### Opening the planner" next)
 if(NOT (chapter LESS at AND at LESS next))
   message(FATAL_ERROR "the planner's picture is not at the head of its chapter")
 endif()
-if(NOT EXISTS "${WORK}/with/site-planner.png")
+get_filename_component(built_folder "${BUILT_MARKDOWN}" DIRECTORY)
+if(NOT EXISTS "${built_folder}/site-planner.png")
   message(FATAL_ERROR "the planner's picture was not copied beside the Markdown")
 endif()
-count_images("${WORK}/with/guide.pdf" with_images)
+count_images("${BUILT_PDF}" with_images)
+
+build_guide(without)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the builder failed without the planner's picture: ${errors}")
+endif()
+file(READ "${WORK}/without/guide.md" markdown)
+foreach(unwanted "<!-- planner-screenshot -->" "site-planner.png")
+  string(FIND "${markdown}" "${unwanted}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "without the planner's picture the Markdown still holds ${unwanted}")
+  endif()
+endforeach()
+count_images("${WORK}/without/guide.pdf" without_images)
 math(EXPR expected "${without_images} + 1")
 if(NOT with_images EQUAL expected)
   message(FATAL_ERROR "the PDF holds ${with_images} pictures, not ${expected}")
 endif()
 
-build_guide(with --planner-screenshot "${WORK}/no-such-picture.png")
+build_guide(bad --planner-screenshot "${WORK}/no-such-picture.png")
 if(result EQUAL 0 OR NOT errors MATCHES "cannot read .*no-such-picture.png")
   message(FATAL_ERROR "a missing planner's picture was not refused: ${result} ${errors}")
 endif()
