@@ -74,26 +74,6 @@ public:
     std::vector<PlanFileKind> asked;
 };
 
-// Everything the calculator shows and holds, to compare before and after.
-QStringList snapshot(const CRecordCalculatorDlg& dlg) {
-    QStringList all;
-    for (const QWidget* w : dlg.findChildren<QWidget*>()) {
-        QString state = w->objectName() + (w->isEnabled() ? " on" : " off");
-        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
-            state += " text=" + edit->text();
-        } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
-            state += QStringLiteral(" at=%1 of %2").arg(list->currentIndex()).arg(list->count());
-        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-            state += button->isChecked() ? " checked" : " unchecked";
-        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            state += " text=" + label->text();
-        }
-        all << state;
-    }
-    all << QStringLiteral("values ") + describeValues(dlg.values());
-    return all;
-}
-
 QString labelText(const QWidget& window, const char* name) {
     return findControl<QLabel>(window, name)->text();
 }

@@ -1,7 +1,10 @@
 #include "tests/support/calculator_window_fixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -45,6 +48,25 @@ QString describeValues(const FormValues& x) {
         .arg(x.m_dCustomKbps, 0, 'g', 17)
         .arg(x.m_nMode)
         .arg(x.m_nDrives);
+}
+
+QStringList snapshot(const CRecordCalculatorDlg& dlg) {
+    QStringList all;
+    for (const QWidget* w : dlg.findChildren<QWidget*>()) {
+        QString state = w->objectName() + (w->isEnabled() ? " on" : " off");
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+            state += " text=" + edit->text();
+        } else if (const auto* list = qobject_cast<const QComboBox*>(w)) {
+            state += QStringLiteral(" at=%1 of %2").arg(list->currentIndex()).arg(list->count());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            state += button->isChecked() ? " checked" : " unchecked";
+        } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            state += " text=" + label->text();
+        }
+        all << state;
+    }
+    all << QStringLiteral("values ") + describeValues(dlg.values());
+    return all;
 }
 
 QString focusName() {

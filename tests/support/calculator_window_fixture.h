@@ -42,6 +42,10 @@ public:
 /// Every value the form holds, named, to compare and to show in a failure.
 QString describeValues(const FormValues& values);
 
+/// Everything the calculator shows and holds, a line a control then its held values, to compare
+/// before and after.
+QStringList snapshot(const CRecordCalculatorDlg& dlg);
+
 /// Activates the window and waits until it is active; false when it does not become active.
 bool activate(QWidget& window);
 
