@@ -1,35 +1,20 @@
 // The planning commands and the batch of the real program: what a user sees on standard output
 // and standard error, and the exit status.
 
+#include "tests/support/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using ombrix::testing::ProgramRun;
 
 /// A file of its own under /tmp with the text, removed when the test is done with it.
 class TempFile {
@@ -55,34 +40,9 @@ private:
 /// /dev/full when full is set.
 ProgramRun runProgram(const std::vector<std::string>& args, const std::string& input = "",
                       bool full = false) {
-    const TempFile in(input);
-    const TempFile out("");
-    const TempFile err("");
-    std::vector<std::string> argv0{OMBRIX_CALC_PATH};
-    argv0.insert(argv0.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv0) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.path().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
-                                     full ? "/dev/full" : out.path().c_str(), O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.path().c_str(), O_WRONLY, 0);
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, OMBRIX_CALC_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readFile(out.path());
-    run.err = readFile(err.path());
-    return run;
+    return ombrix::testing::runProgram(OMBRIX_CALC_PATH, args, input,
+                                       full ? ombrix::testing::Stdout::DevFull
+                                            : ombrix::testing::Stdout::File);
 }
 
 std::string firstLine(const std::string& text) {

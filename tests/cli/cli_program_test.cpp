@@ -1,10 +1,9 @@
 #include <nlohmann/json.hpp>
 
+#include "tests/support/program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -12,80 +11,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using ombrix::testing::ProgramRun;
+using ombrix::testing::Stdout;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// Where the program's standard output goes.
-enum class Stdout { File, DevFull, Closed };
-
-/// Runs the program with the arguments, its output and errors going to files of their own, or its
-/// output to /dev/full or to no open file at all.
 ProgramRun runProgram(const std::vector<std::string>& args, Stdout stdoutTo = Stdout::File) {
-    char outPath[] = "/tmp/ombrix-calc-out-XXXXXX";
-    char errPath[] = "/tmp/ombrix-calc-err-XXXXXX";
-    const int outFd = mkstemp(outPath);
-    const int errFd = mkstemp(errPath);
-    EXPECT_GE(outFd, 0);
-    EXPECT_GE(errFd, 0);
-
-    std::vector<std::string> argv0{OMBRIX_CALC_PATH};
-    argv0.insert(argv0.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv0) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    switch (stdoutTo) {
-    case Stdout::File:
-        posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-        break;
-    case Stdout::DevFull:
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
-        break;
-    case Stdout::Closed:
-        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-        break;
-    }
-    posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-    pid_t pid = 0;
-    ProgramRun run;
-    if (posix_spawn(&pid, OMBRIX_CALC_PATH, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    close(errFd);
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    std::remove(outPath);
-    std::remove(errPath);
-    return run;
+    return ombrix::testing::runProgram(OMBRIX_CALC_PATH, args, "", stdoutTo);
 }
 
 std::vector<std::string> keys(const Json& object) {
