@@ -129,6 +129,27 @@ TEST_F(GuideRateTable, StorageTableListsEachDistinctRateOnceFromTheHighest) {
     EXPECT_EQ(rows[1][3], "24.26");
 }
 
+TEST_F(GuideRateTable, ControlTableNamesEachControlByItsCaption) {
+    const auto rows = tableAfter(guide, "## The calculator window");
+    const std::vector<std::string> captions{"Control",
+                                            "Resolution",
+                                            "Frame Rate",
+                                            "PAL / NTSC",
+                                            "Recommended Bit Rate",
+                                            "Customized Bit Rate:",
+                                            "Recording Cameras:",
+                                            "Recording Time:",
+                                            "Storage Option:",
+                                            "User Guide",
+                                            "OK",
+                                            "Exit"};
+    std::vector<std::string> named;
+    for (const Row& row : rows) {
+        named.push_back(row.empty() ? std::string() : row[0]);
+    }
+    EXPECT_EQ(named, captions);
+}
+
 TEST_F(GuideRateTable, NoPlaceholderIsLeft) {
     EXPECT_EQ(text.find("<!--"), std::string::npos);
 }
