@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
@@ -60,6 +61,19 @@ const struct {
     {"period", "Recording time"},
 };
 
+// A name to save under, through the desktop's dialog; a name typed without an ending gets the
+// one of the kind of file, and an existing file is only replaced once the user says so.
+QString askForSaveName(QWidget* owner, const QString& caption, const QString& suggested,
+                       const QString& filter, const QString& suffix) {
+    QFileDialog dialog(owner, caption, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 class DesktopFileChooser final : public PlanFileChooser {
 public:
     QString choose(QWidget* owner, PlanFileKind kind, const QString& suggested) override {
@@ -69,14 +83,14 @@ public:
                 owner, QStringLiteral("Open Plan"), suggested,
                 QStringLiteral("Plan files (*.json);;All files (*)"));
         case PlanFileKind::SavePlan:
-            return QFileDialog::getSaveFileName(owner, QStringLiteral("Save Plan"), suggested,
-                                                QStringLiteral("Plan files (*.json)"));
+            return askForSaveName(owner, QStringLiteral("Save Plan"), suggested,
+                                  QStringLiteral("Plan files (*.json)"), QStringLiteral("json"));
         case PlanFileKind::ExportCsv:
-            return QFileDialog::getSaveFileName(owner, QStringLiteral("Export CSV"), suggested,
-                                                QStringLiteral("CSV files (*.csv)"));
+            return askForSaveName(owner, QStringLiteral("Export CSV"), suggested,
+                                  QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
         case PlanFileKind::ExportPdf:
-            return QFileDialog::getSaveFileName(owner, QStringLiteral("Export PDF"), suggested,
-                                                QStringLiteral("PDF files (*.pdf)"));
+            return askForSaveName(owner, QStringLiteral("Export PDF"), suggested,
+                                  QStringLiteral("PDF files (*.pdf)"), QStringLiteral("pdf"));
         }
         return {};
     }
@@ -746,17 +760,23 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
     return writeFile(path, planCsv(plan(), *m_answer).toUtf8());
 }
 
+QString SitePlannerDlg::exportName(const QString& suffix) const {
+    if (m_filePath.isEmpty()) {
+        return {};
+    }
+    const QFileInfo file(m_filePath);
+    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
+}
+
 void SitePlannerDlg::onExportCsv() {
-    const QString base = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).path();
-    const QString path = chooseFile(PlanFileKind::ExportCsv, base);
+    const QString path = chooseFile(PlanFileKind::ExportCsv, exportName(QStringLiteral("csv")));
     if (!path.isEmpty()) {
         exportCsv(path);
     }
 }
 
 void SitePlannerDlg::onExportPdf() {
-    const QString base = m_filePath.isEmpty() ? QString() : QFileInfo(m_filePath).path();
-    const QString path = chooseFile(PlanFileKind::ExportPdf, base);
+    const QString path = chooseFile(PlanFileKind::ExportPdf, exportName(QStringLiteral("pdf")));
     if (!path.isEmpty()) {
         exportPdf(path);
     }

@@ -85,6 +85,8 @@ public:
     void onOpen();
     bool onSave();
     bool onSaveAs();
+    /// The open plan's name with the ending of an export, beside it; empty for an unsaved plan.
+    QString exportName(const QString& suffix) const;
     void onExportCsv();
     void onExportPdf();
     void onAddGroup();
