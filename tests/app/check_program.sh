@@ -16,7 +16,9 @@ if [ "${1:-}" != --inside ]; then
       exit 77
     }
   done
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$@"
+  # -noreset: the server would otherwise reset each time its last client goes, and a program
+  # started right after the previous one ended could find no server to connect to.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" --inside "$@"
 fi
 program=$2
 # In a sanitizer build: the X keyboard library's own faults are not ours to report.
