@@ -532,9 +532,15 @@ void CRecordCalculatorDlg::onHelp() {
 }
 
 void CRecordCalculatorDlg::onSitePlanner() {
-    // Read from the held values and the lists' selections only: nothing of the window changes.
+    // What the window shows now: the lists' selections, and the fields' texts read into a copy of
+    // the held values, so that days typed but not yet taken in count too. Nothing of the window
+    // changes, and a field that does not read gives the value the window holds for it.
     CalculatorState state;
     state.values = m_values;
+    DataExchange shown(m_controls, DataExchange::Direction::FromFields);
+    shown.integer(IDC_DAYS, state.values.m_nDays);
+    shown.real(IDC_HOURS, state.values.m_dHours);
+    shown.real(IDC_CUSTOM_KBPS, state.values.m_dCustomKbps);
     state.resolution = selectedIndex(FormList::Resolution);
     state.standard = selectedIndex(FormList::Standard);
     state.frameRate = selectedIndex(FormList::FrameRate);

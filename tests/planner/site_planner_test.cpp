@@ -90,6 +90,7 @@ private slots:
     void opensFromTheCalculator_data();
     void opensFromTheCalculator();
     void firstGroupTakesTheCustomizedRate();
+    void firstGroupTakesWhatTheFieldsShow();
 
     void editsCellsByKeys();
     void typesASiteWithTheKeyboardAlone();
@@ -285,6 +286,37 @@ void SitePlannerTest::firstGroupTakesTheCustomizedRate() {
     QCOMPARE(seen->storageGb, 500);
     QVERIFY(seen->target ==
             (std::variant<RecordingPeriod, InstalledDrives>(RecordingPeriod{7, 0.0})));
+}
+
+// Days typed but not yet taken in by OK count; a field that does not read gives the value the
+// calculator holds; the calculator itself neither says nor changes anything.
+void SitePlannerTest::firstGroupTakesWhatTheFieldsShow() {
+    CRecordCalculatorDlg calculator;
+    calculator.show();
+    QVERIFY(activate(calculator));
+    for (const auto& [field, text] : {std::pair{"IDC_DAYS", "12"}, std::pair{"IDC_HOURS", "6,5"}}) {
+        auto* edit = findControl<QLineEdit>(calculator, field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(edit, QString::fromLatin1(text));
+    }
+    const QStringList before = snapshot(calculator);
+
+    std::optional<SitePlan> seen;
+    ModalScript script;
+    script.then([&](QWidget* up) {
+        auto* planner = qobject_cast<SitePlannerDlg*>(up);
+        QVERIFY(planner != nullptr);
+        seen = planner->plan();
+        QTest::keyClick(planner, Qt::Key_Escape);
+    });
+    QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
+    QTRY_COMPARE(script.pendingSteps(), 0);
+    QVERIFY(seen.has_value());
+    QVERIFY(seen->target ==
+            (std::variant<RecordingPeriod, InstalledDrives>(RecordingPeriod{12, 0.0})));
+    QCOMPARE(snapshot(calculator), before);
+    QVERIFY(m_boxes->boxes().empty());
 }
 
 void SitePlannerTest::editsCellsByKeys() {
