@@ -252,6 +252,43 @@ def guide_checks():
             p.stop()
 
 
+def planner_checks():
+    # F2 opens the site planner over the calculator; the bridge shows its table cells by what
+    # they hold and its fields by their labels, and an edit typed into a cell reaches the results.
+    p = Program(PROGRAM, WORK)
+    try:
+        if not check(p.window is not None, "planner: the calculator did not come up"):
+            return
+        keys("F2")
+        found = wait_for(lambda: [d for d in dialogs(p.app)
+                                  if d.get_name().endswith("Site Planner")], 10)
+        if not check(found, "planner: F2 opened no planner"):
+            return
+        planner = found[0]
+        cells = [n.get_name() for n in by_role(planner, Atspi.Role.TABLE_CELL)]
+        for name in ["Name of group 1: Group 1", "Cameras of group 1: 16",
+                     "Resolution of group 1: 4CIF", "Custom kb/s of group 1: recommended"]:
+            check(name in cells, "planner: no cell named \"%s\" in %s" % (name, cells[:12]))
+        spins = by_role(planner, Atspi.Role.SPIN_BUTTON)
+        days = [n for n in spins if "Days:" in labels_of(n) or n.get_name() == "Days:"]
+        if check(days, "planner: no field labelled Days: among %s" %
+                 [(n.get_name(), labels_of(n)) for n in spins]):
+            xdotool("mousemove", *map(str, centre(days[0])))
+            xdotool("click", "1")
+            keys("ctrl+a", "3", "0", "Tab")
+            # 16 cameras at 2 Mb/s for 30 days on 500GB drives need 24 of them.
+            total = wait_for(lambda: [n for n in by_role(planner, Atspi.Role.LABEL)
+                                      if n.get_name() == "Total drives: 24"], 5)
+            check(total, "planner: 30 days did not read \"Total drives: 24\" over the bus: %s" %
+                  [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
+                   if n.get_name().startswith("Total")])
+        keys("Escape")
+        keys("Escape")
+    finally:
+        p.stop()
+
+
 window_checks()
 guide_checks()
+planner_checks()
 sys.exit(1 if failures else 0)
