@@ -3,9 +3,11 @@
 // collected, and aborts with a message naming the broken invariant:
 //   - the exit status is 0 or 2 (nothing is lost when writing to memory);
 //   - a refusal (2) writes no result and exactly one line of printable ASCII on the complaint
-//     side, "ombrix-calc: <reason> (see --help)", of bounded length;
+//     side, "ombrix-calc: <reason> (see --help)" (without the pointer to the help when the
+//     fault is in a plan file the command reads), of bounded length;
 //   - a completed run (0) complains of nothing and writes a result that ends in a line break: the
-//     help or the version, or else, with --json, one JSON document.
+//     help or the version, or else, with --json, one JSON document; a batch, whose standard input
+//     is empty here, writes nothing at all.
 
 #include "fuzz_entry.h"
 
@@ -15,6 +17,9 @@
 #include "core/version.h"
 
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -64,11 +69,27 @@ bool printableLine(std::string_view text) {
     return true;
 }
 
+// What a command reads from standard input (a batch, or plan -) comes from an empty file, never
+// from whatever the fuzzer itself was started with.
+void emptyStandardInput() {
+    static const bool done = [] {
+        const int empty = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (empty < 0 || dup2(empty, STDIN_FILENO) < 0) {
+            std::perror("/dev/null");
+            std::abort();
+        }
+        close(empty);
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
 } // namespace
 } // namespace ombrix::cli
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace ombrix::cli;
+    emptyStandardInput();
     std::vector<std::string> args;
     if (size > 0) {
         args.emplace_back();
@@ -83,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     StringOutput out;
     StringOutput err;
-    const int status = runCommandLine(args, out, err);
+    const int status = runCommandLine(args, out, err, STDIN_FILENO);
     const std::string& result = out.text();
     const std::string& complaint = err.text();
 
@@ -94,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!printableLine(complaint) || complaint.find('\n') != complaint.size() - 1) {
             broken("a refusal is not one line of printable ASCII", args, result, complaint);
         }
-        if (!complaint.starts_with("ombrix-calc: ") || !complaint.ends_with(" (see --help)\n")) {
+        // A fault in what the command reads (a plan file) points at the file, not at the help.
+        const bool inputFault = parseCommandLine(args).inputFault;
+        if (!complaint.starts_with("ombrix-calc: ") ||
+            (!inputFault && !complaint.ends_with(" (see --help)\n"))) {
             broken("a refusal does not have its frame", args, result, complaint);
         }
         if (complaint.size() > kLongestComplaint) {
@@ -108,14 +132,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!complaint.empty()) {
         broken("a completed run complained", args, result, complaint);
     }
+    const auto line = parseCommandLine(args);
+    const bool text = dynamic_cast<const TextCommand*>(line.command.get()) != nullptr;
+    if (line.subcommand == "batch" && !text) {
+        if (!result.empty()) {
+            broken("a batch of no lines wrote a result", args, result, complaint);
+        }
+        return 0;
+    }
     if (result.empty() || result.back() != '\n') {
         broken("a completed run wrote no result ending in a line break", args, result, complaint);
     }
     // A help (of the program or of a subcommand) or the version is text whatever else the line
     // holds, as CLI11 reads -h inside a run of short flags too; every other result of a --json
     // line is one JSON document.
-    const auto line = parseCommandLine(args);
-    const bool text = dynamic_cast<const TextCommand*>(line.command.get()) != nullptr;
     if (!text && line.common.json && !nlohmann::json::accept(result)) {
         broken("--json wrote no JSON document", args, result, complaint);
     }
