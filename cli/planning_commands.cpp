@@ -2,6 +2,7 @@
 
 #include "cli/planning_options.h"
 #include "cli/planning_report.h"
+#include "cli/quoting.h"
 
 #include "core/explain.h"
 #include "core/plan_file.h"
@@ -18,6 +19,9 @@
 
 namespace ombrix::cli {
 namespace {
+
+// How much of a plan file's name its messages show.
+constexpr std::size_t kShownFileNameCharacters = 200;
 
 constexpr std::string_view kExplainHelp =
     "Print the arithmetic as a table of steps, each value as it reads back to the same double";
@@ -158,7 +162,9 @@ std::string PlanCommand::read() {
         return "plan wants a plan file, or - for standard input";
     }
     const auto text = readWholeFile(m_file);
-    const std::string shown = m_file == "-" ? std::string("<stdin>") : m_file;
+    // Messages name the file on one line of plain ASCII, whatever bytes its name holds.
+    const std::string shown =
+        m_file == "-" ? std::string("<stdin>") : escaped(m_file, kShownFileNameCharacters);
     if (!text.value) {
         m_faultInInput = true;
         return "cannot read " + shown + ": " + text.error;

@@ -122,6 +122,14 @@ TEST(PlanCommand, MissingFileIsNamed) {
               "ombrix-calc: cannot read /nonexistent/site.json: No such file or directory\n");
 }
 
+TEST(PlanCommand, FileNameIsShownOnOneLineOfPlainAscii) {
+    const ProgramRun run = runProgram({"plan", "/nonexistent/a\nb\x03\xff.json"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "ombrix-calc: cannot read /nonexistent/a\\nb\\x03\\xff.json: No such file or "
+              "directory\n");
+}
+
 TEST(PlanCommand, ReadsStandardInputAndNamesIt) {
     const ProgramRun bad = runProgram({"plan", "-"}, "{\"storage\": 4}");
     EXPECT_EQ(bad.status, 2);
