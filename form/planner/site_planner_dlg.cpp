@@ -197,6 +197,17 @@ protected:
     }
 };
 
+// The name a screen reader gives the widget: its own, or its caption.
+QString spokenName(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty()) {
+        return widget->accessibleName();
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+        return box->title();
+    }
+    return widget->objectName();
+}
+
 QTableView* resultView(QWidget* parent, const char* name, const QString& accessible,
                        FigureTableModel* model) {
     auto* view = new QTableView(parent);
@@ -269,9 +280,11 @@ void SitePlannerDlg::buildWindow() {
 
     m_mainSplitter = new QSplitter(Qt::Horizontal, this);
     m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_mainSplitter->setAccessibleName(QStringLiteral("Groups and results"));
     m_mainSplitter->setChildrenCollapsible(false);
     m_leftSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
     m_leftSplitter->setObjectName(QStringLiteral("leftSplitter"));
+    m_leftSplitter->setAccessibleName(QStringLiteral("Groups and site"));
     m_leftSplitter->setChildrenCollapsible(false);
     m_leftSplitter->addWidget(buildGroups());
     m_leftSplitter->addWidget(buildSettings());
@@ -529,11 +542,13 @@ QWidget* SitePlannerDlg::buildResults() {
     auto* layout = new QVBoxLayout(box);
     m_resultsSplitter = new QSplitter(Qt::Vertical, box);
     m_resultsSplitter->setObjectName(QStringLiteral("resultsSplitter"));
+    m_resultsSplitter->setAccessibleName(QStringLiteral("Result parts"));
     m_resultsSplitter->setChildrenCollapsible(false);
     m_resultsSplitter->addWidget(buildTotals());
     buildResultTables();
 
     auto* chartBox = new QWidget(m_resultsSplitter);
+    chartBox->setAccessibleName(QStringLiteral("Picture of GB per day"));
     auto* chartLayout = new QVBoxLayout(chartBox);
     chartLayout->setContentsMargins(0, 0, 0, 0);
     auto* chartCaption = new QLabel(QStringLiteral("GB per day by group:"), chartBox);
@@ -667,11 +682,31 @@ void SitePlannerDlg::nameUnnamedParts() {
             }
         }
     }
+    for (QSplitter* splitter : findChildren<QSplitter*>()) {
+        for (int i = 1; i < splitter->count(); ++i) {
+            splitter->handle(i)->setAccessibleName(
+                QStringLiteral("Border between %1 and %2")
+                    .arg(spokenName(splitter->widget(i - 1)), spokenName(splitter->widget(i))));
+        }
+    }
     for (QSizeGrip* grip : findChildren<QSizeGrip*>()) {
         grip->setAccessibleName(QStringLiteral("Resize the window"));
     }
+    for (QScrollArea* area : findChildren<QScrollArea*>()) {
+        if (area->widget() != nullptr && area->widget()->accessibleName().isEmpty() &&
+            qobject_cast<QGroupBox*>(area->widget()) == nullptr) {
+            area->widget()->setAccessibleName(area->accessibleName());
+        }
+        area->viewport()->setAccessibleName(area->accessibleName());
+    }
     for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
         const QString owner = area->accessibleName();
+        // The frames Qt keeps the scroll bars in.
+        for (QWidget* part : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part->accessibleName().isEmpty()) {
+                part->setAccessibleName(owner + QStringLiteral(": scrolling"));
+            }
+        }
         area->verticalScrollBar()->setAccessibleName(owner + QStringLiteral(": up and down"));
         area->horizontalScrollBar()->setAccessibleName(owner + QStringLiteral(": left and right"));
     }
@@ -778,12 +813,15 @@ void SitePlannerDlg::markSiteFields() {
     };
     for (const auto& [widget, field] : fields) {
         const bool marked = m_refusal && m_refusal->field == siteFieldKey(field);
-        if (widget->property("refused").toBool() == marked) {
-            continue;
+        const QString reason = marked ? refusalMessage(*m_refusal) : QString();
+        if (widget->property("refused").toBool() != marked) {
+            widget->setProperty("refused", marked);
+            widget->setStyleSheet(marked ? QStringLiteral("background-color: #ffd6d6;")
+                                         : QString());
         }
-        widget->setProperty("refused", marked);
-        widget->setStyleSheet(marked ? QStringLiteral("background-color: #ffd6d6;") : QString());
-        widget->setAccessibleDescription(marked ? refusalMessage(*m_refusal) : QString());
+        if (widget->accessibleDescription() != reason) {
+            widget->setAccessibleDescription(reason);
+        }
     }
 }
 

@@ -269,10 +269,10 @@ def planner_checks():
         for name in ["Name of group 1: Group 1", "Cameras of group 1: 16",
                      "Resolution of group 1: 4CIF", "Custom kb/s of group 1: recommended"]:
             check(name in cells, "planner: no cell named \"%s\" in %s" % (name, cells[:12]))
-        spins = by_role(planner, Atspi.Role.SPIN_BUTTON)
-        days = [n for n in spins if "Days:" in labels_of(n) or n.get_name() == "Days:"]
+        fields = by_role(planner, Atspi.Role.TEXT)
+        days = [n for n in fields if "Days:" in labels_of(n)]
         if check(days, "planner: no field labelled Days: among %s" %
-                 [(n.get_name(), labels_of(n)) for n in spins]):
+                 [(n.get_name(), labels_of(n)) for n in fields]):
             xdotool("mousemove", *map(str, centre(days[0])))
             xdotool("click", "1")
             keys("ctrl+a", "3", "0", "Tab")
@@ -282,8 +282,7 @@ def planner_checks():
             check(total, "planner: 30 days did not read \"Total drives: 24\" over the bus: %s" %
                   [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
                    if n.get_name().startswith("Total")])
-        keys("Escape")
-        keys("Escape")
+        keys("ctrl+w")
     finally:
         p.stop()
 
