@@ -75,8 +75,10 @@ void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList
         return;
     }
     const QString name = node->text(QAccessible::Name);
-    const QString here = path + QStringLiteral("/") + QString::number(node->role(), 16) + QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "-") +
-                         QStringLiteral("(") + name + QStringLiteral(")");
+    const QString here =
+        path + QStringLiteral("/") + QString::number(node->role(), 16) +
+        QString::fromLatin1(node->object() ? node->object()->metaObject()->className() : "-") +
+        QStringLiteral("(") + name + QStringLiteral(")");
     if (name.trimmed().isEmpty() && !node->state().invisible) {
         unnamed << here;
     }
