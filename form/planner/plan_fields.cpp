@@ -185,7 +185,8 @@ std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVarian
         break;
     }
     case GroupColumn::CustomKbps:
-        if (isText(value) && value.toString().trimmed().isEmpty()) {
+        // As in a plan file, an empty cell is a value not given: the recommended rate.
+        if (isText(value) && value.toString().isEmpty()) {
             row.customKbps.reset();
         } else if (const auto kbps = readReal(value)) {
             row.customKbps = *kbps;
@@ -196,6 +197,13 @@ std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVarian
     case GroupColumn::HoursPerDay:
     case GroupColumn::Activity: {
         const bool hours = column == GroupColumn::HoursPerDay;
+        if (isText(value) && value.toString().isEmpty()) {
+            // Not given, as an empty cell of a plan file: the value a group has unless told.
+            const GroupRow unset;
+            (hours ? row.hoursPerDay : row.activityPercent) =
+                hours ? unset.hoursPerDay : unset.activityPercent;
+            break;
+        }
         const auto number = readReal(value);
         if (!number) {
             return refuse(hours ? plan_text::kHoursPerDayRange : plan_text::kActivityRange);

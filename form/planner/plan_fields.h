@@ -43,9 +43,9 @@ struct GroupRow {
 
 /// Reads a value given for a cell into the row, whole, as a CSV plan file reads its cells: a
 /// number column takes a number or its text, a list column a position or one of its labels
-/// (without regard to case), the name any text, the customized rate also an empty text for the
-/// recommended rate. Anything else, or a group that checkGroup refuses, is refused, and the row
-/// may then hold part of the value.
+/// (without regard to case), the name any text. An empty text is a value not given, as an empty
+/// cell of a plan file: the recommended rate, all day, all the time. Anything else, or a group that
+/// checkGroup refuses, is refused, and the row may then hold part of the value.
 std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVariant& value);
 
 /// The fields of the site settings that the user types.

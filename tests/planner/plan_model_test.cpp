@@ -216,7 +216,9 @@ void PlanModelTest::readsEachColumn_data() {
     add("activity number", GroupColumn::Activity, 100, true, "100");
     add("activity 150", GroupColumn::Activity, QStringLiteral("150"), false, "100");
     add("activity negative", GroupColumn::Activity, QStringLiteral("-5"), false, "100");
-    add("activity empty", GroupColumn::Activity, QString(), false, "100");
+    add("activity empty", GroupColumn::Activity, QString(), true, "100");
+    add("activity blank", GroupColumn::Activity, QStringLiteral(" "), false, "100");
+    add("hours empty", GroupColumn::HoursPerDay, QString(), true, "24");
     add("activity point", GroupColumn::Activity, QPoint(1, 2), false, "100");
 }
 
