@@ -227,12 +227,15 @@ QTableView* resultView(QWidget* parent, const char* name, const QString& accessi
     QHeaderView* header = view->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
+    // Small enough that the window fits a small screen; the splitter gives more where there is.
+    view->setMinimumHeight(header->sizeHint().height() +
+                           view->verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics metrics(view->font());
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString caption = model->headerData(column, Qt::Horizontal).toString();
-        const int figures = metrics.horizontalAdvance(QStringLiteral("00000000.0"));
-        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 16;
-        view->setColumnWidth(column, column == 0 ? std::max(width, 120) : width);
+        const int figures = metrics.horizontalAdvance(QStringLiteral("000000.0"));
+        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 12;
+        view->setColumnWidth(column, column == 0 ? std::max(width, 100) : width);
     }
     return view;
 }
@@ -386,6 +389,7 @@ QWidget* SitePlannerDlg::buildGroups() {
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->setTabKeyNavigation(false);
+    m_table->setMinimumHeight(m_table->fontMetrics().height() * 4);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -453,6 +457,7 @@ QWidget* SitePlannerDlg::buildSettings() {
     // The settings scroll when the window is too low for them, so that it fits any screen.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("siteScroll"));
+    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
     scroll->setAccessibleName(QStringLiteral("Site settings"));
     scroll->setWidget(box);
     scroll->setWidgetResizable(true);
@@ -619,6 +624,7 @@ QWidget* SitePlannerDlg::buildTotals() {
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("totalsScroll"));
+    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
     scroll->setAccessibleName(QStringLiteral("Site results"));
     scroll->setWidget(totals);
     scroll->setWidgetResizable(true);
@@ -1138,9 +1144,10 @@ void SitePlannerDlg::fitToScreen() {
             ? parentWidget()->geometry().center() - QPoint(size.width() / 2, size.height() / 2)
             : available.center() - QPoint(size.width() / 2, size.height() / 2);
     topLeft.setX(std::clamp(topLeft.x(), available.left(), available.right() - size.width()));
+    // The position is the frame's, so the window with its frame stays on the screen.
     topLeft.setY(
-        std::clamp(topLeft.y(), available.top() + frame - 8,
-                   std::max(available.top() + frame - 8, available.bottom() - size.height())));
+        std::clamp(topLeft.y(), available.top(),
+                   std::max(available.top(), available.bottom() + 1 - size.height() - frame)));
     move(topLeft);
 
     const auto restore = [&](QSplitter* splitter, const char* key) {
@@ -1153,14 +1160,21 @@ void SitePlannerDlg::fitToScreen() {
     restore(m_mainSplitter, "mainSplitter");
     restore(m_leftSplitter, "leftSplitter");
     if (!restore(m_resultsSplitter, "resultsSplitter")) {
-        // The room goes to the tables by what they hold: a table of a few groups takes little,
-        // the 25 drive sizes take the most.
+        // The room goes to the tables by what they hold: the results of a few groups take what
+        // they need, the 25 drive sizes take the rest.
+        layout()->activate();
+        const int total = m_resultsSplitter->height() - 3 * m_resultsSplitter->handleWidth();
         const int rowHeight = m_sizeResultsView->verticalHeader()->defaultSectionSize();
         const int header = m_sizeResultsView->horizontalHeader()->sizeHint().height();
         const int groups = std::clamp(m_groupResults->rowCount(), 1, 8);
-        m_resultsSplitter->setSizes({m_resultsSplitter->widget(0)->sizeHint().height(),
-                                     header + rowHeight * groups + 4, header + rowHeight * 25 + 4,
-                                     120});
+        const int totals =
+            std::min(m_resultsSplitter->widget(0)->sizeHint().height(), total * 2 / 5);
+        const int chart = std::min(120, total / 5);
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int groupTable = std::min(header + rowHeight * groups + scrollBar + 6, total / 4);
+        const int sizeTable =
+            std::max(total - totals - chart - groupTable, m_sizeResultsView->minimumHeight());
+        m_resultsSplitter->setSizes({totals, groupTable, sizeTable, chart});
         m_resultsSplitter->setStretchFactor(2, 1);
     }
 }
