@@ -104,9 +104,11 @@ std::string frameRateWanted(int standard) {
 
 } // namespace
 
-CameraGroup GroupRow::group() const {
+CameraGroup GroupRow::group(bool withName) const {
     CameraGroup g;
-    g.name = name;
+    if (withName) {
+        g.name = name;
+    }
     g.cameras = cameras;
     g.resolution = resolution;
     g.standard = standard;

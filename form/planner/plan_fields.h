@@ -35,7 +35,9 @@ struct GroupRow {
     double hoursPerDay = 24.0;
     double activityPercent = 100.0;
 
-    CameraGroup group() const;
+    /// The group as the core plans it; without the name when only its figures are wanted, so
+    /// that a long name is not copied for every computation.
+    CameraGroup group(bool withName = true) const;
     static GroupRow fromGroup(const CameraGroup& group);
 
     bool operator==(const GroupRow&) const = default;

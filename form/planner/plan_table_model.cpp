@@ -305,11 +305,11 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
-std::vector<CameraGroup> PlanTableModel::groups() const {
+std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
     std::vector<CameraGroup> out;
     out.reserve(m_rows.size());
     for (const GroupRow& row : m_rows) {
-        out.push_back(row.group());
+        out.push_back(row.group(withNames));
     }
     return out;
 }

@@ -46,7 +46,7 @@ public:
     void setUndoStack(QUndoStack* stack) { m_undo = stack; }
 
     const std::vector<GroupRow>& rows() const { return m_rows; }
-    std::vector<CameraGroup> groups() const;
+    std::vector<CameraGroup> groups(bool withNames = true) const;
     /// The groups of a plan in place of all rows, marks cleared; not a command.
     void setGroups(const std::vector<CameraGroup>& groups);
     /// The name of a group as cells show it: cut after kShownNameLength characters.

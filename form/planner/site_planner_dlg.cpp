@@ -849,9 +849,11 @@ void SitePlannerDlg::recompute() {
     if (m_loading) {
         return;
     }
+    // The figures do not depend on the names, which the window shows from its own rows; a name
+    // of any length costs nothing here.
     SitePlan current;
     m_refusal = readSite(m_site, current);
-    current.groups = m_model->groups();
+    current.groups = m_model->groups(false);
     if (!m_refusal) {
         m_refusal = checkPlan(current);
     }
@@ -967,7 +969,7 @@ void SitePlannerDlg::showResults() {
         FigureRow row;
         row.label = m_model->shownName(static_cast<int>(i));
         if (row.label.size() >= kShownNameLength) {
-            row.labelTip = shortName(g.name, kTooltipNameLength);
+            row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
         }
         for (std::size_t f = 0; f < figures.size(); ++f) {
             row.figures.push_back(groupFigure(g, f));
@@ -1316,7 +1318,8 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
                  .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
         return false;
     }
-    return writeFile(path, planCsv(plan(), *m_answer).toUtf8());
+    const SitePlan named = plan();
+    return writeFile(path, planCsv(named, planSite(named)).toUtf8());
 }
 
 bool SitePlannerDlg::exportPdf(const QString& path) {
@@ -1329,7 +1332,8 @@ bool SitePlannerDlg::exportPdf(const QString& path) {
     input.fileName =
         m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
     input.plan = plan();
-    input.answer = *m_answer;
+    // The answer with the groups' names, which the one on screen leaves out.
+    input.answer = planSite(input.plan);
     input.comparison = m_comparison;
     input.fit = m_fit;
     const int group = selectedGroup();

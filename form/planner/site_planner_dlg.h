@@ -71,7 +71,8 @@ public:
     const SiteTexts& siteTexts() const { return m_site; }
     /// Why the plan cannot be planned now; none when the results show.
     const std::optional<Refusal>& refusal() const { return m_refusal; }
-    /// The results shown; none while the plan is refused.
+    /// The results shown, without the groups' names (the rows have them); none while the plan
+    /// is refused.
     const std::optional<PlanAnswer>& answer() const { return m_answer; }
     const std::vector<SiteSizeRow>& comparison() const { return m_comparison; }
     /// What fits for the selected group; none while the plan is refused.
