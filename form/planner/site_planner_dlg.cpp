@@ -18,6 +18,7 @@
 #include "form/planner/utf8_text.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -681,7 +682,17 @@ void SitePlannerDlg::connectChanges() {
 void SitePlannerDlg::nameUnnamedParts() {
     // Parts that Qt makes without a name: the corner of each table, the size grip, the scroll
     // bars.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->view()->setAccessibleName(list->accessibleName() + QStringLiteral(": choices"));
+    }
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+    }
     for (QTableView* view : findChildren<QTableView*>()) {
+        view->horizontalHeader()->setAccessibleName(view->accessibleName() +
+                                                    QStringLiteral(": columns"));
+        view->verticalHeader()->setAccessibleName(view->accessibleName() +
+                                                  QStringLiteral(": rows"));
         for (QAbstractButton* corner : view->findChildren<QAbstractButton*>()) {
             if (corner->accessibleName().isEmpty()) {
                 corner->setAccessibleName(view->accessibleName() + QStringLiteral(": corner"));
@@ -689,6 +700,9 @@ void SitePlannerDlg::nameUnnamedParts() {
         }
     }
     for (QSplitter* splitter : findChildren<QSplitter*>()) {
+        // The first handle is never shown, but it is on the bus all the same.
+        splitter->handle(0)->setAccessibleName(
+            QStringLiteral("Border before %1").arg(spokenName(splitter->widget(0))));
         for (int i = 1; i < splitter->count(); ++i) {
             splitter->handle(i)->setAccessibleName(
                 QStringLiteral("Border between %1 and %2")
