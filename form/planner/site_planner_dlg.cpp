@@ -234,8 +234,8 @@ QTableView* resultView(QWidget* parent, const char* name, const QString& accessi
     const QFontMetrics metrics(view->font());
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString caption = model->headerData(column, Qt::Horizontal).toString();
-        const int figures = metrics.horizontalAdvance(QStringLiteral("000000.0"));
-        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 12;
+        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0"));
+        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 10;
         view->setColumnWidth(column, column == 0 ? std::max(width, 100) : width);
     }
     return view;
@@ -1173,7 +1173,12 @@ void SitePlannerDlg::fitToScreen() {
         const QByteArray state = settings.value(QString::fromLatin1(key)).toByteArray();
         return !state.isEmpty() && splitter->restoreState(state);
     };
-    restore(m_mainSplitter, "mainSplitter");
+    if (!restore(m_mainSplitter, "mainSplitter")) {
+        // Half the width each: the results' tables need it as much as the groups' table.
+        layout()->activate();
+        const int width = m_mainSplitter->width() - m_mainSplitter->handleWidth();
+        m_mainSplitter->setSizes({width - width / 2, width / 2});
+    }
     restore(m_leftSplitter, "leftSplitter");
     if (!restore(m_resultsSplitter, "resultsSplitter")) {
         // The room goes to the tables by what they hold: the results of a few groups take what
@@ -1183,9 +1188,15 @@ void SitePlannerDlg::fitToScreen() {
         const int rowHeight = m_sizeResultsView->verticalHeader()->defaultSectionSize();
         const int header = m_sizeResultsView->horizontalHeader()->sizeHint().height();
         const int groups = std::clamp(m_groupResults->rowCount(), 1, 8);
-        const int totals =
-            std::min(m_resultsSplitter->widget(0)->sizeHint().height(), total * 2 / 5);
-        const int chart = std::min(120, total / 5);
+        // The site's figures whole, the text of what fits wrapped at the width they get.
+        auto* totalsArea = qobject_cast<QScrollArea*>(m_resultsSplitter->widget(0));
+        const int width = m_mainSplitter->width() / 2;
+        int totalsNeed = totalsArea->widget()->heightForWidth(width - 24);
+        if (totalsNeed < 0) {
+            totalsNeed = totalsArea->widget()->sizeHint().height();
+        }
+        const int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
+        const int chart = std::min(100, total / 5);
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         const int groupTable = std::min(header + rowHeight * groups + scrollBar + 6, total / 4);
         const int sizeTable =

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -83,6 +84,7 @@ class SitePlannerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -117,10 +119,18 @@ private:
     void editCell(int row, GroupColumn column, const QString& text);
     QTableView* table() const { return findControl<QTableView>(*m_planner, "groupTable"); }
 
+    QTemporaryDir m_settings;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<SitePlannerDlg> m_planner;
     ScriptedChooser m_chooser;
 };
+
+void SitePlannerTest::initTestCase() {
+    // The planner the calculator opens remembers its layout: in a folder of the test's own.
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void SitePlannerTest::init() {
     m_boxes = std::make_unique<MessageBoxRecorder>();
