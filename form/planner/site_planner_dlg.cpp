@@ -132,14 +132,15 @@ constexpr SiteField kSiteFields[] = {SiteField::Days,      SiteField::Hours,
 // One change of the site settings; typing on in the same field makes it one change.
 class SiteCommand final : public QUndoCommand {
 public:
-    SiteCommand(SitePlannerDlg& window, SiteTexts before, SiteTexts after, int mergeId,
+    SiteCommand(SitePlannerDlg& window, SiteTexts before, SiteTexts after, int mergeId, int typing,
                 const QString& text)
         : QUndoCommand(text), m_window(window), m_before(std::move(before)),
-          m_after(std::move(after)), m_id(mergeId) {}
+          m_after(std::move(after)), m_id(mergeId), m_typing(typing) {}
 
     int id() const override { return m_id; }
     bool mergeWith(const QUndoCommand* other) override {
-        if (other->id() != m_id) {
+        // Keys typed in one field without leaving it are one change; coming back is another.
+        if (other->id() != m_id || static_cast<const SiteCommand*>(other)->m_typing != m_typing) {
             return false;
         }
         m_after = static_cast<const SiteCommand*>(other)->m_after;
@@ -153,6 +154,7 @@ private:
     SiteTexts m_before;
     SiteTexts m_after;
     int m_id;
+    int m_typing;
 };
 
 // Copy on a results widget copies the whole results, not the widget's own selection.
@@ -445,6 +447,7 @@ QLineEdit* SitePlannerDlg::siteField(QWidget* box, SiteField field, const char* 
     edit->installEventFilter(new UndoKeyFilter(edit));
     connect(edit, &QLineEdit::textEdited, this,
             [this, field](const QString& text) { siteTyped(field, text); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { ++m_typing; });
     return edit;
 }
 
@@ -511,6 +514,7 @@ void SitePlannerDlg::buildDriveRows(QWidget* box, QFormLayout* form) {
     m_driveSize->lineEdit()->setObjectName(QStringLiteral("driveSizeText"));
     m_driveSize->lineEdit()->setAccessibleName(QStringLiteral("Drive size"));
     m_driveSize->lineEdit()->installEventFilter(new UndoKeyFilter(m_driveSize));
+    connect(m_driveSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { ++m_typing; });
     for (const StorageOption& size : ExtendedStorageSizes) {
         m_driveSize->addItem(fromUtf8(size.label));
     }
@@ -772,7 +776,7 @@ void SitePlannerDlg::pushSite(const SiteTexts& after, int mergeId, const QString
     if (m_loading || after == m_site) {
         return;
     }
-    m_undo->push(new SiteCommand(*this, m_site, after, mergeId, what));
+    m_undo->push(new SiteCommand(*this, m_site, after, mergeId, m_typing, what));
 }
 
 void SitePlannerDlg::siteTyped(SiteField field, const QString& text) {

@@ -203,6 +203,7 @@ private:
     bool m_loading = false;
     bool m_placed = false; ///< sized and placed on the screen once
     bool m_remembers = false;
+    int m_typing = 0; ///< counts the times a site field was left, so that each visit is one change
     QStringList m_recent; ///< the recent files while nothing is remembered
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;

@@ -203,6 +203,11 @@ void PlannerWindowTest::undoAndRedoEveryChange() {
     QCOMPARE(raid->currentText(), QStringLiteral("RAID 5"));
     // The two keys typed in Days are one change.
     QCOMPARE(m_planner->undoStack()->count(), 6);
+    // Coming back to the field and typing again is another.
+    typeInto("days", QStringLiteral("46"));
+    QCOMPARE(m_planner->undoStack()->count(), 7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(findControl<QLineEdit>(*m_planner, "days")->text(), QStringLiteral("45"));
     QVERIFY(m_planner->isWindowModified());
 
     // Undone in the order back, the focus in a field whose own undo would take back a key.
