@@ -276,7 +276,10 @@ SitePlannerDlg::SitePlannerDlg(const SitePlan& plan, QWidget* parent)
 SitePlannerDlg::~SitePlannerDlg() {
     // An editor still open commits its text while the window goes; nothing follows from then on.
     m_loading = true;
-    disconnect(m_model, nullptr, this, nullptr);
+    // Nor from the fields, which say they were left as the focus goes with them.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
     m_model->setUndoStack(nullptr);
 }
 
