@@ -532,21 +532,42 @@ void CRecordCalculatorDlg::onHelp() {
 }
 
 void CRecordCalculatorDlg::onSitePlanner() {
-    // What the window shows now: the lists' selections, and the fields' texts read into a copy of
-    // the held values, so that days typed but not yet taken in count too. Nothing of the window
-    // changes, and a field that does not read gives the value the window holds for it.
-    CalculatorState state;
-    state.values = m_values;
-    DataExchange shown(m_controls, DataExchange::Direction::FromFields);
-    shown.integer(IDC_DAYS, state.values.m_nDays);
-    shown.real(IDC_HOURS, state.values.m_dHours);
-    shown.real(IDC_CUSTOM_KBPS, state.values.m_dCustomKbps);
-    state.resolution = selectedIndex(FormList::Resolution);
-    state.standard = selectedIndex(FormList::Standard);
-    state.frameRate = selectedIndex(FormList::FrameRate);
-    state.customRate = isChecked(FormCheck::CustomRate);
-    SitePlannerDlg planner(planFromCalculator(state), this);
-    static_cast<void>(planner.exec());
+    // The planner is made once and kept for the window's whole run, so that its plan, file name
+    // and undo history are there again each time it opens.
+    auto* planner = findChild<SitePlannerDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    if (planner == nullptr) {
+        // What the window shows now: the lists' selections, and the fields' texts read into a
+        // copy of the held values, so that days typed but not yet taken in count too. Nothing of
+        // the window changes, and a field that does not read gives the value the window holds.
+        CalculatorState state;
+        state.values = m_values;
+        DataExchange shown(m_controls, DataExchange::Direction::FromFields);
+        shown.integer(IDC_DAYS, state.values.m_nDays);
+        shown.real(IDC_HOURS, state.values.m_dHours);
+        shown.real(IDC_CUSTOM_KBPS, state.values.m_dCustomKbps);
+        state.resolution = selectedIndex(FormList::Resolution);
+        state.standard = selectedIndex(FormList::Standard);
+        state.frameRate = selectedIndex(FormList::FrameRate);
+        state.customRate = isChecked(FormCheck::CustomRate);
+        planner = new SitePlannerDlg(planFromCalculator(state), this);
+        planner->setRemembersLayout(true);
+        // The guide as the "User Guide" button opens it, its boxes owned by the planner.
+        planner->setUserGuide([this](QWidget* owner) {
+            const QStringList directories = userGuideDirectories();
+            const QString path =
+                findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), directories);
+            if (path.isEmpty()) {
+                showApplicationWarning(owner, userGuideNotFoundText(directories));
+                return;
+            }
+            DocumentOpener& opener =
+                m_documentOpener != nullptr ? *m_documentOpener : desktopOpener();
+            if (!opener.open(path)) {
+                showApplicationWarning(owner, userGuideNotOpenedText(path));
+            }
+        });
+    }
+    static_cast<void>(planner->exec());
 }
 
 void CRecordCalculatorDlg::onOK() {

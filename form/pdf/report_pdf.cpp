@@ -280,16 +280,7 @@ private:
 
 } // namespace
 
-bool writeReportPdf(const ReportContent& content, const QString& path, QString* reason) {
-    const auto failed = [&](const QString& why) {
-        if (reason) {
-            *reason = QStringLiteral("Cannot write %1: %2").arg(path, why);
-        }
-        return false;
-    };
-
-    // The PDF is made in memory first, so that a file that cannot be written is known before
-    // anything is on the disk, and the file appears whole or not at all.
+QByteArray renderReportPdf(const ReportContent& content) {
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -308,12 +299,26 @@ bool writeReportPdf(const ReportContent& content, const QString& path, QString* 
         });
     }
     pdf.close();
+    return pdf.data();
+}
+
+bool writeReportPdf(const ReportContent& content, const QString& path, QString* reason) {
+    const auto failed = [&](const QString& why) {
+        if (reason) {
+            *reason = QStringLiteral("Cannot write %1: %2").arg(path, why);
+        }
+        return false;
+    };
+
+    // The PDF is made in memory first, so that a file that cannot be written is known before
+    // anything is on the disk, and the file appears whole or not at all.
+    const QByteArray bytes = renderReportPdf(content);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return failed(file.errorString());
     }
-    if (file.write(pdf.data()) != pdf.data().size()) {
+    if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return failed(why);

@@ -3,6 +3,7 @@
 // A report on A4 pages: a title and subtitle, bordered tables whose header row repeats on each
 // page they run onto, a picture drawn by the caller, and closing paragraphs.
 
+#include <QByteArray>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -28,6 +29,9 @@ struct ReportContent {
     std::function<void(QPainter&, const QRectF&)> chart; // draws the bar picture, may be empty
     QStringList notes;                                   // paragraphs after the tables
 };
+
+/// The report as the bytes of an A4 PDF.
+QByteArray renderReportPdf(const ReportContent& content);
 
 /// Writes the report as an A4 PDF; false with the reason when the file cannot be written.
 bool writeReportPdf(const ReportContent& content, const QString& path, QString* reason);

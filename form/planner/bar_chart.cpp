@@ -52,7 +52,7 @@ void paintBarChart(QPainter& painter, const QRectF& area, const std::vector<Char
 
 BarChartWidget::BarChartWidget(QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("GB per day by group"));
-    setMinimumHeight(80);
+    setMinimumHeight(40);
 }
 
 void BarChartWidget::setBars(std::vector<ChartBar> bars) {

@@ -6,22 +6,12 @@
 #include "form/planner/bar_chart.h"
 #include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
-#include "form/planner/site_planner_dlg.h"
+#include "form/planner/result_fields.h"
+#include "form/planner/utf8_text.h"
 
 #include <QDate>
-#include <QFileInfo>
 
 namespace ombrix {
-namespace {
-
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-const char* const kRaidCaptions[] = {"None", "RAID 1", "RAID 5", "RAID 6", "RAID 10"};
-
-} // namespace
-
 pdf::ReportContent planReport(const PlanReportInput& in) {
     const SitePlan& plan = in.plan;
     const PlanAnswer& a = in.answer;
@@ -36,8 +26,7 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
         QStringLiteral("Site"), {QStringLiteral("Setting"), QStringLiteral("Value")}, {}};
     site.rows << QStringList{QStringLiteral("Drive size"),
                              QString::fromStdString(driveSizeLabel(plan.storageGb))};
-    site.rows << QStringList{QStringLiteral("RAID level"),
-                             QString::fromLatin1(kRaidCaptions[static_cast<int>(plan.raid)])};
+    site.rows << QStringList{QStringLiteral("RAID level"), raidCaption(plan.raid)};
     site.rows << QStringList{QStringLiteral("Array size"), QString::number(plan.arraySize)};
     site.rows << QStringList{QStringLiteral("Spares"), QString::number(plan.spares)};
     if (const auto* period = std::get_if<RecordingPeriod>(&plan.target)) {
@@ -119,7 +108,8 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
 
     std::vector<ChartBar> bars;
     for (const GroupAnswer& g : a.groups) {
-        bars.push_back({QString::fromStdString(g.name), g.gbPerDay, numberText(g.gbPerDay)});
+        bars.push_back(
+            {shortName(g.name), g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
     }
     report.chartTitle = QStringLiteral("GB per day by group");
     report.chart = [bars](QPainter& painter, const QRectF& area) {
@@ -144,32 +134,6 @@ pdf::ReportContent planReport(const PlanReportInput& in) {
     report.notes << QStringLiteral("Raw TB is the total drives times the drive size over 1000; "
                                    "1 TB is 1000 GB.");
     return report;
-}
-
-bool SitePlannerDlg::exportPdf(const QString& path) {
-    if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? QString::fromStdString(refusalText(*m_refusal)) : QString()));
-        return false;
-    }
-    PlanReportInput input;
-    input.fileName =
-        m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
-    input.plan = plan();
-    input.answer = *m_answer;
-    input.comparison = m_comparison;
-    input.fit = m_fit;
-    const int group = selectedGroup();
-    if (group >= 0) {
-        input.fitGroupName =
-            QString::fromStdString(model()->rows()[static_cast<std::size_t>(group)].name);
-    }
-    QString reason;
-    if (!pdf::writeReportPdf(planReport(input), path, &reason)) {
-        warn(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-        return false;
-    }
-    return true;
 }
 
 } // namespace ombrix

@@ -1,35 +1,22 @@
 #include "form/planner/plan_table_model.h"
 
 #include "core/catalogues.h"
-#include "core/estimate.h"
 #include "core/plan_text.h"
+#include "form/planner/utf8_text.h"
 
+#include <QColor>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPalette>
+#include <QUndoCommand>
+#include <QUndoStack>
 
-#include <cmath>
+#include <unordered_set>
 
 namespace ombrix {
 namespace {
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString number(double value) {
     return QString::fromStdString(plan_text::shortest(value));
-}
-
-// A number as the user typed it, in the C locale as plan files write numbers.
-std::optional<double> readNumber(const QVariant& value) {
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-        value.typeId() == QMetaType::LongLong) {
-        return value.toDouble();
-    }
-    bool ok = false;
-    const double read = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-    return ok ? std::optional<double>(read) : std::nullopt;
 }
 
 const char* const kColumnNames[kGroupColumnCount] = {
@@ -37,38 +24,67 @@ const char* const kColumnNames[kGroupColumnCount] = {
     "Frame Rate", "Custom kb/s", "Hours a Day", "Activity %",
 };
 
+// One change of the table a user made, undone and redone through the model's own changes.
+class GroupCommand final : public QUndoCommand {
+public:
+    enum class Kind { Insert, Erase, Replace };
+
+    GroupCommand(PlanTableModel& model, Kind kind, int row, GroupRow before, GroupRow after,
+                 const QString& text)
+        : QUndoCommand(text), m_model(model), m_kind(kind), m_row(row), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+
+    void redo() override {
+        switch (m_kind) {
+        case Kind::Insert:
+            m_model.insertGroupRow(m_row, m_after);
+            break;
+        case Kind::Erase:
+            m_model.eraseGroupRow(m_row);
+            break;
+        case Kind::Replace:
+            m_model.replaceGroupRow(m_row, m_after);
+            break;
+        }
+    }
+
+    void undo() override {
+        switch (m_kind) {
+        case Kind::Insert:
+            m_model.eraseGroupRow(m_row);
+            break;
+        case Kind::Erase:
+            m_model.insertGroupRow(m_row, m_before);
+            break;
+        case Kind::Replace:
+            m_model.replaceGroupRow(m_row, m_before);
+            break;
+        }
+    }
+
+private:
+    PlanTableModel& m_model;
+    Kind m_kind;
+    int m_row;
+    GroupRow m_before;
+    GroupRow m_after;
+};
+
 } // namespace
 
-CameraGroup GroupRow::group() const {
-    CameraGroup g;
-    g.name = name;
-    g.cameras = cameras;
-    g.resolution = resolution;
-    g.standard = standard;
-    if (customKbps) {
-        g.rate = CustomKbps{*customKbps};
-    } else {
-        g.rate = FrameRatePosition{frameRate};
+QString shortName(std::string_view name, qsizetype longest) {
+    // Four bytes a character at most, and one more character to know whether there is more.
+    const std::size_t bytes = static_cast<std::size_t>(longest + 1) * 4;
+    QString text = fromUtf8(name.substr(0, std::min(name.size(), bytes)));
+    if (text.size() <= longest && name.size() <= bytes) {
+        return text;
     }
-    g.hoursPerDay = hoursPerDay;
-    g.activityPercent = activityPercent;
-    return g;
-}
-
-GroupRow GroupRow::fromGroup(const CameraGroup& g) {
-    GroupRow row;
-    row.name = g.name;
-    row.cameras = g.cameras;
-    row.resolution = g.resolution;
-    row.standard = g.standard;
-    if (const auto* custom = std::get_if<CustomKbps>(&g.rate)) {
-        row.customKbps = custom->kbps;
-    } else {
-        row.frameRate = std::get<FrameRatePosition>(g.rate).position;
+    qsizetype cut = std::min(text.size(), longest);
+    if (cut > 0 && text[cut - 1].isHighSurrogate()) {
+        --cut;
     }
-    row.hoursPerDay = g.hoursPerDay;
-    row.activityPercent = g.activityPercent;
-    return row;
+    text.truncate(cut);
+    return text + QStringLiteral("...");
 }
 
 PlanTableModel::PlanTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -111,10 +127,11 @@ QString PlanTableModel::columnWants(int column) {
     return {};
 }
 
-QString PlanTableModel::displayText(const GroupRow& row, int column) const {
+QString PlanTableModel::displayText(int rowIndex, int column) const {
+    const GroupRow& row = m_rows[static_cast<std::size_t>(rowIndex)];
     switch (static_cast<GroupColumn>(column)) {
     case GroupColumn::Name:
-        return QString::fromStdString(row.name);
+        return m_shown[static_cast<std::size_t>(rowIndex)];
     case GroupColumn::Cameras:
         return QString::number(row.cameras);
     case GroupColumn::Resolution:
@@ -134,16 +151,19 @@ QString PlanTableModel::displayText(const GroupRow& row, int column) const {
 }
 
 QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= kGroupColumnCount) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
     const GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
     const int column = index.column();
+    const auto kind = static_cast<GroupColumn>(column);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(row, column);
+        return displayText(index.row(), column);
     case Qt::EditRole:
-        switch (static_cast<GroupColumn>(column)) {
+        switch (kind) {
+        case GroupColumn::Name:
+            return QString::fromStdString(row.name);
         case GroupColumn::Cameras:
             return row.cameras;
         case GroupColumn::Resolution:
@@ -152,19 +172,20 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
             return row.standard;
         case GroupColumn::FrameRate:
             return row.frameRate;
+        case GroupColumn::CustomKbps:
+            return row.customKbps ? QVariant(*row.customKbps) : QVariant(QString());
         case GroupColumn::HoursPerDay:
             return row.hoursPerDay;
         case GroupColumn::Activity:
             return row.activityPercent;
-        default:
-            return displayText(row, column);
         }
+        return {};
     case Qt::AccessibleTextRole: {
-        QString text = displayText(row, column);
-        if (static_cast<GroupColumn>(column) == GroupColumn::CustomKbps && text.isEmpty()) {
+        QString text = displayText(index.row(), column);
+        if (kind == GroupColumn::CustomKbps && text.isEmpty()) {
             text = QStringLiteral("recommended");
         }
-        if (static_cast<GroupColumn>(column) == GroupColumn::FrameRate && row.customKbps) {
+        if (kind == GroupColumn::FrameRate && row.customKbps) {
             text += QStringLiteral(", not in force");
         }
         return QStringLiteral("%1 of group %2: %3")
@@ -173,17 +194,30 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
             .arg(text);
     }
     case Qt::AccessibleDescriptionRole:
-    case Qt::ToolTipRole:
+    case Qt::ToolTipRole: {
+        const QString marked = mark(index);
+        if (!marked.isEmpty()) {
+            return marked;
+        }
+        if (kind == GroupColumn::Name && role == Qt::ToolTipRole &&
+            m_shown[static_cast<std::size_t>(index.row())].size() < std::ssize(row.name)) {
+            // Long names are cut in the cell; the tooltip shows them whole, up to a bound
+            // that keeps it quick to draw.
+            return shortName(row.name, kTooltipNameLength);
+        }
         return columnWants(column);
+    }
     case Qt::ForegroundRole:
         // The frame rate is kept but not used while a customized rate is set.
-        if (static_cast<GroupColumn>(column) == GroupColumn::FrameRate && row.customKbps) {
+        if (kind == GroupColumn::FrameRate && row.customKbps) {
             return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
         }
         return {};
+    case Qt::BackgroundRole:
+        return mark(index).isEmpty() ? QVariant() : QVariant(QColor(255, 214, 214));
     case Qt::TextAlignmentRole:
-        return column == static_cast<int>(GroupColumn::Name) ? QVariant()
-                                                             : QVariant(Qt::AlignCenter);
+        return kind == GroupColumn::Name ? QVariant()
+                                         : QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
     default:
         return {};
     }
@@ -191,6 +225,9 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= kGroupColumnCount) {
+            return {};
+        }
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
             return columnName(section);
         }
@@ -199,97 +236,80 @@ QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, in
         }
         return {};
     }
+    if (section < 0 || section >= rowCount()) {
+        return {};
+    }
     if (role == Qt::DisplayRole) {
         return QString::number(section + 1);
     }
-    if (role == Qt::AccessibleTextRole) {
+    if (role == Qt::AccessibleTextRole || role == Qt::ToolTipRole) {
         return QStringLiteral("Group %1").arg(section + 1);
     }
     return {};
 }
 
 Qt::ItemFlags PlanTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
     }
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
 
+QString PlanTableModel::mark(const QModelIndex& index) const {
+    const auto found = m_marks.find({index.row(), index.column()});
+    return found == m_marks.end() ? QString() : found->second;
+}
+
+void PlanTableModel::setMark(const QModelIndex& index, const QString& reason) {
+    m_marks[{index.row(), index.column()}] = reason;
+    emit dataChanged(index, index,
+                     {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+void PlanTableModel::clearMarksOf(int row) {
+    const auto first = m_marks.lower_bound({row, 0});
+    const auto last = m_marks.lower_bound({row + 1, 0});
+    if (first == last) {
+        return;
+    }
+    m_marks.erase(first, last);
+    emit dataChanged(index(row, 0), index(row, kGroupColumnCount - 1),
+                     {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
 bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) {
+    if (role != Qt::EditRole ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return false;
     }
-    GroupRow edited = m_rows[static_cast<std::size_t>(index.row())];
-    const auto refuse = [&](const QString& reason) {
+    const GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    GroupRow edited = row;
+    if (const auto refusal = readCell(edited, static_cast<GroupColumn>(index.column()), value)) {
+        const QString reason = refusalMessage(*refusal);
+        setMark(index, reason);
         emit editRefused(index, reason);
         return false;
-    };
-    const auto number = readNumber(value);
-    switch (static_cast<GroupColumn>(index.column())) {
-    case GroupColumn::Name:
-        edited.name = value.toString().toStdString();
-        break;
-    case GroupColumn::Cameras:
-        if (!number || *number != std::trunc(*number) || *number < 1.0 ||
-            *number > static_cast<double>(kGroupCamerasMax)) {
-            return refuse(
-                QStringLiteral("cameras: wants %1, found %2")
-                    .arg(QString::fromStdString(plan_text::wholeFromTo(1, kGroupCamerasMax)),
-                         value.toString()));
-        }
-        edited.cameras = static_cast<std::int32_t>(*number);
-        break;
-    case GroupColumn::Resolution:
-        edited.resolution = value.toInt();
-        break;
-    case GroupColumn::Standard:
-        edited.standard = value.toInt();
-        break;
-    case GroupColumn::FrameRate:
-        edited.frameRate = value.toInt();
-        break;
-    case GroupColumn::CustomKbps:
-        if (value.toString().trimmed().isEmpty()) {
-            edited.customKbps.reset();
-        } else if (!number) {
-            return refuse(QStringLiteral("customKbps: wants %1, found \"%2\"")
-                              .arg(fromUtf8(plan_text::kGroupKbpsRange), value.toString()));
-        } else {
-            edited.customKbps = *number;
-        }
-        break;
-    case GroupColumn::HoursPerDay:
-        if (!number) {
-            return refuse(QStringLiteral("hoursPerDay: wants %1, found \"%2\"")
-                              .arg(fromUtf8(plan_text::kHoursPerDayRange), value.toString()));
-        }
-        edited.hoursPerDay = *number;
-        break;
-    case GroupColumn::Activity:
-        if (!number) {
-            return refuse(QStringLiteral("activityPercent: wants %1, found \"%2\"")
-                              .arg(fromUtf8(plan_text::kActivityRange), value.toString()));
-        }
-        edited.activityPercent = *number;
-        break;
     }
-    if (const auto refusal = checkGroup(edited.group())) {
-        return refuse(QString::fromStdString(refusalText(*refusal)));
-    }
-    GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
-    if (row == edited) {
+    clearMarksOf(index.row());
+    if (edited == row) {
         return true;
     }
-    row = edited;
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kGroupColumnCount - 1));
+    const QString text =
+        QStringLiteral("Edit %1 of group %2").arg(columnName(index.column())).arg(index.row() + 1);
+    if (m_undo != nullptr) {
+        m_undo->push(
+            new GroupCommand(*this, GroupCommand::Kind::Replace, index.row(), row, edited, text));
+    } else {
+        replaceGroupRow(index.row(), edited);
+    }
     return true;
 }
 
-std::vector<CameraGroup> PlanTableModel::groups() const {
+std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
     std::vector<CameraGroup> out;
     out.reserve(m_rows.size());
     for (const GroupRow& row : m_rows) {
-        out.push_back(row.group());
+        out.push_back(row.group(withNames));
     }
     return out;
 }
@@ -297,29 +317,77 @@ std::vector<CameraGroup> PlanTableModel::groups() const {
 void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     beginResetModel();
     m_rows.clear();
+    m_shown.clear();
+    m_marks.clear();
     m_rows.reserve(groups.size());
+    m_shown.reserve(groups.size());
     for (const CameraGroup& g : groups) {
         m_rows.push_back(GroupRow::fromGroup(g));
+        m_shown.push_back(shortName(g.name));
     }
     endResetModel();
 }
 
-QString PlanTableModel::uniqueName(const QString& base) const {
-    const auto taken = [&](const QString& name) {
-        const std::string text = name.toStdString();
-        for (const GroupRow& row : m_rows) {
-            if (row.name == text) {
-                return true;
-            }
+void PlanTableModel::insertGroupRow(int at, const GroupRow& row) {
+    at = std::clamp(at, 0, rowCount());
+    // The marks of the rows below move down with them.
+    std::map<std::pair<int, int>, QString> moved;
+    for (auto& [cell, reason] : m_marks) {
+        moved[{cell.first >= at ? cell.first + 1 : cell.first, cell.second}] = reason;
+    }
+    beginInsertRows({}, at, at);
+    m_rows.insert(m_rows.begin() + at, row);
+    m_shown.insert(m_shown.begin() + at, shortName(row.name));
+    m_marks = std::move(moved);
+    endInsertRows();
+    emit groupTouched(at);
+}
+
+void PlanTableModel::eraseGroupRow(int at) {
+    if (at < 0 || at >= rowCount()) {
+        return;
+    }
+    std::map<std::pair<int, int>, QString> moved;
+    for (auto& [cell, reason] : m_marks) {
+        if (cell.first != at) {
+            moved[{cell.first > at ? cell.first - 1 : cell.first, cell.second}] = reason;
         }
-        return false;
-    };
-    if (!taken(base)) {
+    }
+    beginRemoveRows({}, at, at);
+    m_rows.erase(m_rows.begin() + at);
+    m_shown.erase(m_shown.begin() + at);
+    m_marks = std::move(moved);
+    endRemoveRows();
+    emit groupTouched(std::min(at, rowCount() - 1));
+}
+
+void PlanTableModel::replaceGroupRow(int at, const GroupRow& row) {
+    if (at < 0 || at >= rowCount()) {
+        return;
+    }
+    auto& held = m_rows[static_cast<std::size_t>(at)];
+    if (held.name != row.name) {
+        m_shown[static_cast<std::size_t>(at)] = shortName(row.name);
+    }
+    held = row;
+    // A cell's edit can change others of its row: the standard names the frame rates, and a
+    // customized rate puts the frame rate out of force.
+    emit dataChanged(index(at, 0), index(at, kGroupColumnCount - 1));
+    emit groupTouched(at);
+}
+
+QString PlanTableModel::uniqueName(const QString& base) const {
+    std::unordered_set<std::string> taken;
+    taken.reserve(m_rows.size());
+    for (const GroupRow& row : m_rows) {
+        taken.insert(row.name);
+    }
+    if (!taken.contains(base.toStdString())) {
         return base;
     }
     for (int n = 2;; ++n) {
         const QString name = QStringLiteral("%1 %2").arg(base).arg(n);
-        if (!taken(name)) {
+        if (!taken.contains(name.toStdString())) {
             return name;
         }
     }
@@ -334,9 +402,12 @@ int PlanTableModel::addGroup(int after) {
     }
     row.name = uniqueName(QStringLiteral("Group %1").arg(rowCount() + 1)).toStdString();
     const int at = after >= 0 && after < rowCount() ? after + 1 : rowCount();
-    beginInsertRows({}, at, at);
-    m_rows.insert(m_rows.begin() + at, row);
-    endInsertRows();
+    if (m_undo != nullptr) {
+        m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Insert, at, {}, row,
+                                      QStringLiteral("Add group %1").arg(at + 1)));
+    } else {
+        insertGroupRow(at, row);
+    }
     return at;
 }
 
@@ -347,9 +418,12 @@ int PlanTableModel::duplicateGroup(int row) {
     GroupRow copy = m_rows[static_cast<std::size_t>(row)];
     copy.name =
         uniqueName(QString::fromStdString(copy.name) + QStringLiteral(" copy")).toStdString();
-    beginInsertRows({}, row + 1, row + 1);
-    m_rows.insert(m_rows.begin() + row + 1, copy);
-    endInsertRows();
+    if (m_undo != nullptr) {
+        m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Insert, row + 1, {}, copy,
+                                      QStringLiteral("Duplicate group %1").arg(row + 1)));
+    } else {
+        insertGroupRow(row + 1, copy);
+    }
     return row + 1;
 }
 
@@ -357,9 +431,13 @@ void PlanTableModel::removeGroup(int row) {
     if (row < 0 || row >= rowCount()) {
         return;
     }
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
-    endRemoveRows();
+    if (m_undo != nullptr) {
+        m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Erase, row,
+                                      m_rows[static_cast<std::size_t>(row)], {},
+                                      QStringLiteral("Remove group %1").arg(row + 1)));
+    } else {
+        eraseGroupRow(row);
+    }
 }
 
 } // namespace ombrix

@@ -1,50 +1,33 @@
 #pragma once
 
 #include "core/site_plan.h"
+#include "form/planner/plan_fields.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <optional>
+#include <map>
+#include <utility>
 #include <vector>
+
+class QUndoStack;
 
 namespace ombrix {
 
-/// The columns of the group table, in their order on screen.
-enum class GroupColumn {
-    Name,
-    Cameras,
-    Resolution,
-    Standard,
-    FrameRate,
-    CustomKbps,
-    HoursPerDay,
-    Activity,
-};
-inline constexpr int kGroupColumnCount = 8;
+/// The longest part of a name that cells, bars and screen readers show; the tooltip shows more.
+inline constexpr qsizetype kShownNameLength = 200;
+/// The longest part of a name that a tooltip shows.
+inline constexpr qsizetype kTooltipNameLength = 4000;
 
-/// One row of the table: a group as the user edits it. The frame rate is kept while a
-/// customized rate is in force, so clearing the rate brings the recommended one back.
-struct GroupRow {
-    std::string name;
-    std::int32_t cameras = 1;
-    int resolution = 0;
-    int standard = 0;
-    int frameRate = 0;
-    std::optional<double> customKbps; ///< none: the recommended rate of the frame rate
-    double hoursPerDay = 24.0;
-    double activityPercent = 100.0;
-
-    CameraGroup group() const;
-    static GroupRow fromGroup(const CameraGroup& group);
-
-    bool operator==(const GroupRow&) const = default;
-};
+/// The start of a name, at most `longest` characters, with "..." when there is more; it reads
+/// only the bytes it needs, so a very long name costs no more than a short one.
+QString shortName(std::string_view name, qsizetype longest = kShownNameLength);
 
 /// The camera groups of a site as a table model, one row a group. Display texts are those of
 /// the plan files (labels, shortest number texts); the edit role holds positions for the lists
-/// and numbers for the fields. An edit that checkGroup refuses is not taken: setData returns
-/// false and editRefused gives the reason.
+/// and numbers for the fields. setData reads a value as readCell does; a value that it refuses
+/// is not taken: setData returns false, the cell is marked and editRefused gives the reason.
+/// With an undo stack, every change a user makes is a command on it.
 class PlanTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -59,16 +42,30 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    const std::vector<GroupRow>& rows() const { return m_rows; }
-    std::vector<CameraGroup> groups() const;
-    void setGroups(const std::vector<CameraGroup>& groups);
+    /// Not owned; nullptr makes every change at once, with no undo.
+    void setUndoStack(QUndoStack* stack) { m_undo = stack; }
 
-    /// A new group after `row` (at the end for -1): the settings of the group at `row`, or a
-    /// single camera at the first entries when there is none, named "Group N".
+    const std::vector<GroupRow>& rows() const { return m_rows; }
+    std::vector<CameraGroup> groups(bool withNames = true) const;
+    /// The groups of a plan in place of all rows, marks cleared; not a command.
+    void setGroups(const std::vector<CameraGroup>& groups);
+    /// The name of a group as cells show it: cut after kShownNameLength characters.
+    const QString& shownName(int row) const { return m_shown[static_cast<std::size_t>(row)]; }
+
+    /// A new group after `row` (at the end for -1): the settings of the group at `row`, or of the
+    /// last group, or a single camera at the first entries when there is none, named "Group N".
     int addGroup(int after);
-    /// A copy of the group at `row` right after it, named "<name> copy".
+    /// A copy of the group at `row` right after it, named "<name> copy"; -1 for no such row.
     int duplicateGroup(int row);
     void removeGroup(int row);
+
+    /// Why the cell was refused last, empty when it is not marked.
+    QString mark(const QModelIndex& index) const;
+
+    /// The changes the undo commands make.
+    void insertGroupRow(int at, const GroupRow& row);
+    void eraseGroupRow(int at);
+    void replaceGroupRow(int at, const GroupRow& row);
 
     /// The header of a column as the table shows it.
     static QString columnName(int column);
@@ -76,14 +73,21 @@ public:
     static QString columnWants(int column);
 
 signals:
-    /// An edit was refused; the reason is the check's ("cameras: wants ...").
+    /// An edit was refused; the reason is refusalMessage's.
     void editRefused(const QModelIndex& index, const QString& reason);
+    /// A command changed or put back the row, so the view can show it.
+    void groupTouched(int row);
 
 private:
-    QString displayText(const GroupRow& row, int column) const;
+    QString displayText(int row, int column) const;
     QString uniqueName(const QString& base) const;
+    void setMark(const QModelIndex& index, const QString& reason);
+    void clearMarksOf(int row);
 
     std::vector<GroupRow> m_rows;
+    std::vector<QString> m_shown; ///< the shown name of each row
+    std::map<std::pair<int, int>, QString> m_marks;
+    QUndoStack* m_undo = nullptr;
 };
 
 } // namespace ombrix

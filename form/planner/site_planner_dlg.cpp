@@ -4,62 +4,67 @@
 #include "core/drive_size.h"
 #include "core/estimate.h"
 #include "core/plan_file.h"
+#include "core/version.h"
 #include "form/dialog/message_box.h"
+#include "form/pdf/report_pdf.h"
 #include "form/planner/bar_chart.h"
+#include "form/planner/figure_table_model.h"
+#include "form/planner/file_write.h"
 #include "form/planner/plan_delegate.h"
 #include "form/planner/plan_export.h"
+#include "form/planner/plan_report.h"
 #include "form/planner/plan_table_model.h"
+#include "form/planner/result_fields.h"
+#include "form/planner/utf8_text.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
-#include <QSpinBox>
+#include <QSizeGrip>
+#include <QSplitter>
 #include <QTableView>
-#include <QTableWidget>
+#include <QTimer>
+#include <QUndoCommand>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace ombrix {
 namespace {
 
 const QString kCaption = QStringLiteral("Site Planner");
+constexpr int kRecentCount = 8;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+QSettings plannerSettings() {
+    return QSettings(QString::fromLatin1(version::kApplicationName.c_str()),
+                     QStringLiteral("site-planner"));
 }
-
-const char* const kRaidCaptions[] = {"None", "RAID 1", "RAID 5", "RAID 6", "RAID 10"};
-
-// The site results, in the order the window lists them.
-const struct {
-    const char* name;
-    const char* caption;
-} kTotals[] = {
-    {"totalMbps", "Total bandwidth (Mb/s)"},
-    {"gbPerDay", "GB per day"},
-    {"volumeGb", "Volume (GB)"},
-    {"dataDrives", "Data drives"},
-    {"parityDrives", "Parity drives"},
-    {"spareDrives", "Spare drives"},
-    {"drives", "Total drives"},
-    {"period", "Recording time"},
-};
 
 // A name to save under, through the desktop's dialog; a name typed without an ending gets the
 // one of the kind of file, and an existing file is only replaced once the user says so.
@@ -101,39 +106,141 @@ DesktopFileChooser& desktopChooser() {
     return chooser;
 }
 
-QTableWidget* resultTable(QWidget* parent, const char* name, const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QString::fromLatin1(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
-void setRow(QTableWidget& table, int row, const QStringList& cells) {
-    for (int column = 0; column < cells.size(); ++column) {
-        auto* item = new QTableWidgetItem(cells[column]);
-        if (column > 0) {
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        // Read with its column's name, as the group table's cells are.
-        item->setData(Qt::AccessibleTextRole,
-                      QStringLiteral("%1: %2").arg(table.horizontalHeaderItem(column)->text(),
-                                                   cells[column]));
-        table.setItem(row, column, item);
+// The name a refusal gives each site field, as plan files name it.
+const char* siteFieldKey(SiteField field) {
+    switch (field) {
+    case SiteField::Days:
+        return "days";
+    case SiteField::Hours:
+        return "hours";
+    case SiteField::Installed:
+        return "drives";
+    case SiteField::DriveSize:
+        return "storage";
+    case SiteField::ArraySize:
+        return "arraySize";
+    case SiteField::Spares:
+        return "spares";
     }
+    return "";
 }
 
-template <typename Spin>
-Spin* spinBox(QWidget* parent, const char* name, const QString& accessible) {
-    auto* spin = new Spin(parent);
-    spin->setObjectName(QString::fromLatin1(name));
-    spin->setAccessibleName(accessible);
-    return spin;
+constexpr SiteField kSiteFields[] = {SiteField::Days,      SiteField::Hours,
+                                     SiteField::Installed, SiteField::DriveSize,
+                                     SiteField::ArraySize, SiteField::Spares};
+
+// One change of the site settings; typing on in the same field makes it one change.
+class SiteCommand final : public QUndoCommand {
+public:
+    SiteCommand(SitePlannerDlg& window, SiteTexts before, SiteTexts after, int mergeId, int typing,
+                const QString& text)
+        : QUndoCommand(text), m_window(window), m_before(std::move(before)),
+          m_after(std::move(after)), m_id(mergeId), m_typing(typing) {}
+
+    int id() const override { return m_id; }
+    bool mergeWith(const QUndoCommand* other) override {
+        // Keys typed in one field without leaving it are one change; coming back is another.
+        if (other->id() != m_id || static_cast<const SiteCommand*>(other)->m_typing != m_typing) {
+            return false;
+        }
+        m_after = static_cast<const SiteCommand*>(other)->m_after;
+        return true;
+    }
+    void redo() override { m_window.applySite(m_after); }
+    void undo() override { m_window.applySite(m_before); }
+
+private:
+    SitePlannerDlg& m_window;
+    SiteTexts m_before;
+    SiteTexts m_after;
+    int m_id;
+    int m_typing;
+};
+
+// Copy on a results widget copies the whole results, not the widget's own selection.
+class CopyKeyFilter final : public QObject {
+public:
+    CopyKeyFilter(SitePlannerDlg* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Copy)) {
+                if (event->type() == QEvent::KeyPress) {
+                    m_window->onCopyResults();
+                }
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    SitePlannerDlg* m_window;
+};
+
+// The site fields leave Undo and Redo to the window, so that both take back whole changes.
+class UndoKeyFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The name a screen reader gives the widget: its own, or its caption.
+QString spokenName(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty()) {
+        return widget->accessibleName();
+    }
+    if (const auto* box = qobject_cast<const QGroupBox*>(widget)) {
+        return box->title();
+    }
+    return widget->objectName();
+}
+
+QTableView* resultView(QWidget* parent, const char* name, const QString& accessible,
+                       FigureTableModel* model) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setAccessibleName(accessible);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setTextElideMode(Qt::ElideRight);
+    view->setWordWrap(false);
+    view->verticalHeader()->setVisible(false);
+    // Every row has the one height and every column a width of its own set once, so that a
+    // refill measures nothing.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    // Small enough that the window fits a small screen; the splitter gives more where there is.
+    view->setMinimumHeight(header->sizeHint().height() +
+                           view->verticalHeader()->defaultSectionSize() + 4);
+    const QFontMetrics metrics(view->font());
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString caption = model->headerData(column, Qt::Horizontal).toString();
+        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0"));
+        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 10;
+        view->setColumnWidth(column, column == 0 ? std::max(width, 100) : width);
+    }
+    return view;
 }
 
 } // namespace
@@ -156,10 +263,12 @@ SitePlan planFromCalculator(const CalculatorState& state) {
     return plan;
 }
 
-SitePlannerDlg::SitePlannerDlg(const SitePlan& plan, QWidget* parent) : QDialog(parent) {
+SitePlannerDlg::SitePlannerDlg(const SitePlan& plan, QWidget* parent)
+    : QDialog(parent), m_firstPlan(plan) {
     setObjectName(QStringLiteral("SitePlannerDlg"));
     setModal(true);
     setSizeGripEnabled(true);
+    m_undo = new QUndoStack(this);
     buildWindow();
     setPlan(plan);
 }
@@ -167,15 +276,44 @@ SitePlannerDlg::SitePlannerDlg(const SitePlan& plan, QWidget* parent) : QDialog(
 SitePlannerDlg::~SitePlannerDlg() {
     // An editor still open commits its text while the window goes; nothing follows from then on.
     m_loading = true;
-    disconnect(m_model, nullptr, this, nullptr);
+    // Nor from the fields, which say they were left as the focus goes with them.
+    for (QObject* child : findChildren<QObject*>()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
+    m_model->setUndoStack(nullptr);
 }
 
 void SitePlannerDlg::buildWindow() {
     auto* layout = new QVBoxLayout(this);
+    buildMenus();
 
+    m_mainSplitter = new QSplitter(Qt::Horizontal, this);
+    m_mainSplitter->setObjectName(QStringLiteral("mainSplitter"));
+    m_mainSplitter->setAccessibleName(QStringLiteral("Groups and results"));
+    m_mainSplitter->setChildrenCollapsible(false);
+    m_leftSplitter = new QSplitter(Qt::Vertical, m_mainSplitter);
+    m_leftSplitter->setObjectName(QStringLiteral("leftSplitter"));
+    m_leftSplitter->setAccessibleName(QStringLiteral("Groups and site"));
+    m_leftSplitter->setChildrenCollapsible(false);
+    m_leftSplitter->addWidget(buildGroups());
+    m_leftSplitter->addWidget(buildSettings());
+    m_leftSplitter->setStretchFactor(0, 3);
+    m_leftSplitter->setStretchFactor(1, 2);
+    m_mainSplitter->addWidget(m_leftSplitter);
+    m_mainSplitter->addWidget(buildResults());
+    m_mainSplitter->setStretchFactor(0, 5);
+    m_mainSplitter->setStretchFactor(1, 4);
+    layout->addWidget(m_mainSplitter, 1);
+
+    buildStatusLine();
+    layout->addWidget(m_status);
+    connectChanges();
+    nameUnnamedParts();
+}
+
+void SitePlannerDlg::buildMenus() {
     auto* menuBar = new QMenuBar(this);
     menuBar->setAccessibleName(QStringLiteral("Menu bar"));
-    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
     const auto addEntry = [this](QMenu* menu, const QString& text, QKeySequence keys,
                                  const char* name, auto slot) {
         QAction* action = menu->addAction(text);
@@ -188,18 +326,45 @@ void SitePlannerDlg::buildWindow() {
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    addEntry(file, QStringLiteral("&Open..."), QKeySequence::Open, "actionOpen",
+
+    QMenu* file = menuBar->addMenu(QStringLiteral("&File"));
+    addEntry(file, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), "actionNew",
+             [this] { onNew(); });
+    addEntry(file, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), "actionOpen",
              [this] { onOpen(); });
-    addEntry(file, QStringLiteral("&Save"), QKeySequence::Save, "actionSave", [this] { onSave(); });
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_recentMenu->setObjectName(QStringLiteral("recentMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
+    fillRecentMenu();
+    addEntry(file, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), "actionSave",
+             [this] { onSave(); });
     addEntry(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              "actionSaveAs", [this] { onSaveAs(); });
     file->addSeparator();
-    addEntry(file, QStringLiteral("Export &CSV..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+    addEntry(file, QStringLiteral("&Export CSV..."), QKeySequence(Qt::CTRL | Qt::Key_E),
              "actionExportCsv", [this] { onExportCsv(); });
-    addEntry(file, QStringLiteral("Export &PDF..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+    addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::Key_P),
              "actionExportPdf", [this] { onExportPdf(); });
     file->addSeparator();
-    addEntry(file, QStringLiteral("&Close"), QKeySequence(), "actionClose", [this] { reject(); });
+    addEntry(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), "actionClose",
+             [this] { reject(); });
+
+    QMenu* edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    QAction* undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    for (QAction* action : {undo, redo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        edit->addAction(action);
+        addAction(action);
+    }
+    edit->addSeparator();
+    addEntry(edit, QStringLiteral("&Copy Results"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+             "actionCopyResults", [this] { onCopyResults(); });
+
     QMenu* groups = menuBar->addMenu(QStringLiteral("&Groups"));
     addEntry(groups, QStringLiteral("&Add Group"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
              "actionAdd", [this] { onAddGroup(); });
@@ -207,29 +372,45 @@ void SitePlannerDlg::buildWindow() {
              "actionDuplicate", [this] { onDuplicateGroup(); });
     addEntry(groups, QStringLiteral("&Remove Group"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
              "actionRemove", [this] { onRemoveGroup(); });
-    layout->setMenuBar(menuBar);
 
-    auto* columns = new QHBoxLayout;
-    layout->addLayout(columns, 1);
-    auto* left = new QVBoxLayout;
-    columns->addLayout(left, 5);
+    QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
+    addEntry(help, QStringLiteral("&User Guide: the Site Planner"), QKeySequence(Qt::Key_F1),
+             "actionHelp", [this] { onHelp(); });
+    layout()->setMenuBar(menuBar);
+}
 
+QWidget* SitePlannerDlg::buildGroups() {
     auto* groupBox = new QGroupBox(QStringLiteral("Camera groups"), this);
+    groupBox->setObjectName(QStringLiteral("groupsBox"));
     auto* groupLayout = new QVBoxLayout(groupBox);
     m_model = new PlanTableModel(this);
+    m_model->setUndoStack(m_undo);
     m_table = new QTableView(groupBox);
     m_table->setObjectName(QStringLiteral("groupTable"));
     m_table->setAccessibleName(QStringLiteral("Camera groups"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new PlanDelegate(m_table));
+    m_table->setItemDelegate(new PlanDelegate(groupBox, m_table));
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_table->setTabKeyNavigation(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    groupLayout->addWidget(m_table);
+    m_table->setMinimumHeight(m_table->fontMetrics().height() * 4);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 8);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    const QFontMetrics metrics(m_table->font());
+    for (int column = 0; column < kGroupColumnCount; ++column) {
+        const int caption = metrics.horizontalAdvance(PlanTableModel::columnName(column)) + 20;
+        const int content = column == 0 ? metrics.horizontalAdvance(QStringLiteral("Group name 10"))
+                                        : metrics.horizontalAdvance(QStringLiteral("1/16 FPS"));
+        m_table->setColumnWidth(column, std::max(caption, content + 12));
+    }
+    groupLayout->addWidget(m_table, 1);
 
     // The keys of the table itself: not while a cell is edited, where they edit the text.
     const auto tableKey = [this](QKeySequence keys, void (SitePlannerDlg::*slot)()) {
@@ -246,7 +427,7 @@ void SitePlannerDlg::buildWindow() {
         auto* b = new QPushButton(text, groupBox);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        b->setToolTip(QStringLiteral("%1 (%2)").arg(QString(text).remove(QLatin1Char('&')), keys));
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(text, keys));
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
@@ -258,39 +439,40 @@ void SitePlannerDlg::buildWindow() {
            &SitePlannerDlg::onRemoveGroup);
     buttons->addStretch(1);
     groupLayout->addLayout(buttons);
-    left->addWidget(groupBox, 1);
-    left->addWidget(buildSettings());
+    return groupBox;
+}
 
-    columns->addWidget(buildResults(), 4);
-
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("status"));
-    m_status->setAccessibleName(QStringLiteral("Status"));
-    m_status->setWordWrap(true);
-    m_status->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_status);
-
-    connect(m_model, &PlanTableModel::editRefused, this,
-            [this](const QModelIndex&, const QString& reason) { showStatus(reason); });
-    const auto edited = [this] {
-        if (!m_loading) {
-            markModified();
-        }
-        recompute();
-    };
-    connect(m_model, &QAbstractItemModel::dataChanged, this, edited);
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, edited);
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, edited);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { recompute(); });
-
-    resize(1280, 760);
+QLineEdit* SitePlannerDlg::siteField(QWidget* box, SiteField field, const char* name,
+                                     const QString& accessible) {
+    auto* edit = new QLineEdit(box);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setAccessibleName(accessible);
+    edit->installEventFilter(new UndoKeyFilter(edit));
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field](const QString& text) { siteTyped(field, text); });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { ++m_typing; });
+    return edit;
 }
 
 QWidget* SitePlannerDlg::buildSettings() {
-    auto* box = new QGroupBox(QStringLiteral("Site"), this);
+    auto* box = new QGroupBox(QStringLiteral("Site"));
+    box->setObjectName(QStringLiteral("siteBox"));
     auto* form = new QFormLayout(box);
+    buildTargetRows(box, form);
+    buildDriveRows(box, form);
 
+    // The settings scroll when the window is too low for them, so that it fits any screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("siteScroll"));
+    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
+    scroll->setAccessibleName(QStringLiteral("Site settings"));
+    scroll->setWidget(box);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
+
+void SitePlannerDlg::buildTargetRows(QWidget* box, QFormLayout* form) {
     m_timeTarget = new QRadioButton(QStringLiteral("Recording &time"), box);
     m_timeTarget->setObjectName(QStringLiteral("timeTarget"));
     m_drivesTarget = new QRadioButton(QStringLiteral("Drives &installed"), box);
@@ -303,16 +485,16 @@ QWidget* SitePlannerDlg::buildSettings() {
     targetRow->addWidget(m_drivesTarget);
     targetRow->addStretch(1);
     form->addRow(QStringLiteral("Plan for:"), targetRow);
+    connect(m_timeTarget, &QRadioButton::toggled, this, [this] { siteChosen(); });
 
-    m_days = spinBox<QSpinBox>(box, "days", QStringLiteral("Days"));
-    m_days->setRange(0, kDaysLimit);
-    m_hours = spinBox<QDoubleSpinBox>(box, "hours", QStringLiteral("Hours"));
-    m_hours->setDecimals(3);
-    m_hours->setRange(0.0, 23.999);
+    m_days = siteField(box, SiteField::Days, "days", QStringLiteral("Days"));
+    m_days->setToolTip(QStringLiteral("A whole number from 0 to %1").arg(kDaysLimit));
+    m_hours = siteField(box, SiteField::Hours, "hours", QStringLiteral("Hours"));
+    m_hours->setToolTip(QStringLiteral("A number from 0 up to but not including 24"));
     auto* periodRow = new QHBoxLayout;
     auto* daysLabel = new QLabel(QStringLiteral("&Days:"), box);
     daysLabel->setBuddy(m_days);
-    auto* hoursLabel = new QLabel(QStringLiteral("&Hours:"), box);
+    auto* hoursLabel = new QLabel(QStringLiteral("H&ours:"), box);
     hoursLabel->setBuddy(m_hours);
     periodRow->addWidget(daysLabel);
     periodRow->addWidget(m_days, 1);
@@ -320,147 +502,314 @@ QWidget* SitePlannerDlg::buildSettings() {
     periodRow->addWidget(m_hours, 1);
     form->addRow(QStringLiteral("Time:"), periodRow);
 
-    m_installed = spinBox<QSpinBox>(box, "drivesInstalled", QStringLiteral("Drives installed"));
-    m_installed->setRange(1, 1000000);
+    m_installed =
+        siteField(box, SiteField::Installed, "drivesInstalled", QStringLiteral("Drives installed"));
+    m_installed->setToolTip(QStringLiteral("A whole number of 1 or more, at least the spares"));
     form->addRow(QStringLiteral("Drives i&nstalled:"), m_installed);
+}
 
+void SitePlannerDlg::buildDriveRows(QWidget* box, QFormLayout* form) {
     m_driveSize = new QComboBox(box);
     m_driveSize->setObjectName(QStringLiteral("driveSize"));
     m_driveSize->setAccessibleName(QStringLiteral("Drive size"));
     m_driveSize->setEditable(true);
     m_driveSize->setInsertPolicy(QComboBox::NoInsert);
+    m_driveSize->lineEdit()->setObjectName(QStringLiteral("driveSizeText"));
+    m_driveSize->lineEdit()->setAccessibleName(QStringLiteral("Drive size"));
+    m_driveSize->lineEdit()->installEventFilter(new UndoKeyFilter(m_driveSize));
+    connect(m_driveSize->lineEdit(), &QLineEdit::editingFinished, this, [this] { ++m_typing; });
     for (const StorageOption& size : ExtendedStorageSizes) {
         m_driveSize->addItem(fromUtf8(size.label));
     }
     m_driveSize->setToolTip(QStringLiteral("A size of the list, or any size in GB or TB, such as "
                                            "\"750GB\" or \"1.2TB\""));
     form->addRow(QStringLiteral("Drive si&ze:"), m_driveSize);
+    connect(m_driveSize, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (!m_loading) {
+            siteTyped(SiteField::DriveSize, text);
+        }
+    });
 
     m_raid = new QComboBox(box);
     m_raid->setObjectName(QStringLiteral("raid"));
     m_raid->setAccessibleName(QStringLiteral("RAID level"));
-    for (const char* caption : kRaidCaptions) {
-        m_raid->addItem(QString::fromLatin1(caption));
+    for (int level = 0; level <= static_cast<int>(RaidLevel::Raid10); ++level) {
+        m_raid->addItem(raidCaption(static_cast<RaidLevel>(level)));
     }
     form->addRow(QStringLiteral("&RAID level:"), m_raid);
+    connect(m_raid, &QComboBox::currentIndexChanged, this, [this] { siteChosen(); });
 
-    m_arraySize = spinBox<QSpinBox>(box, "arraySize", QStringLiteral("Array size"));
-    m_arraySize->setRange(1, 10000);
+    m_arraySize = siteField(box, SiteField::ArraySize, "arraySize", QStringLiteral("Array size"));
     m_arraySize->setToolTip(QStringLiteral("Drives per RAID 5 or RAID 6 array, data and parity: "
                                            "at least 3 for RAID 5 and 4 for RAID 6"));
     form->addRow(QStringLiteral("&Array size:"), m_arraySize);
-    m_spares = spinBox<QSpinBox>(box, "spares", QStringLiteral("Spares"));
-    m_spares->setRange(0, 1000000);
+    m_spares = siteField(box, SiteField::Spares, "spares", QStringLiteral("Spares"));
+    m_spares->setToolTip(QStringLiteral("A whole number of 0 or more"));
     form->addRow(QStringLiteral("S&pares:"), m_spares);
-
-    const auto edited = [this] { settingsEdited(); };
-    connect(m_timeTarget, &QRadioButton::toggled, this, edited);
-    connect(m_days, &QSpinBox::valueChanged, this, edited);
-    connect(m_hours, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (!m_loading) {
-            m_hoursValue = value;
-        }
-        settingsEdited();
-    });
-    connect(m_installed, &QSpinBox::valueChanged, this, edited);
-    connect(m_driveSize, &QComboBox::currentTextChanged, this, edited);
-    connect(m_raid, &QComboBox::currentIndexChanged, this, edited);
-    connect(m_arraySize, &QSpinBox::valueChanged, this, edited);
-    connect(m_spares, &QSpinBox::valueChanged, this, edited);
-    return box;
 }
 
 QWidget* SitePlannerDlg::buildResults() {
     auto* box = new QGroupBox(QStringLiteral("Results"), this);
+    box->setObjectName(QStringLiteral("results"));
+    m_results = box;
     auto* layout = new QVBoxLayout(box);
+    m_resultsSplitter = new QSplitter(Qt::Vertical, box);
+    m_resultsSplitter->setObjectName(QStringLiteral("resultsSplitter"));
+    m_resultsSplitter->setAccessibleName(QStringLiteral("Result parts"));
+    m_resultsSplitter->setChildrenCollapsible(false);
+    m_resultsSplitter->addWidget(buildTotals());
+    buildResultTables();
 
-    auto* totals = new QFormLayout;
-    for (const auto& total : kTotals) {
-        auto* value = new QLabel(box);
-        value->setObjectName(QString::fromLatin1(total.name));
+    auto* chartBox = new QWidget(m_resultsSplitter);
+    chartBox->setAccessibleName(QStringLiteral("Picture of GB per day"));
+    auto* chartLayout = new QVBoxLayout(chartBox);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    auto* chartCaption = new QLabel(QStringLiteral("GB per day by group:"), chartBox);
+    chartLayout->addWidget(chartCaption);
+    m_chart = new BarChartWidget(chartBox);
+    m_chart->setObjectName(QStringLiteral("chart"));
+    chartCaption->setBuddy(m_chart);
+    chartLayout->addWidget(m_chart, 1);
+    m_resultsSplitter->addWidget(chartBox);
+    layout->addWidget(m_resultsSplitter);
+
+    auto* copyKeys = new CopyKeyFilter(this);
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+        w->installEventFilter(copyKeys);
+    }
+    return box;
+}
+
+QWidget* SitePlannerDlg::buildTotals() {
+    auto* totals = new QWidget;
+    auto* grid = new QGridLayout(totals);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto fields = siteFields();
+    // Two columns: the figures of volume and capacity on the left, the drives on the right.
+    int row = 0;
+    int column = 0;
+    const auto addFigure = [&](const QString& caption, const char* name) {
+        auto* value = new QLabel(totals);
+        value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setFocusPolicy(Qt::StrongFocus);
-        auto* caption = new QLabel(QString::fromLatin1(total.caption) + QLatin1Char(':'), box);
-        caption->setBuddy(value);
-        totals->addRow(caption, value);
-        m_totals << value;
+        auto* label = new QLabel(caption + QLatin1Char(':'), totals);
+        label->setBuddy(value);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(value, row, column * 2 + 1);
+        ++row;
+        return value;
+    };
+    m_totals = QList<QLabel*>(static_cast<qsizetype>(fields.size()), nullptr);
+    for (const std::size_t i :
+         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8}}) {
+        m_totals[static_cast<qsizetype>(i)] =
+            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
     }
-    layout->addLayout(totals);
+    m_period = addFigure(QStringLiteral("Recording time"), "period");
+    const int leftRows = row;
+    row = 0;
+    column = 1;
+    for (const std::size_t i : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{6}}) {
+        m_totals[static_cast<qsizetype>(i)] =
+            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    row = std::max(row, leftRows);
 
-    m_fitLabel = new QLabel(box);
+    m_fitCaption = new QLabel(QStringLiteral("What fits:"), totals);
+    m_fitLabel = new QLabel(totals);
     m_fitLabel->setObjectName(QStringLiteral("whatFits"));
     m_fitLabel->setWordWrap(true);
     m_fitLabel->setTextFormat(Qt::PlainText);
     m_fitLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_fitLabel->setFocusPolicy(Qt::StrongFocus);
-    layout->addWidget(new QLabel(QStringLiteral("What fits:"), box));
-    layout->addWidget(m_fitLabel);
+    m_fitCaption->setBuddy(m_fitLabel);
+    grid->addWidget(m_fitCaption, row++, 0, 1, 4);
+    grid->addWidget(m_fitLabel, row, 0, 1, 4);
 
-    m_groupResults =
-        resultTable(box, "groupResults",
-                    {QStringLiteral("Group"), QStringLiteral("Mb/s"), QStringLiteral("GB/h"),
-                     QStringLiteral("GB/day"), QStringLiteral("Volume GB")});
-    m_groupResults->setAccessibleName(QStringLiteral("Results by group"));
-    layout->addWidget(m_groupResults, 1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("totalsScroll"));
+    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
+    scroll->setAccessibleName(QStringLiteral("Site results"));
+    scroll->setWidget(totals);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
+}
 
-    m_compareTable = resultTable(box, "comparison",
-                                 {QStringLiteral("Drive size"), QStringLiteral("Data"),
-                                  QStringLiteral("Parity"), QStringLiteral("Spares"),
-                                  QStringLiteral("Total drives"), QStringLiteral("Raw TB")});
-    m_compareTable->setAccessibleName(QStringLiteral("Drives by size"));
-    layout->addWidget(m_compareTable, 1);
+QWidget* SitePlannerDlg::buildResultTables() {
+    m_groupResults = new FigureTableModel(QStringLiteral("Group"), groupFields(), this);
+    m_groupResultsView = resultView(m_resultsSplitter, "groupResults",
+                                    QStringLiteral("Results by group"), m_groupResults);
+    m_resultsSplitter->addWidget(m_groupResultsView);
+    m_sizeResults = new FigureTableModel(QStringLiteral("Drive size"), sizeFields(), this);
+    m_sizeResultsView = resultView(m_resultsSplitter, "comparison",
+                                   QStringLiteral("Drives by size"), m_sizeResults);
+    m_resultsSplitter->addWidget(m_sizeResultsView);
+    return m_sizeResultsView;
+}
 
-    layout->addWidget(new QLabel(QStringLiteral("GB per day by group:"), box));
-    m_chart = new BarChartWidget(box);
-    m_chart->setObjectName(QStringLiteral("chart"));
-    layout->addWidget(m_chart, 1);
-    return box;
+void SitePlannerDlg::buildStatusLine() {
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setWordWrap(true);
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void SitePlannerDlg::connectChanges() {
+    connect(m_model, &PlanTableModel::editRefused, this,
+            [this](const QModelIndex&, const QString& reason) { showStatus(reason); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                // A mark on a refused cell changes no figure.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                    roles.contains(Qt::EditRole)) {
+                    recompute();
+                }
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { recompute(); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] { recompute(); });
+    connect(m_model, &PlanTableModel::groupTouched, this, [this](int row) {
+        if (!m_loading && row >= 0 && row < m_model->rowCount()) {
+            const int column = std::max(0, m_table->currentIndex().column());
+            m_table->setCurrentIndex(m_model->index(row, column));
+        }
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { recompute(); });
+    connect(m_undo, &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+}
+
+void SitePlannerDlg::nameUnnamedParts() {
+    // Parts that Qt makes without a name: the corner of each table, the size grip, the scroll
+    // bars.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->view()->setAccessibleName(list->accessibleName() + QStringLiteral(": choices"));
+    }
+    for (QMenu* menu : findChildren<QMenu*>()) {
+        menu->setAccessibleName(menu->title().remove(QLatin1Char('&')));
+    }
+    for (QTableView* view : findChildren<QTableView*>()) {
+        view->horizontalHeader()->setAccessibleName(view->accessibleName() +
+                                                    QStringLiteral(": columns"));
+        view->verticalHeader()->setAccessibleName(view->accessibleName() +
+                                                  QStringLiteral(": rows"));
+        for (QAbstractButton* corner : view->findChildren<QAbstractButton*>()) {
+            if (corner->accessibleName().isEmpty()) {
+                corner->setAccessibleName(view->accessibleName() + QStringLiteral(": corner"));
+            }
+        }
+    }
+    for (QSplitter* splitter : findChildren<QSplitter*>()) {
+        // The first handle is never shown, but it is on the bus all the same.
+        splitter->handle(0)->setAccessibleName(
+            QStringLiteral("Border before %1").arg(spokenName(splitter->widget(0))));
+        for (int i = 1; i < splitter->count(); ++i) {
+            splitter->handle(i)->setAccessibleName(
+                QStringLiteral("Border between %1 and %2")
+                    .arg(spokenName(splitter->widget(i - 1)), spokenName(splitter->widget(i))));
+        }
+    }
+    for (QSizeGrip* grip : findChildren<QSizeGrip*>()) {
+        grip->setAccessibleName(QStringLiteral("Resize the window"));
+    }
+    for (QScrollArea* area : findChildren<QScrollArea*>()) {
+        if (area->widget() != nullptr && area->widget()->accessibleName().isEmpty() &&
+            qobject_cast<QGroupBox*>(area->widget()) == nullptr) {
+            area->widget()->setAccessibleName(area->accessibleName());
+        }
+        area->viewport()->setAccessibleName(area->accessibleName());
+    }
+    for (QAbstractScrollArea* area : findChildren<QAbstractScrollArea*>()) {
+        const QString owner = area->accessibleName();
+        // The frames Qt keeps the scroll bars in.
+        for (QWidget* part : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part->accessibleName().isEmpty()) {
+                part->setAccessibleName(owner + QStringLiteral(": scrolling"));
+            }
+        }
+        area->verticalScrollBar()->setAccessibleName(owner + QStringLiteral(": up and down"));
+        area->horizontalScrollBar()->setAccessibleName(owner + QStringLiteral(": left and right"));
+    }
 }
 
 void SitePlannerDlg::setPlan(const SitePlan& plan) {
     m_loading = true;
     m_model->setGroups(plan.groups);
-    loadSettings(plan);
     if (m_model->rowCount() > 0) {
         m_table->setCurrentIndex(m_model->index(0, 0));
     }
     m_loading = false;
+    applySite(ombrix::siteTexts(plan));
+    m_undo->clear();
     m_filePath.clear();
     setWindowModified(false);
     updateTitle();
     recompute();
 }
 
-void SitePlannerDlg::loadSettings(const SitePlan& plan) {
-    const bool installed = std::holds_alternative<InstalledDrives>(plan.target);
-    (installed ? m_drivesTarget : m_timeTarget)->setChecked(true);
-    if (const auto* period = std::get_if<RecordingPeriod>(&plan.target)) {
-        m_days->setValue(period->days);
-        m_hoursValue = period->hours;
-        m_hours->setValue(period->hours);
-    } else {
-        m_installed->setValue(std::get<InstalledDrives>(plan.target).count);
+void SitePlannerDlg::applySite(const SiteTexts& site) {
+    m_loading = true;
+    (site.installedTarget ? m_drivesTarget : m_timeTarget)->setChecked(true);
+    m_raid->setCurrentIndex(site.raid);
+    const std::pair<QLineEdit*, SiteField> fields[] = {
+        {m_days, SiteField::Days},           {m_hours, SiteField::Hours},
+        {m_installed, SiteField::Installed}, {m_driveSize->lineEdit(), SiteField::DriveSize},
+        {m_arraySize, SiteField::ArraySize}, {m_spares, SiteField::Spares},
+    };
+    for (const auto& [edit, field] : fields) {
+        // Only a text that differs, so that the field being typed in keeps its cursor.
+        if (edit->text() != site.text(field)) {
+            edit->setText(site.text(field));
+        }
     }
-    m_driveSize->setCurrentText(QString::fromStdString(driveSizeLabel(plan.storageGb)));
-    m_raid->setCurrentIndex(static_cast<int>(plan.raid));
-    m_arraySize->setValue(plan.arraySize);
-    m_spares->setValue(plan.spares);
+    m_loading = false;
+    m_site = site;
     updateTargetEnabling();
+    recompute();
+}
+
+void SitePlannerDlg::pushSite(const SiteTexts& after, int mergeId, const QString& what) {
+    if (m_loading || after == m_site) {
+        return;
+    }
+    m_undo->push(new SiteCommand(*this, m_site, after, mergeId, m_typing, what));
+}
+
+void SitePlannerDlg::siteTyped(SiteField field, const QString& text) {
+    SiteTexts after = m_site;
+    after.text(field) = text;
+    const QString captions[] = {QStringLiteral("Days"),
+                                QStringLiteral("Hours"),
+                                QStringLiteral("Drives installed"),
+                                QStringLiteral("Drive size"),
+                                QStringLiteral("Array size"),
+                                QStringLiteral("Spares")};
+    pushSite(after, 1 + static_cast<int>(field),
+             QStringLiteral("Edit %1").arg(captions[static_cast<int>(field)]));
+}
+
+void SitePlannerDlg::siteChosen() {
+    SiteTexts after = m_site;
+    after.installedTarget = m_drivesTarget->isChecked();
+    after.raid = std::max(0, m_raid->currentIndex());
+    pushSite(after, -1,
+             after.installedTarget != m_site.installedTarget
+                 ? QStringLiteral("Plan for %1")
+                       .arg(after.installedTarget ? QStringLiteral("drives installed")
+                                                  : QStringLiteral("a recording time"))
+                 : QStringLiteral("RAID level %1").arg(m_raid->currentText()));
 }
 
 SitePlan SitePlannerDlg::plan() const {
     SitePlan plan;
-    const auto size = parseDriveSize(m_driveSize->currentText().toStdString());
-    plan.storageGb = size ? *size.value : 0;
-    plan.raid = static_cast<RaidLevel>(std::max(0, m_raid->currentIndex()));
-    plan.arraySize = m_arraySize->value();
-    plan.spares = m_spares->value();
-    if (m_drivesTarget->isChecked()) {
-        plan.target = InstalledDrives{m_installed->value()};
-    } else {
-        plan.target = RecordingPeriod{m_days->value(), m_hoursValue};
-    }
+    static_cast<void>(readSite(m_site, plan));
     plan.groups = m_model->groups();
     return plan;
 }
@@ -468,19 +817,6 @@ SitePlan SitePlannerDlg::plan() const {
 int SitePlannerDlg::selectedGroup() const {
     const int row = m_table->currentIndex().row();
     return row >= 0 && row < m_model->rowCount() ? row : (m_model->rowCount() > 0 ? 0 : -1);
-}
-
-void SitePlannerDlg::settingsEdited() {
-    if (m_loading) {
-        return;
-    }
-    updateTargetEnabling();
-    markModified();
-    recompute();
-}
-
-void SitePlannerDlg::markModified() {
-    setWindowModified(true);
 }
 
 void SitePlannerDlg::updateTitle() {
@@ -496,30 +832,59 @@ void SitePlannerDlg::updateTargetEnabling() {
     m_installed->setEnabled(installed);
 }
 
+void SitePlannerDlg::markSiteFields() {
+    const std::pair<QWidget*, SiteField> fields[] = {
+        {m_days, SiteField::Days},           {m_hours, SiteField::Hours},
+        {m_installed, SiteField::Installed}, {m_driveSize, SiteField::DriveSize},
+        {m_arraySize, SiteField::ArraySize}, {m_spares, SiteField::Spares},
+    };
+    for (const auto& [widget, field] : fields) {
+        const bool marked = m_refusal && m_refusal->field == siteFieldKey(field);
+        const QString reason = marked ? refusalMessage(*m_refusal) : QString();
+        if (widget->property("refused").toBool() != marked) {
+            widget->setProperty("refused", marked);
+            widget->setStyleSheet(marked ? QStringLiteral("background-color: #ffd6d6;")
+                                         : QString());
+        }
+        if (widget->accessibleDescription() != reason) {
+            widget->setAccessibleDescription(reason);
+        }
+    }
+}
+
 void SitePlannerDlg::showStatus(const QString& text) {
+    if (m_status->text() == text) {
+        return;
+    }
     m_status->setText(text);
     m_status->setAccessibleDescription(text);
     m_table->setAccessibleDescription(text);
+    if (!text.isEmpty()) {
+        // Said at once by a screen reader, wherever the focus is.
+        QAccessibleEvent alert(m_status, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }
 
 void SitePlannerDlg::recompute() {
     if (m_loading) {
         return;
     }
-    const SitePlan current = plan();
-    m_refusal.reset();
-    if (current.storageGb == 0) {
-        const auto size = parseDriveSize(m_driveSize->currentText().toStdString());
-        m_refusal = Refusal{"storage", size.error};
-    } else {
+    // The figures do not depend on the names, which the window shows from its own rows; a name
+    // of any length costs nothing here.
+    SitePlan current;
+    m_refusal = readSite(m_site, current);
+    current.groups = m_model->groups(false);
+    if (!m_refusal) {
         m_refusal = checkPlan(current);
     }
+    markSiteFields();
     if (m_refusal) {
         m_answer.reset();
         m_comparison.clear();
         m_fit.reset();
         clearResults();
-        showStatus(QString::fromStdString(refusalText(*m_refusal)));
+        showStatus(refusalMessage(*m_refusal));
         return;
     }
     m_answer = planSite(current);
@@ -532,42 +897,63 @@ void SitePlannerDlg::recompute() {
 }
 
 void SitePlannerDlg::clearResults() {
-    for (QLabel* total : m_totals) {
-        total->setText(QStringLiteral("-"));
-        total->setAccessibleName(QString());
+    const auto fields = siteFields();
+    for (qsizetype i = 0; i < m_totals.size(); ++i) {
+        m_totals[i]->setText(QStringLiteral("-"));
+        m_totals[i]->setToolTip(QString::fromLatin1(fields[static_cast<std::size_t>(i)].about));
+        m_totals[i]->setAccessibleName(QStringLiteral("%1: -").arg(
+            QString::fromLatin1(fields[static_cast<std::size_t>(i)].caption)));
     }
+    m_period->setText(QStringLiteral("-"));
+    m_period->setAccessibleName(QStringLiteral("Recording time: -"));
     m_fitLabel->clear();
-    m_groupResults->setRowCount(0);
-    m_compareTable->setRowCount(0);
+    m_fitLabel->setAccessibleName(QStringLiteral("What fits: -"));
+    updateFitCaption();
+    m_groupResults->setRows({});
+    m_sizeResults->setRows({});
     m_chart->setBars({});
+}
+
+void SitePlannerDlg::updateFitCaption() {
+    const int group = selectedGroup();
+    const QString caption = group >= 0 ? QStringLiteral("What fits for the selected group (%1):")
+                                             .arg(m_model->shownName(group))
+                                       : QStringLiteral("What fits for the selected group:");
+    m_fitCaption->setText(caption);
+    m_fitLabel->setToolTip(QStringLiteral("The most cameras and the most kb/s a camera of the "
+                                          "group selected in the table, the other groups "
+                                          "unchanged"));
 }
 
 void SitePlannerDlg::showResults() {
     const PlanAnswer& a = *m_answer;
-    const QString values[] = {
-        numberText(a.totalMbps),
-        numberText(a.gbPerDay),
-        numberText(a.volumeGb),
-        QString::number(a.dataDrives),
-        QString::number(a.parityDrives),
-        QString::number(a.spares),
-        a.installedDrives
-            ? QStringLiteral("%1 of %2 installed").arg(a.drives).arg(*a.installedDrives)
-            : QString::number(a.drives),
-        a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
-                          : periodText(a.days, a.hours),
-    };
-    for (qsizetype i = 0; i < m_totals.size(); ++i) {
-        m_totals[i]->setText(values[i]);
-        m_totals[i]->setAccessibleName(
-            QStringLiteral("%1: %2").arg(QString::fromLatin1(kTotals[i].caption), values[i]));
+    const auto fields = siteFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const ResultField& field = fields[i];
+        const double figure = siteFigure(a, i);
+        QString shown = shownFigure(figure, field.kind);
+        if (std::string_view(field.key) == "drives" && a.installedDrives) {
+            shown = QStringLiteral("%1 of %2 installed").arg(shown).arg(*a.installedDrives);
+        }
+        QLabel* label = m_totals[static_cast<qsizetype>(i)];
+        label->setText(shown);
+        label->setToolTip(figureTooltip(field, figure));
+        label->setAccessibleName(
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(field.caption), shown));
+        label->setAccessibleDescription(label->toolTip());
     }
+    const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
+                                             : periodText(a.days, a.hours);
+    m_period->setText(period);
+    m_period->setAccessibleName(QStringLiteral("Recording time: ") + period);
+    m_period->setToolTip(a.installedDrives
+                             ? QStringLiteral("The days and whole hours the installed drives hold")
+                             : QStringLiteral("The recording time asked for"));
 
+    updateFitCaption();
     const int groupRow = selectedGroup();
     if (m_fit && groupRow >= 0) {
         const GroupFit& f = *m_fit;
-        const QString name =
-            QString::fromStdString(m_model->rows()[static_cast<std::size_t>(groupRow)].name);
         const QString within =
             a.installedDrives
                 ? QStringLiteral("the %1 drives installed still holding at least %2 hours")
@@ -577,44 +963,92 @@ void SitePlannerDlg::showResults() {
         const QString cameras = f.maxCameras > 0
                                     ? QStringLiteral("up to %1 cameras").arg(f.maxCameras)
                                     : QStringLiteral("not even one camera");
-        const QString kbps =
-            f.maxCustomKbps > 0.0
-                ? QStringLiteral("up to %1 kb/s a camera").arg(numberText(f.maxCustomKbps))
-                : QStringLiteral("no customized rate");
+        const QString kbps = f.maxCustomKbps > 0.0
+                                 ? QStringLiteral("up to %1 kb/s a camera")
+                                       .arg(shownFigure(f.maxCustomKbps, FigureKind::Kbps))
+                                 : QStringLiteral("no customized rate");
         m_fitLabel->setText(QStringLiteral("For \"%1\" within %2: %3 at its rate, or %4 for its "
                                            "cameras.")
-                                .arg(name, within, cameras, kbps));
+                                .arg(m_model->shownName(groupRow), within, cameras, kbps));
         m_fitLabel->setAccessibleName(QStringLiteral("What fits: ") + m_fitLabel->text());
+        m_fitLabel->setToolTip(
+            QStringLiteral("For the selected group (%1), the other groups unchanged. Exactly %2 "
+                           "kb/s a camera.")
+                .arg(m_model->shownName(groupRow), numberText(f.maxCustomKbps)));
     } else {
         m_fitLabel->clear();
+        m_fitLabel->setAccessibleName(QStringLiteral("What fits: -"));
     }
 
-    // Filled with its updates held, so the table lays itself out once and not for every cell.
-    m_groupResults->setUpdatesEnabled(false);
-    m_compareTable->setUpdatesEnabled(false);
-    m_groupResults->setRowCount(static_cast<int>(a.groups.size()));
+    std::vector<FigureRow> groupRows;
+    groupRows.reserve(a.groups.size());
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
+    const auto figures = groupFields();
     for (std::size_t i = 0; i < a.groups.size(); ++i) {
         const GroupAnswer& g = a.groups[i];
-        const QString name = QString::fromStdString(g.name);
-        setRow(*m_groupResults, static_cast<int>(i),
-               {name, numberText(g.mbps), numberText(g.gbPerHour), numberText(g.gbPerDay),
-                numberText(g.volumeGb)});
-        bars.push_back({name, g.gbPerDay, numberText(g.gbPerDay)});
+        FigureRow row;
+        row.label = m_model->shownName(static_cast<int>(i));
+        if (row.label.size() >= kShownNameLength) {
+            row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
+        }
+        for (std::size_t f = 0; f < figures.size(); ++f) {
+            row.figures.push_back(groupFigure(g, f));
+        }
+        bars.push_back({row.label, g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
+        groupRows.push_back(std::move(row));
     }
+    m_groupResults->setRows(std::move(groupRows));
     m_chart->setBars(std::move(bars));
 
-    m_compareTable->setRowCount(static_cast<int>(m_comparison.size()));
-    for (std::size_t i = 0; i < m_comparison.size(); ++i) {
-        const SiteSizeRow& row = m_comparison[i];
-        setRow(*m_compareTable, static_cast<int>(i),
-               {fromUtf8(row.size.label), QString::number(row.dataDrives),
-                QString::number(row.parityDrives), QString::number(a.spares),
-                QString::number(row.drives), numberText(row.rawTb)});
+    std::vector<FigureRow> sizeRows;
+    sizeRows.reserve(m_comparison.size());
+    const auto sizeColumns = sizeFields();
+    for (const SiteSizeRow& size : m_comparison) {
+        FigureRow row;
+        row.label = fromUtf8(size.size.label);
+        for (std::size_t f = 0; f < sizeColumns.size(); ++f) {
+            row.figures.push_back(sizeFigure(size, a.spares, f));
+        }
+        sizeRows.push_back(std::move(row));
     }
-    m_groupResults->setUpdatesEnabled(true);
-    m_compareTable->setUpdatesEnabled(true);
+    m_sizeResults->setRows(std::move(sizeRows));
+}
+
+QString SitePlannerDlg::resultsText() const {
+    if (!m_answer) {
+        return {};
+    }
+    const PlanAnswer& a = *m_answer;
+    QString text = QStringLiteral("Result\tValue\n");
+    const auto fields = siteFields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        text += QStringLiteral("%1\t%2\n")
+                    .arg(QString::fromLatin1(fields[i].caption),
+                         exactFigure(siteFigure(a, i), fields[i].kind));
+    }
+    if (a.installedDrives) {
+        text += QStringLiteral("Drives installed\t%1\n").arg(*a.installedDrives);
+    }
+    text += QStringLiteral("Recording time\t%1\n").arg(periodText(a.days, a.hours));
+    if (m_fit) {
+        text += QStringLiteral("Most cameras of the selected group\t%1\n").arg(m_fit->maxCameras);
+        text += QStringLiteral("Most kb/s a camera of the selected group\t%1\n")
+                    .arg(numberText(m_fit->maxCustomKbps));
+    }
+    text += QLatin1Char('\n') + m_groupResults->exactText();
+    text += QLatin1Char('\n') + m_sizeResults->exactText();
+    return text;
+}
+
+void SitePlannerDlg::onCopyResults() {
+    const QString text = resultsText();
+    if (text.isEmpty()) {
+        showStatus(QStringLiteral("Nothing to copy until this is corrected: ") +
+                   (m_refusal ? refusalMessage(*m_refusal) : QString()));
+        return;
+    }
+    QApplication::clipboard()->setText(text);
 }
 
 void SitePlannerDlg::onAddGroup() {
@@ -636,6 +1070,7 @@ void SitePlannerDlg::onRemoveGroup() {
     if (row < 0) {
         return;
     }
+    // Nothing is asked: Undo brings the group back.
     const int column = std::max(0, m_table->currentIndex().column());
     m_model->removeGroup(row);
     if (m_model->rowCount() > 0) {
@@ -643,6 +1078,15 @@ void SitePlannerDlg::onRemoveGroup() {
     }
     recompute();
     m_table->setFocus(Qt::OtherFocusReason);
+}
+
+void SitePlannerDlg::onHelp() {
+    if (m_userGuide) {
+        m_userGuide(this);
+        return;
+    }
+    warn(QStringLiteral("The user guide cannot be opened from this window. The site planner is "
+                        "the guide's chapter \"The site planner\"."));
 }
 
 QString SitePlannerDlg::chooseFile(PlanFileKind kind, const QString& suggested) {
@@ -654,13 +1098,20 @@ void SitePlannerDlg::warn(const QString& text) {
     showMessageBox(this, text, kCaption, MessageIcon::Warning);
 }
 
-bool SitePlannerDlg::keepOrDropChanges() {
+bool SitePlannerDlg::keepOrDropChanges(bool closing) {
     if (!isWindowModified()) {
         return true;
     }
     QMessageBox box(QMessageBox::Warning, kCaption,
-                    QStringLiteral("The plan has unsaved changes. Save them?"),
+                    closing ? QStringLiteral("The plan has unsaved changes. Save them before "
+                                             "closing?\n\nUnsaved, they stay in the planner "
+                                             "until the calculator is closed.")
+                            : QStringLiteral("The plan has unsaved changes. Save them?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)
+        ->setText(closing ? QStringLiteral("Close &Without Saving") : QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     box.setDefaultButton(QMessageBox::Save);
     switch (box.exec()) {
     case QMessageBox::Save:
@@ -672,20 +1123,159 @@ bool SitePlannerDlg::keepOrDropChanges() {
     }
 }
 
-void SitePlannerDlg::done(int result) {
-    if (!keepOrDropChanges()) {
+void SitePlannerDlg::keyPressEvent(QKeyEvent* event) {
+    // Escape closes boxes, not this window: one key must not put a plan away. Ctrl+W closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
         return;
     }
+    QDialog::keyPressEvent(event);
+}
+
+void SitePlannerDlg::done(int result) {
+    if (!keepOrDropChanges(true)) {
+        return;
+    }
+    saveLayout();
     QDialog::done(result);
 }
 
+void SitePlannerDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        fitToScreen();
+    }
+}
+
+void SitePlannerDlg::fitToScreen() {
+    QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    QSettings settings = plannerSettings();
+    const QSize saved = m_remembers ? settings.value(QStringLiteral("size")).toSize() : QSize();
+    // Room for the window manager's frame, which is not known before the window is mapped.
+    const int frame = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const QSize room(available.width() - 8, available.height() - frame);
+    QSize size = saved.isValid() ? saved : QSize(1180, 760);
+    size = size.boundedTo(room).expandedTo(minimumSizeHint().boundedTo(room));
+    resize(size);
+    QPoint topLeft =
+        parentWidget() != nullptr
+            ? parentWidget()->geometry().center() - QPoint(size.width() / 2, size.height() / 2)
+            : available.center() - QPoint(size.width() / 2, size.height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), available.left(), available.right() - size.width()));
+    // The position is the frame's, so the window with its frame stays on the screen.
+    topLeft.setY(
+        std::clamp(topLeft.y(), available.top(),
+                   std::max(available.top(), available.bottom() + 1 - size.height() - frame)));
+    move(topLeft);
+
+    const auto restore = [&](QSplitter* splitter, const char* key) {
+        if (!m_remembers) {
+            return false;
+        }
+        const QByteArray state = settings.value(QString::fromLatin1(key)).toByteArray();
+        return !state.isEmpty() && splitter->restoreState(state);
+    };
+    if (!restore(m_mainSplitter, "mainSplitter")) {
+        // Half the width each: the results' tables need it as much as the groups' table.
+        layout()->activate();
+        const int width = m_mainSplitter->width() - m_mainSplitter->handleWidth();
+        m_mainSplitter->setSizes({width - width / 2, width / 2});
+    }
+    restore(m_leftSplitter, "leftSplitter");
+    if (!restore(m_resultsSplitter, "resultsSplitter")) {
+        // The room goes to the tables by what they hold: the results of a few groups take what
+        // they need, the 25 drive sizes take the rest.
+        layout()->activate();
+        const int total = m_resultsSplitter->height() - 3 * m_resultsSplitter->handleWidth();
+        const int rowHeight = m_sizeResultsView->verticalHeader()->defaultSectionSize();
+        const int header = m_sizeResultsView->horizontalHeader()->sizeHint().height();
+        const int groups = std::clamp(m_groupResults->rowCount(), 1, 8);
+        // The site's figures whole, the text of what fits wrapped at the width they get.
+        auto* totalsArea = qobject_cast<QScrollArea*>(m_resultsSplitter->widget(0));
+        const int width = m_mainSplitter->width() / 2;
+        int totalsNeed = totalsArea->widget()->heightForWidth(width - 24);
+        if (totalsNeed < 0) {
+            totalsNeed = totalsArea->widget()->sizeHint().height();
+        }
+        const int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
+        const int chart = std::min(100, total / 5);
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int groupTable = std::min(header + rowHeight * groups + scrollBar + 6, total / 4);
+        const int sizeTable =
+            std::max(total - totals - chart - groupTable, m_sizeResultsView->minimumHeight());
+        m_resultsSplitter->setSizes({totals, groupTable, sizeTable, chart});
+        m_resultsSplitter->setStretchFactor(2, 1);
+    }
+}
+
+void SitePlannerDlg::saveLayout() const {
+    if (!m_remembers) {
+        return;
+    }
+    QSettings settings = plannerSettings();
+    settings.setValue(QStringLiteral("size"), size());
+    settings.setValue(QStringLiteral("mainSplitter"), m_mainSplitter->saveState());
+    settings.setValue(QStringLiteral("leftSplitter"), m_leftSplitter->saveState());
+    settings.setValue(QStringLiteral("resultsSplitter"), m_resultsSplitter->saveState());
+}
+
+void SitePlannerDlg::setRemembersLayout(bool remembers) {
+    m_remembers = remembers;
+    fillRecentMenu();
+}
+
+void SitePlannerDlg::rememberRecent(const QString& path) {
+    QStringList recent =
+        m_remembers ? plannerSettings().value(QStringLiteral("recent")).toStringList() : m_recent;
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentCount) {
+        recent.removeLast();
+    }
+    if (m_remembers) {
+        plannerSettings().setValue(QStringLiteral("recent"), recent);
+    }
+    m_recent = recent;
+    fillRecentMenu();
+}
+
+void SitePlannerDlg::fillRecentMenu() {
+    m_recentMenu->clear();
+    const QStringList recent =
+        m_remembers ? plannerSettings().value(QStringLiteral("recent")).toStringList() : m_recent;
+    int number = 0;
+    for (const QString& path : recent) {
+        ++number;
+        QAction* action = m_recentMenu->addAction(
+            QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path)));
+        action->setObjectName(QStringLiteral("recent%1").arg(number));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (keepOrDropChanges(false) && openFile(path)) {
+                rememberRecent(m_filePath);
+            }
+        });
+    }
+    m_recentMenu->setEnabled(!recent.isEmpty());
+}
+
+void SitePlannerDlg::onNew() {
+    if (keepOrDropChanges(false)) {
+        setPlan(m_firstPlan);
+    }
+}
+
 void SitePlannerDlg::onOpen() {
-    if (!keepOrDropChanges()) {
+    if (!keepOrDropChanges(false)) {
         return;
     }
     const QString path = chooseFile(PlanFileKind::OpenPlan, QFileInfo(m_filePath).path());
-    if (!path.isEmpty()) {
-        openFile(path);
+    if (!path.isEmpty() && openFile(path)) {
+        rememberRecent(m_filePath);
     }
 }
 
@@ -710,29 +1300,28 @@ bool SitePlannerDlg::openFile(const QString& path) {
 }
 
 bool SitePlannerDlg::writeFile(const QString& path, const QByteArray& bytes) {
-    // Written to a temporary file that replaces the old one only once complete, so a failed
-    // write leaves any file that was there as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        warn(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    QString reason;
+    if (!writeWholeFile(path, bytes, &reason)) {
+        warn(QStringLiteral("Cannot write %1: %2").arg(path, reason));
         return false;
     }
     return true;
 }
 
 bool SitePlannerDlg::saveFile(const QString& path) {
-    const SitePlan current = plan();
     if (m_refusal) {
         warn(QStringLiteral("The plan cannot be saved until this is corrected:\n%1")
-                 .arg(QString::fromStdString(refusalText(*m_refusal))));
+                 .arg(refusalMessage(*m_refusal)));
         return false;
     }
-    if (!writeFile(path, QByteArray::fromStdString(writePlanJson(current)))) {
+    if (!writeFile(path, QByteArray::fromStdString(writePlanJson(plan())))) {
         return false;
     }
     m_filePath = QFileInfo(path).absoluteFilePath();
+    m_undo->setClean();
     setWindowModified(false);
     updateTitle();
+    rememberRecent(m_filePath);
     return true;
 }
 
@@ -744,6 +1333,10 @@ bool SitePlannerDlg::onSave() {
 }
 
 bool SitePlannerDlg::onSaveAs() {
+    // What keeps the plan from being saved is said before a file is asked for.
+    if (m_refusal) {
+        return saveFile(QString());
+    }
     const QString path = chooseFile(PlanFileKind::SavePlan, m_filePath);
     if (path.isEmpty()) {
         return false;
@@ -754,10 +1347,32 @@ bool SitePlannerDlg::onSaveAs() {
 bool SitePlannerDlg::exportCsv(const QString& path) {
     if (!m_answer) {
         warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? QString::fromStdString(refusalText(*m_refusal)) : QString()));
+                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
         return false;
     }
-    return writeFile(path, planCsv(plan(), *m_answer).toUtf8());
+    const SitePlan named = plan();
+    return writeFile(path, planCsv(named, planSite(named)).toUtf8());
+}
+
+bool SitePlannerDlg::exportPdf(const QString& path) {
+    if (!m_answer) {
+        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
+                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
+        return false;
+    }
+    PlanReportInput input;
+    input.fileName =
+        m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
+    input.plan = plan();
+    // The answer with the groups' names, which the one on screen leaves out.
+    input.answer = planSite(input.plan);
+    input.comparison = m_comparison;
+    input.fit = m_fit;
+    const int group = selectedGroup();
+    if (group >= 0) {
+        input.fitGroupName = m_model->shownName(group);
+    }
+    return writeFile(path, pdf::renderReportPdf(planReport(input)));
 }
 
 QString SitePlannerDlg::exportName(const QString& suffix) const {
@@ -769,6 +1384,10 @@ QString SitePlannerDlg::exportName(const QString& suffix) const {
 }
 
 void SitePlannerDlg::onExportCsv() {
+    if (!m_answer) {
+        exportCsv(QString());
+        return;
+    }
     const QString path = chooseFile(PlanFileKind::ExportCsv, exportName(QStringLiteral("csv")));
     if (!path.isEmpty()) {
         exportCsv(path);
@@ -776,6 +1395,10 @@ void SitePlannerDlg::onExportCsv() {
 }
 
 void SitePlannerDlg::onExportPdf() {
+    if (!m_answer) {
+        exportPdf(QString());
+        return;
+    }
     const QString path = chooseFile(PlanFileKind::ExportPdf, exportName(QStringLiteral("pdf")));
     if (!path.isEmpty()) {
         exportPdf(path);

@@ -3,25 +3,31 @@
 #include "core/form_values.h"
 #include "core/site_fit.h"
 #include "core/site_plan.h"
+#include "form/planner/plan_fields.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QComboBox;
-class QDoubleSpinBox;
+class QFormLayout;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QRadioButton;
-class QSpinBox;
+class QSplitter;
 class QTableView;
-class QTableWidget;
+class QUndoStack;
 
 namespace ombrix {
 
 class BarChartWidget;
+class FigureTableModel;
 class PlanTableModel;
 
 /// The calculator's state that a new site plan starts from.
@@ -49,7 +55,9 @@ public:
 };
 
 /// The site planner: a table of camera groups, the site's settings, and the results, which
-/// follow every edit at once. Files are read and written only when the user asks.
+/// follow every edit at once. Files are read and written only when the user asks. Every change
+/// is a command that Undo takes back. Closing the window hides it: the plan, its file name and
+/// its undo history stay with the window until its owner goes. Escape never closes it.
 class SitePlannerDlg : public QDialog {
     Q_OBJECT
 
@@ -57,11 +65,14 @@ public:
     explicit SitePlannerDlg(const SitePlan& plan, QWidget* parent = nullptr);
     ~SitePlannerDlg() override;
 
-    /// The plan as the window holds it; storageGb is 0 while the drive size does not read.
+    /// The plan as the window holds it; a site field that does not read gives 0 in it.
     SitePlan plan() const;
+    /// The site settings as typed.
+    const SiteTexts& siteTexts() const { return m_site; }
     /// Why the plan cannot be planned now; none when the results show.
     const std::optional<Refusal>& refusal() const { return m_refusal; }
-    /// The results shown; none while the plan is refused.
+    /// The results shown, without the groups' names (the rows have them); none while the plan
+    /// is refused.
     const std::optional<PlanAnswer>& answer() const { return m_answer; }
     const std::vector<SiteSizeRow>& comparison() const { return m_comparison; }
     /// What fits for the selected group; none while the plan is refused.
@@ -69,11 +80,22 @@ public:
     int selectedGroup() const;
 
     PlanTableModel* model() const { return m_model; }
+    FigureTableModel* groupResults() const { return m_groupResults; }
+    FigureTableModel* sizeResults() const { return m_sizeResults; }
+    QUndoStack* undoStack() const { return m_undo; }
     QString filePath() const { return m_filePath; }
     /// Not owned; nullptr brings back the desktop's file dialog.
     void setFileChooser(PlanFileChooser* chooser) { m_chooser = chooser; }
+    /// What F1 and the Help menu do: open the user guide at its planner chapter, or say in a box
+    /// owned by the window given why it cannot. Unset, a box says that no guide is at hand.
+    void setUserGuide(std::function<void(QWidget* owner)> open) { m_userGuide = std::move(open); }
 
-    /// Replaces the plan shown, the file name forgotten and nothing unsaved.
+    /// Whether sizes, splitter positions and the recent files are kept in the user's settings
+    /// from one run to the next; off, the window starts at its own size and keeps its recent
+    /// files for this run only.
+    void setRemembersLayout(bool remembers);
+
+    /// Replaces the plan shown, the file name and the undo history forgotten, nothing unsaved.
     void setPlan(const SitePlan& plan);
     /// Reads a plan file; a file that cannot be read is said in a box and the plan shown stays.
     bool openFile(const QString& path);
@@ -82,6 +104,11 @@ public:
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
 
+    /// The whole results as tab-separated lines with every digit, as Copy puts them on the
+    /// clipboard; empty while the plan is refused.
+    QString resultsText() const;
+
+    void onNew();
     void onOpen();
     bool onSave();
     bool onSaveAs();
@@ -92,51 +119,95 @@ public:
     void onAddGroup();
     void onDuplicateGroup();
     void onRemoveGroup();
+    void onCopyResults();
+    void onHelp();
 
-    /// Closing with unsaved changes asks to save, discard or cancel; cancel keeps it open.
+    /// Closing with unsaved changes asks to save, close without saving (the plan stays in the
+    /// window) or cancel; cancel keeps it open. Sizes and splitter positions are remembered.
     void done(int result) override;
+
+    /// Puts a site as the window holds it into the fields; a step of undo and redo.
+    void applySite(const SiteTexts& site);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildWindow();
+    void buildMenus();
+    QWidget* buildGroups();
     QWidget* buildSettings();
+    void buildTargetRows(QWidget* box, QFormLayout* form);
+    void buildDriveRows(QWidget* box, QFormLayout* form);
     QWidget* buildResults();
-    void loadSettings(const SitePlan& plan);
-    void settingsEdited();
-    void markModified();
+    QWidget* buildTotals();
+    QWidget* buildResultTables();
+    void buildStatusLine();
+    void connectChanges();
+    void nameUnnamedParts();
+
+    QLineEdit* siteField(QWidget* box, SiteField field, const char* name,
+                         const QString& accessible);
+    void siteTyped(SiteField field, const QString& text);
+    void siteChosen();
+    void pushSite(const SiteTexts& after, int mergeId, const QString& what);
+    void markSiteFields();
     void updateTitle();
     void updateTargetEnabling();
+    void updateFitCaption();
     void recompute();
     void showResults();
     void clearResults();
     void showStatus(const QString& text);
     /// False when the user cancels; true once the changes are saved or may be dropped.
-    bool keepOrDropChanges();
+    bool keepOrDropChanges(bool closing);
     QString chooseFile(PlanFileKind kind, const QString& suggested);
     bool writeFile(const QString& path, const QByteArray& bytes);
     void warn(const QString& text);
+    void rememberRecent(const QString& path);
+    void fillRecentMenu();
+    void fitToScreen();
+    void saveLayout() const;
 
     PlanTableModel* m_model = nullptr;
+    QUndoStack* m_undo = nullptr;
     QTableView* m_table = nullptr;
     QRadioButton* m_timeTarget = nullptr;
     QRadioButton* m_drivesTarget = nullptr;
-    QSpinBox* m_days = nullptr;
-    QDoubleSpinBox* m_hours = nullptr;
-    QSpinBox* m_installed = nullptr;
+    QLineEdit* m_days = nullptr;
+    QLineEdit* m_hours = nullptr;
+    QLineEdit* m_installed = nullptr;
     QComboBox* m_driveSize = nullptr;
     QComboBox* m_raid = nullptr;
-    QSpinBox* m_arraySize = nullptr;
-    QSpinBox* m_spares = nullptr;
-    QTableWidget* m_groupResults = nullptr;
-    QTableWidget* m_compareTable = nullptr;
+    QLineEdit* m_arraySize = nullptr;
+    QLineEdit* m_spares = nullptr;
+    FigureTableModel* m_groupResults = nullptr;
+    FigureTableModel* m_sizeResults = nullptr;
+    QTableView* m_groupResultsView = nullptr;
+    QTableView* m_sizeResultsView = nullptr;
     QList<QLabel*> m_totals;
+    QLabel* m_period = nullptr;
+    QLabel* m_fitCaption = nullptr;
     QLabel* m_fitLabel = nullptr;
     QLabel* m_status = nullptr;
+    QWidget* m_results = nullptr;
     BarChartWidget* m_chart = nullptr;
+    QSplitter* m_mainSplitter = nullptr;
+    QSplitter* m_leftSplitter = nullptr;
+    QSplitter* m_resultsSplitter = nullptr;
+    QMenu* m_recentMenu = nullptr;
 
-    double m_hoursValue = 0.0; ///< the hours exactly, which the spin box shows rounded
+    SiteTexts m_site;
+    SitePlan m_firstPlan; ///< what New starts from
     bool m_loading = false;
+    bool m_placed = false; ///< sized and placed on the screen once
+    bool m_remembers = false;
+    int m_typing = 0; ///< counts the times a site field was left, so that each visit is one change
+    QStringList m_recent; ///< the recent files while nothing is remembered
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;
+    std::function<void(QWidget*)> m_userGuide;
     std::optional<Refusal> m_refusal;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;

@@ -15,7 +15,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 TITLE = "Ombrix Record Calculator"
@@ -29,9 +29,17 @@ def check(ok, what):
     return ok
 
 
+def pump():
+    # Events from the bus are handed to their listeners from GLib's loop.
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(probe, seconds=15.0):
     end = time.time() + seconds
     while time.time() < end:
+        pump()
         value = probe()
         if value:
             return value
@@ -269,10 +277,10 @@ def planner_checks():
         for name in ["Name of group 1: Group 1", "Cameras of group 1: 16",
                      "Resolution of group 1: 4CIF", "Custom kb/s of group 1: recommended"]:
             check(name in cells, "planner: no cell named \"%s\" in %s" % (name, cells[:12]))
-        spins = by_role(planner, Atspi.Role.SPIN_BUTTON)
-        days = [n for n in spins if "Days:" in labels_of(n) or n.get_name() == "Days:"]
+        fields = by_role(planner, Atspi.Role.TEXT)
+        days = [n for n in fields if "Days:" in labels_of(n)]
         if check(days, "planner: no field labelled Days: among %s" %
-                 [(n.get_name(), labels_of(n)) for n in spins]):
+                 [(n.get_name(), labels_of(n)) for n in fields]):
             xdotool("mousemove", *map(str, centre(days[0])))
             xdotool("click", "1")
             keys("ctrl+a", "3", "0", "Tab")
@@ -282,10 +290,121 @@ def planner_checks():
             check(total, "planner: 30 days did not read \"Total drives: 24\" over the bus: %s" %
                   [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
                    if n.get_name().startswith("Total")])
-        keys("Escape")
-        keys("Escape")
+        planner_reader_checks(p, planner)
+        keys("ctrl+w")
     finally:
         p.stop()
+
+
+class Events:
+    """What the bridge passes on: the kind, the source's role and name, and the detail."""
+
+    KINDS = ["object:property-change:accessible-name",
+             "object:property-change:accessible-description", "object:announcement",
+             "object:state-changed:showing", "window:activate"]
+
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for kind in self.KINDS:
+            self.listener.register(kind)
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            name = source.get_name() if source else ""
+            description = source.get_description() if source else ""
+        except GLib.Error:
+            name, description = "", ""
+        self.seen.append((event.type, name, description, str(event.any_data)))
+
+    def find(self, kind, part):
+        return [e for e in self.seen if e[0].startswith(kind) and any(part in x for x in e[1:])]
+
+    def close(self):
+        for kind in self.KINDS:
+            self.listener.deregister(kind)
+
+
+def unnamed_parts(window):
+    out = []
+    for node in walk(window):
+        role = node.get_role()
+        # Cells are read by what they hold; a separator is told by its role.
+        if role in (Atspi.Role.TABLE_CELL, Atspi.Role.TABLE_COLUMN_HEADER,
+                    Atspi.Role.TABLE_ROW_HEADER, Atspi.Role.SEPARATOR):
+            continue
+        # The corner of a table is made by Qt's table interface itself, with no name and no
+        # way to give it one; it has no children and does nothing.
+        parent = node.get_parent()
+        if role == Atspi.Role.PANEL and parent is not None and \
+                parent.get_role() == Atspi.Role.TABLE and node.get_index_in_parent() == 0:
+            continue
+        if not node.get_name().strip():
+            parent = node.get_parent()
+            out.append("%s #%d of %s \"%s\" (%d children, %s)" % (
+                node.get_role_name(), node.get_index_in_parent(),
+                parent.get_role_name() if parent else "", parent.get_name() if parent else "",
+                node.get_child_count(), [c.get_role_name() for c in children(node)][:4]))
+    return out
+
+
+def planner_reader_checks(p, planner):
+    # As a screen reader meets the planner: every part named, the editor of a cell while it is
+    # open, a refusal and changed totals told as they happen, no old figures once refused.
+    unnamed = unnamed_parts(planner)
+    check(not unnamed, "planner: parts without a name: %s" % unnamed[:10])
+    events = Events()
+    try:
+        table = [n for n in by_role(planner, Atspi.Role.TABLE) if n.get_name() == "Camera groups"]
+        if not check(table, "planner: no table named Camera groups"):
+            return
+        cell = [n for n in by_role(table[0], Atspi.Role.TABLE_CELL)
+                if n.get_name().startswith("Cameras of group 1")]
+        if check(cell, "planner: no cameras cell"):
+            xdotool("mousemove", *map(str, centre(cell[0])))
+            xdotool("click", "1")
+            keys("F2")
+            editor = wait_for(lambda: [n for n in walk(planner)
+                                       if n.get_role() == Atspi.Role.TEXT and
+                                       n.get_name() == "Cameras of group 1"], 5)
+            if check(editor, "planner: the cell editor is not in the tree while it is open"):
+                states = Atspi.Accessible.get_state_set(editor[0])
+                check(states.contains(Atspi.StateType.FOCUSED),
+                      "planner: the open cell editor does not have the focus")
+                check(text_of(editor[0]) == "16", "planner: the editor reads \"%s\"" %
+                      text_of(editor[0]))
+            keys("ctrl+a", "1", "5", "0", "0", "0", "0", "Return")
+            told = wait_for(lambda: events.find("object:property-change:accessible-description",
+                                                "cameras: wants"), 5)
+            check(told, "planner: the refusal of 150000 cameras was not told over the bus: %s" %
+                  events.seen[-8:])
+            check(editor and text_of(editor[0]) == "150000",
+                  "planner: the refused editor does not keep the typed text")
+            keys("ctrl+a", "3", "2", "Return")
+            changed = wait_for(lambda: events.find("object:property-change:accessible-name",
+                                                   "Total drives: "), 5)
+            check(changed, "planner: the changed total was not told over the bus: %s" %
+                  events.seen[-8:])
+        fields = by_role(planner, Atspi.Role.TEXT)
+        days = [n for n in fields if "Days:" in labels_of(n)]
+        if days:
+            xdotool("mousemove", *map(str, centre(days[0])))
+            xdotool("click", "1")
+            keys("ctrl+a", "9", "9", "9", "9", "9")
+            gone = wait_for(lambda: [n for n in by_role(planner, Atspi.Role.LABEL)
+                                     if n.get_name() == "Total drives: -"], 5)
+            check(gone, "planner: the totals still read old figures once the days are refused")
+            fits = [n for n in walk(planner) if n.get_name().startswith("What fits: ")]
+            check(fits and fits[0].get_name() == "What fits: -",
+                  "planner: what fits reads \"%s\" once refused" %
+                  (fits[0].get_name() if fits else None))
+            status = [n for n in walk(planner) if n.get_name() == "Status"]
+            check(status and "days: wants" in status[0].get_description(),
+                  "planner: the status line does not describe the refusal")
+            keys("ctrl+z")
+    finally:
+        events.close()
 
 
 window_checks()

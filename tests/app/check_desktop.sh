@@ -26,6 +26,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$(dirname "$(re
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-desktop.XXXXXX")
+# What the program remembers between runs goes into the work folder, not the user's home.
+export XDG_CONFIG_HOME="$work/config"
 wm=
 cleanup() {
   [ -z "$wm" ] || kill "$wm" 2>/dev/null || true

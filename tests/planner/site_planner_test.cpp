@@ -1,5 +1,6 @@
 #include "core/plan_file.h"
 #include "form/planner/bar_chart.h"
+#include "form/planner/figure_table_model.h"
 #include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/site_planner_dlg.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +24,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 
 using namespace ombrix;
@@ -84,6 +84,7 @@ class SitePlannerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -118,10 +119,18 @@ private:
     void editCell(int row, GroupColumn column, const QString& text);
     QTableView* table() const { return findControl<QTableView>(*m_planner, "groupTable"); }
 
+    QTemporaryDir m_settings;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<SitePlannerDlg> m_planner;
     ScriptedChooser m_chooser;
 };
+
+void SitePlannerTest::initTestCase() {
+    // The planner the calculator opens remembers its layout: in a folder of the test's own.
+    QVERIFY(m_settings.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+}
 
 void SitePlannerTest::init() {
     m_boxes = std::make_unique<MessageBoxRecorder>();
@@ -225,7 +234,7 @@ void SitePlannerTest::opensFromTheCalculator() {
         QVERIFY(planner->isModal());
         QCOMPARE(planner->parentWidget(), &calculator);
         seen = planner->plan();
-        QTest::keyClick(planner, Qt::Key_Escape);
+        QTest::keyClick(planner, Qt::Key_W, Qt::ControlModifier);
     });
     if (how == "key") {
         QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
@@ -275,7 +284,7 @@ void SitePlannerTest::firstGroupTakesTheCustomizedRate() {
         auto* planner = qobject_cast<SitePlannerDlg*>(up);
         QVERIFY(planner != nullptr);
         seen = planner->plan();
-        QTest::keyClick(planner, Qt::Key_Escape);
+        QTest::keyClick(planner, Qt::Key_W, Qt::ControlModifier);
     });
     QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
     QTRY_COMPARE(script.pendingSteps(), 0);
@@ -308,7 +317,7 @@ void SitePlannerTest::firstGroupTakesWhatTheFieldsShow() {
         auto* planner = qobject_cast<SitePlannerDlg*>(up);
         QVERIFY(planner != nullptr);
         seen = planner->plan();
-        QTest::keyClick(planner, Qt::Key_Escape);
+        QTest::keyClick(planner, Qt::Key_W, Qt::ControlModifier);
     });
     QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
     QTRY_COMPARE(script.pendingSteps(), 0);
@@ -409,19 +418,44 @@ void SitePlannerTest::refusedEditsSayWhy() {
     } cases[] = {
         {GroupColumn::HoursPerDay, QStringLiteral("0"),
          QStringLiteral("hoursPerDay: wants a number above 0 and at most 24, found 0")},
-        {GroupColumn::Activity, QStringLiteral("0"),
-         QStringLiteral("activityPercent: wants a number above 0 and at most 100, found 0")},
+        {GroupColumn::Activity, QStringLiteral("150"),
+         QStringLiteral("activityPercent: wants a number above 0 and at most 100, found 150")},
         {GroupColumn::CustomKbps, QStringLiteral("40000"),
          QStringLiteral("customKbps: wants a number above 0 and at most 32768, found 40000")},
         {GroupColumn::CustomKbps, QStringLiteral("fast"),
-         QStringLiteral("customKbps: wants a number above 0 and at most 32768, found \"fast\"")},
+         QStringLiteral("customKbps: wants a number above 0 and at most 32768, or nothing, found "
+                        "\"fast\"")},
+        {GroupColumn::Cameras, QStringLiteral("24.5"),
+         QStringLiteral("cameras: wants a whole number from 1 to 100000, found \"24.5\"")},
+        {GroupColumn::Cameras, QStringLiteral("100001"),
+         QStringLiteral("cameras: wants a whole number from 1 to 100000, found 100001")},
     };
     const std::vector<GroupRow> before = m_planner->model()->rows();
+    QTableView* view = table();
     for (const auto& c : cases) {
-        editCell(0, c.column, c.text);
+        // Typed whole, key by key: nothing is dropped or clipped on the way.
+        view->setFocus(Qt::OtherFocusReason);
+        view->setCurrentIndex(m_planner->model()->index(0, static_cast<int>(c.column)));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeKeys(editor, c.text);
+        QCOMPARE(editor->text(), c.text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);
+        // Refused: the editor stays open with the text as typed, marked, and the reason shown.
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), c.text);
+        QCOMPARE(editor->accessibleDescription(), c.reason);
         QCOMPARE(labelText(*m_planner, "status"), c.reason);
         QCOMPARE(findControl<QLabel>(*m_planner, "status")->accessibleDescription(), c.reason);
+        QCOMPARE(m_planner->model()->mark(view->currentIndex()), c.reason);
         QVERIFY(m_planner->model()->rows() == before);
+        // Escape leaves the cell as it was.
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::focusWidget() == view);
+        QVERIFY(m_planner->isVisible());
     }
     QVERIFY(!m_planner->isWindowModified());
 
@@ -440,7 +474,7 @@ void SitePlannerTest::refusedEditsSayWhy() {
     auto* raid = findControl<QComboBox>(*m_planner, "raid");
     raid->setFocus(Qt::TabFocusReason);
     QTest::keyClick(raid, Qt::Key_Up);
-    auto* array = findControl<QSpinBox>(*m_planner, "arraySize");
+    auto* array = findControl<QLineEdit>(*m_planner, "arraySize");
     array->setFocus(Qt::TabFocusReason);
     QTest::keyClick(array, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(array, QStringLiteral("2"));
@@ -451,9 +485,9 @@ void SitePlannerTest::refusedEditsSayWhy() {
 // Expected figures from tests/plan/plan_model.py.
 void SitePlannerTest::resultsFollowTheSettings() {
     openPlanner(examplePlan());
-    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("55.25"));
-    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("482.5030517578124"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.183105468743"));
+    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("55.3"));
+    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("482.5"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "spareDrives"), QStringLiteral("1"));
@@ -464,44 +498,54 @@ void SitePlannerTest::resultsFollowTheSettings() {
     size->setFocus(Qt::TabFocusReason);
     QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(size->lineEdit(), QStringLiteral("2 tb"));
-    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("81.25"));
-    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("797.8546142578124"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47871.27685546874"));
+    QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("81.3"));
+    QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("797.9"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47871.3"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("24"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("33"));
 
-    auto* groups = findControl<QTableWidget>(*m_planner, "groupResults");
-    const QStringList lobby = {"Lobby", "50", "25.268554687499996", "606.4453124999999",
-                               "36386.71874999999"};
+    // Shown rounded, held exactly.
+    const FigureTableModel* groups = m_planner->groupResults();
+    const QStringList lobby = {"Lobby", "50.0", "25.3", "606.4", "36386.7"};
+    const double lobbyExact[] = {50.0, 25.268554687499996, 606.4453124999999, 36386.71874999999};
     for (int column = 0; column < lobby.size(); ++column) {
-        QCOMPARE(groups->item(0, column)->text(), lobby[column]);
+        QCOMPARE(groups->index(0, column).data().toString(), lobby[column]);
+        if (column > 0) {
+            QCOMPARE(groups->index(0, column).data(Qt::UserRole).toDouble(),
+                     lobbyExact[column - 1]);
+        }
     }
-    auto* compare = findControl<QTableWidget>(*m_planner, "comparison");
+    QCOMPARE(groups->index(0, 2).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("What the group writes in an hour while recording. Exactly "
+                            "25.268554687499996."));
+    const FigureTableModel* compare = m_planner->sizeResults();
     QCOMPARE(compare->rowCount(), 25);
     // The comparison holds the old size list's 80GB first and 24TB last, with RAID 6 and a spare.
-    QCOMPARE(compare->item(0, 0)->text(), QStringLiteral("80GB"));
-    QCOMPARE(compare->item(24, 0)->text(), QStringLiteral("24TB"));
+    QCOMPARE(compare->index(0, 0).data().toString(), QStringLiteral("80GB"));
+    QCOMPARE(compare->index(24, 0).data().toString(), QStringLiteral("24TB"));
+    QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
+    QCOMPARE(labelText(*m_planner, "usableTb"), QStringLiteral("48.0"));
 
     const auto& bars = findControl<BarChartWidget>(*m_planner, "chart")->bars();
     QCOMPARE(bars.size(), std::size_t{3});
     QCOMPARE(bars[0].label, QStringLiteral("Lobby"));
     QCOMPARE(bars[0].value, 606.4453124999999);
-    QCOMPARE(bars[2].valueText, QStringLiteral("39.7979736328125"));
+    QCOMPARE(bars[2].valueText, QStringLiteral("39.8"));
 }
 
 void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
     openPlanner(examplePlan());
     QTest::keyClick(m_planner->windowHandle(), Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(findControl<QRadioButton>(*m_planner, "drivesTarget")->isChecked());
-    auto* installed = findControl<QSpinBox>(*m_planner, "drivesInstalled");
+    auto* installed = findControl<QLineEdit>(*m_planner, "drivesInstalled");
     QVERIFY(installed->isEnabled());
-    QVERIFY(!findControl<QSpinBox>(*m_planner, "days")->isEnabled());
+    QVERIFY(!findControl<QLineEdit>(*m_planner, "days")->isEnabled());
     installed->setFocus(Qt::TabFocusReason);
     QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(installed, QStringLiteral("12"));
     QCOMPARE(labelText(*m_planner, "period"), QStringLiteral("58 days 0 hours held"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.177001953118"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12 of 12 installed"));
@@ -512,7 +556,7 @@ void SitePlannerTest::whatFitsForTheSelectedGroup() {
     auto* fits = findControl<QLabel>(*m_planner, "whatFits");
     QVERIFY(fits->text().contains(QStringLiteral("\"Lobby\" within the 13 drives needed now")));
     QVERIFY(fits->text().contains(QStringLiteral("up to 14 cameras")));
-    QVERIFY(fits->text().contains(QStringLiteral("up to 2405.618178565039 kb/s")));
+    QVERIFY(fits->text().contains(QStringLiteral("up to 2406 kb/s")));
 
     // Moving to another row answers for that group.
     QTableView* view = table();
@@ -526,7 +570,7 @@ void SitePlannerTest::whatFitsForTheSelectedGroup() {
 
     QTest::keyClick(m_planner->windowHandle(), Qt::Key_I, Qt::AltModifier);
     QTRY_VERIFY(findControl<QRadioButton>(*m_planner, "drivesTarget")->isChecked());
-    auto* installed = findControl<QSpinBox>(*m_planner, "drivesInstalled");
+    auto* installed = findControl<QLineEdit>(*m_planner, "drivesInstalled");
     installed->setFocus(Qt::TabFocusReason);
     QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(installed, QStringLiteral("12"));
@@ -683,7 +727,7 @@ void SitePlannerTest::unsavedChangesPrompt() {
     m_boxes->answer = [&](const MessageBoxRequest&) {
         return static_cast<QMessageBox::StandardButton>(answers.takeFirst());
     };
-    QTest::keyClick(m_planner.get(), Qt::Key_Escape);
+    QTest::keyClick(m_planner.get(), Qt::Key_W, Qt::ControlModifier);
     QVERIFY(answers.isEmpty());
     QCOMPARE(m_boxes->boxes()[0].owner, m_planner.get());
     QCOMPARE(m_planner->isVisible(), !closes);
@@ -699,7 +743,7 @@ void SitePlannerTest::unsavedChangesPrompt() {
     if (!closes) {
         m_planner->setWindowModified(false);
         m_boxes->clear();
-        QTest::keyClick(m_planner.get(), Qt::Key_Escape);
+        QTest::keyClick(m_planner.get(), Qt::Key_W, Qt::ControlModifier);
         QVERIFY(!m_planner->isVisible());
         QVERIFY(m_boxes->boxes().empty());
     }
@@ -756,31 +800,53 @@ void SitePlannerTest::figuresMatchTheCompanion() {
     openPlanner(SitePlan{});
     QVERIFY(m_planner->openFile(path));
     QVERIFY(m_boxes->boxes().empty());
-    const auto text = [](const nlohmann::json& number) {
+    const auto exact = [](const nlohmann::json& number) {
         return number.is_number_integer() ? QString::number(number.get<std::int64_t>())
                                           : numberText(number.get<double>());
     };
-    auto* groups = findControl<QTableWidget>(*m_planner, "groupResults");
+    // A figure shown to people: the exact one rounded to one decimal, or to a whole number.
+    const auto checkShown = [](const QString& shown, const nlohmann::json& number, bool whole) {
+        const double value = number.get<double>();
+        QVERIFY2(whole ? !shown.contains(QLatin1Char('.'))
+                       : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
+                 qPrintable(shown));
+        bool read = false;
+        const double rounded = shown.toDouble(&read);
+        QVERIFY(read);
+        QVERIFY2(std::fabs(rounded - value) <= (whole ? 0.5 : 0.05) * (1 + 1e-12),
+                 qPrintable(shown));
+    };
+    const FigureTableModel* groups = m_planner->groupResults();
     QCOMPARE(groups->rowCount(), static_cast<int>(answer.at("groups").size()));
     int row = 0;
     for (const auto& group : answer.at("groups")) {
-        QCOMPARE(groups->item(row, 0)->text(),
+        QCOMPARE(groups->index(row, 0).data().toString(),
                  QString::fromStdString(group.at("name").get<std::string>()));
         const char* columns[] = {"mbps", "gbPerHour", "gbPerDay", "volumeGb"};
         for (int column = 1; column <= 4; ++column) {
-            QCOMPARE(groups->item(row, column)->text(), text(group.at(columns[column - 1])));
+            const auto& value = group.at(columns[column - 1]);
+            QCOMPARE(numberText(groups->index(row, column).data(Qt::UserRole).toDouble()),
+                     exact(value));
+            QVERIFY(groups->index(row, column)
+                        .data(Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(QStringLiteral("Exactly %1.").arg(exact(value))));
+            checkShown(groups->index(row, column).data().toString(), value, false);
         }
         ++row;
     }
     for (const char* total : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives"}) {
-        QCOMPARE(labelText(*m_planner, total), text(answer.at(total)));
+        auto* label = findControl<QLabel>(*m_planner, total);
+        QVERIFY(
+            label->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(exact(answer.at(total)))));
+        checkShown(label->text(), answer.at(total), answer.at(total).is_number_integer());
     }
-    QCOMPARE(labelText(*m_planner, "spareDrives"), text(answer.at("spares")));
+    QCOMPARE(labelText(*m_planner, "spareDrives"), exact(answer.at("spares")));
     const int installed = nlohmann::json::parse(plan.toStdString()).value("drives", 0);
-    QString drives = text(answer.at("drives"));
+    QString drives = exact(answer.at("drives"));
     QString period =
         QStringLiteral("%1 days %2 hours")
-            .arg(text(answer.at("days")), numberText(answer.at("hours").get<double>()));
+            .arg(exact(answer.at("days")), numberText(answer.at("hours").get<double>()));
     if (installed > 0) {
         drives += QStringLiteral(" of %1 installed").arg(installed);
         period += QStringLiteral(" held");
@@ -812,7 +878,8 @@ void SitePlannerTest::exportsCsv() {
         "setting,value\r\n"
         "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
         "totalMbps,55.25\r\ngbPerDay,482.5030517578124\r\nvolumeGb,28950.183105468743\r\n"
-        "dataDrives,8\r\nparityDrives,4\r\nspareDrives,1\r\ntotalDrives,13\r\n";
+        "dataDrives,8\r\nparityDrives,4\r\nspareDrives,1\r\ntotalDrives,13\r\n"
+        "rawTb,52\r\nusableTb,32\r\n";
     QCOMPARE(file.readAll(), expected);
     // Exporting saves nothing of the plan.
     QVERIFY(m_planner->isWindowModified());

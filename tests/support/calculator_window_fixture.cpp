@@ -53,6 +53,10 @@ QString describeValues(const FormValues& x) {
 QStringList snapshot(const CRecordCalculatorDlg& dlg) {
     QStringList all;
     for (const QWidget* w : dlg.findChildren<QWidget*>()) {
+        // Windows of its own, such as the site planner the window keeps, are not the window's.
+        if (w->window() != &dlg) {
+            continue;
+        }
         QString state = w->objectName() + (w->isEnabled() ? " on" : " off");
         if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
             state += " text=" + edit->text();

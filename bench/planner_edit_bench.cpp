@@ -1,0 +1,83 @@
+// One edit in the site planner, from the cell's new value to the painted results: the model takes
+// the value, the plan is computed again (the site, what fits, the 25 drive sizes) and the results
+// with the bar picture are painted. The goals are under 16 ms with 100 groups and under 50 ms
+// with 1000.
+//
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another (xcb under an X server).
+#include "form/planner/plan_table_model.h"
+#include "form/planner/site_planner_dlg.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// A site of `count` groups that differ in every setting, on RAID 6 with a spare, for 30 days.
+ombrix::SitePlan siteOf(int count) {
+    ombrix::SitePlan plan;
+    plan.storageGb = 8000;
+    plan.raid = ombrix::RaidLevel::Raid6;
+    plan.spares = 1;
+    plan.target = ombrix::RecordingPeriod{30, 0.0};
+    for (int i = 0; i < count; ++i) {
+        ombrix::CameraGroup group;
+        group.name = "Group " + std::to_string(i + 1);
+        group.cameras = 1 + (i * 7) % 64;
+        group.resolution = i % 5;
+        group.standard = i % 2;
+        if (i % 4 == 3) {
+            group.rate = ombrix::CustomKbps{256.0 + 16.0 * i};
+        } else {
+            group.rate = ombrix::FrameRatePosition{i % 17};
+        }
+        group.hoursPerDay = 6.0 + (i % 19);
+        group.activityPercent = 10.0 + (i % 10) * 10.0;
+        plan.groups.push_back(group);
+    }
+    return plan;
+}
+
+void BM_EditToPaintedResults(benchmark::State& state) {
+    const int groups = static_cast<int>(state.range(0));
+    ombrix::SitePlannerDlg planner(siteOf(groups));
+    planner.show();
+    QApplication::processEvents();
+    auto* results = planner.findChild<QWidget*>(QStringLiteral("results"));
+    ombrix::PlanTableModel* model = planner.model();
+    // The cameras of a group in the middle, between two counts, as a user types them.
+    const QModelIndex cell = model->index(groups / 2, 1);
+    int cameras = 20;
+    for (auto _ : state) {
+        cameras = cameras == 20 ? 21 : 20;
+        model->setData(cell, QString::number(cameras));
+        results->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["groups"] = groups;
+}
+BENCHMARK(BM_EditToPaintedResults)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same with a name of 50 MB among the groups: nothing shown grows with its length.
+void BM_EditWithAVeryLongName(benchmark::State& state) {
+    ombrix::SitePlan plan = siteOf(100);
+    plan.groups[0].name.assign(50U << 20U, 'x');
+    ombrix::SitePlannerDlg planner(plan);
+    planner.show();
+    QApplication::processEvents();
+    auto* results = planner.findChild<QWidget*>(QStringLiteral("results"));
+    const QModelIndex cell = planner.model()->index(50, 1);
+    int cameras = 20;
+    for (auto _ : state) {
+        cameras = cameras == 20 ? 21 : 20;
+        planner.model()->setData(cell, QString::number(cameras));
+        results->repaint();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_EditWithAVeryLongName)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace ombrix {
+
+/// What a figure counts, which sets how finely it is shown to people.
+enum class FigureKind {
+    Gigabytes, ///< GB, to one decimal
+    Terabytes, ///< TB, to one decimal
+    Mbps,      ///< Mb/s, to one decimal
+    Kbps,      ///< kb/s, whole
+    Drives,    ///< a count of drives, whole
+};
+
+/// The decimals a figure of the kind is shown with: 1 for GB, TB and Mb/s, 0 for kb/s and drives.
+int figureDecimals(FigureKind kind) noexcept;
+
+/// The figure as people read it: rounded from its exact binary value to the kind's decimals,
+/// halves away from zero, in the C locale ("427.5", "1512"); a result of zero has no sign. A value
+/// that is not finite gives "inf", "-inf" or "nan".
+std::string figureText(double value, FigureKind kind);
+
+} // namespace ombrix

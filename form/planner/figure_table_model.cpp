@@ -1,0 +1,118 @@
+#include "form/planner/figure_table_model.h"
+
+#include <QStringList>
+
+namespace ombrix {
+
+FigureTableModel::FigureTableModel(QString labelCaption, std::span<const ResultField> fields,
+                                   QObject* parent)
+    : QAbstractTableModel(parent), m_labelCaption(std::move(labelCaption)), m_fields(fields) {}
+
+int FigureTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int FigureTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_fields.size()) + 1;
+}
+
+QVariant FigureTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const FigureRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (index.column() == 0) {
+        switch (role) {
+        case Qt::DisplayRole:
+            return row.label;
+        case Qt::ToolTipRole:
+            return row.labelTip.isEmpty() ? row.label : row.labelTip;
+        case Qt::AccessibleTextRole:
+            return QStringLiteral("%1: %2").arg(m_labelCaption, row.label);
+        default:
+            return {};
+        }
+    }
+    const std::size_t column = static_cast<std::size_t>(index.column() - 1);
+    const ResultField& field = m_fields[column];
+    const double figure = column < row.figures.size() ? row.figures[column] : 0.0;
+    switch (role) {
+    case Qt::DisplayRole:
+        return shownFigure(figure, field.kind);
+    case Qt::UserRole:
+        return figure;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole:
+        return figureTooltip(field, figure);
+    case Qt::AccessibleTextRole:
+        return QStringLiteral("%1 of %2: %3")
+            .arg(QString::fromLatin1(field.caption), row.label, shownFigure(figure, field.kind));
+    case Qt::TextAlignmentRole:
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant FigureTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        if (section < 0 || section >= rowCount()) {
+            return {};
+        }
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole
+                   ? QVariant(m_rows[static_cast<std::size_t>(section)].label)
+                   : QVariant();
+    }
+    if (section < 0 || section >= columnCount()) {
+        return {};
+    }
+    if (section == 0) {
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_labelCaption)
+                                                                         : QVariant();
+    }
+    const ResultField& field = m_fields[static_cast<std::size_t>(section - 1)];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return QString::fromLatin1(field.caption);
+    case Qt::ToolTipRole:
+        return QString::fromLatin1(field.about);
+    default:
+        return {};
+    }
+}
+
+void FigureTableModel::setRows(std::vector<FigureRow> rows) {
+    if (rows.size() == m_rows.size() && !rows.empty()) {
+        m_rows = std::move(rows);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        return;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString FigureTableModel::exactText() const {
+    QStringList header{m_labelCaption};
+    for (const ResultField& field : m_fields) {
+        header << QString::fromLatin1(field.caption);
+    }
+    QString text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const FigureRow& row : m_rows) {
+        // A tab or a line break in a name would split its line.
+        QString label = row.labelTip.isEmpty() ? row.label : row.labelTip;
+        for (const QChar breaker : {QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')}) {
+            label.replace(breaker, QLatin1Char(' '));
+        }
+        QStringList cells{label};
+        for (std::size_t i = 0; i < m_fields.size() && i < row.figures.size(); ++i) {
+            cells << exactFigure(row.figures[i], m_fields[i].kind);
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace ombrix

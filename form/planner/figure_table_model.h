@@ -1,0 +1,52 @@
+#pragma once
+
+#include "form/planner/result_fields.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace ombrix {
+
+/// One row of a results table: what it is about (a group's name, a drive size) and its figures
+/// in the order of the table's fields.
+struct FigureRow {
+    QString label;    ///< as the cell shows it: a name cut after kShownNameLength characters
+    QString labelTip; ///< the tooltip of the label cell: more of a long name
+    std::vector<double> figures;
+};
+
+/// A read-only table of result figures: the first column names the row, each further column is a
+/// result field. Cells show the figures rounded for people; the tooltip says what the figure is
+/// and gives it exactly, and Qt::UserRole holds the exact double. Refilled with the same number
+/// of rows, it changes its cells in place; nothing is measured.
+class FigureTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    FigureTableModel(QString labelCaption, std::span<const ResultField> fields,
+                     QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    void setRows(std::vector<FigureRow> rows);
+    const std::vector<FigureRow>& rows() const { return m_rows; }
+    std::span<const ResultField> fields() const { return m_fields; }
+    QString labelCaption() const { return m_labelCaption; }
+
+    /// The table as tab-separated lines with every digit: the header, then a line a row.
+    QString exactText() const;
+
+private:
+    QString m_labelCaption;
+    std::span<const ResultField> m_fields;
+    std::vector<FigureRow> m_rows;
+};
+
+} // namespace ombrix

@@ -1,0 +1,80 @@
+#include "core/figure_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ombrix {
+namespace {
+
+struct FigureCase {
+    double value;
+    FigureKind kind;
+    const char* text;
+};
+
+// Each halfway case is exact in binary; the double just below it rounds down. Decimal texts such
+// as 0.15 are slightly below their halves as doubles, and round down too.
+TEST(FigureTextTest, RoundsTheExactValueHalvesAwayFromZero) {
+    const double belowQuarter = std::nextafter(0.25, 0.0);
+    const double belowTwoAndAHalf = std::nextafter(2.5, 0.0);
+    const FigureCase cases[] = {
+        {0.25, FigureKind::Gigabytes, "0.3"},
+        {belowQuarter, FigureKind::Gigabytes, "0.2"},
+        {2.5, FigureKind::Kbps, "3"},
+        {belowTwoAndAHalf, FigureKind::Kbps, "2"},
+        {-0.25, FigureKind::Terabytes, "-0.3"},
+        {-2.5, FigureKind::Kbps, "-3"},
+        {0.15, FigureKind::Mbps, "0.1"},
+        {0.05, FigureKind::Mbps, "0.1"},
+        {0.35, FigureKind::Gigabytes, "0.3"},
+        {427.54394531249994, FigureKind::Gigabytes, "427.5"},
+        {8732.81249999, FigureKind::Gigabytes, "8732.8"},
+        {1512.2848452317057, FigureKind::Kbps, "1512"},
+        {2405.618178565039, FigureKind::Kbps, "2406"},
+        {55.25, FigureKind::Mbps, "55.3"},
+        {24.0, FigureKind::Mbps, "24.0"},
+        {0.0, FigureKind::Gigabytes, "0.0"},
+        {13.0, FigureKind::Drives, "13"},
+        {0.0, FigureKind::Drives, "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(figureText(c.value, c.kind), c.text) << c.value;
+    }
+}
+
+TEST(FigureTextTest, CarriesIntoNewDigits) {
+    EXPECT_EQ(figureText(9.96, FigureKind::Gigabytes), "10.0");
+    EXPECT_EQ(figureText(99.95, FigureKind::Terabytes), "100.0");
+    EXPECT_EQ(figureText(999.5, FigureKind::Kbps), "1000");
+    EXPECT_EQ(figureText(9.95, FigureKind::Gigabytes), "9.9"); // 9.9499999999999993
+}
+
+TEST(FigureTextTest, ZeroHasNoSign) {
+    EXPECT_EQ(figureText(-0.0, FigureKind::Gigabytes), "0.0");
+    EXPECT_EQ(figureText(-0.04, FigureKind::Gigabytes), "0.0");
+    EXPECT_EQ(figureText(-0.4, FigureKind::Kbps), "0");
+    EXPECT_EQ(figureText(-0.05, FigureKind::Gigabytes), "-0.1"); // -0.05000000000000000277
+}
+
+TEST(FigureTextTest, ExtremeValues) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(figureText(kInf, FigureKind::Gigabytes), "inf");
+    EXPECT_EQ(figureText(-kInf, FigureKind::Kbps), "-inf");
+    EXPECT_EQ(figureText(std::numeric_limits<double>::quiet_NaN(), FigureKind::Mbps), "nan");
+    EXPECT_EQ(figureText(5e-324, FigureKind::Gigabytes), "0.0");
+    EXPECT_EQ(figureText(1e20, FigureKind::Terabytes), "100000000000000000000.0");
+    EXPECT_EQ(figureText(std::numeric_limits<double>::max(), FigureKind::Kbps).size(), 309U);
+}
+
+TEST(FigureTextTest, DecimalsByKind) {
+    EXPECT_EQ(figureDecimals(FigureKind::Gigabytes), 1);
+    EXPECT_EQ(figureDecimals(FigureKind::Terabytes), 1);
+    EXPECT_EQ(figureDecimals(FigureKind::Mbps), 1);
+    EXPECT_EQ(figureDecimals(FigureKind::Kbps), 0);
+    EXPECT_EQ(figureDecimals(FigureKind::Drives), 0);
+}
+
+} // namespace
+} // namespace ombrix
