@@ -290,7 +290,8 @@ bool answerBatchLine(const BatchLine& line, std::string& out) {
     Json parsed;
     try {
         parsed = Json::parse(line.text.begin(), line.text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax faults and numbers beyond a double alike: the line is refused, the batch goes on.
         return appendError(parseReason(e.what()), out);
     }
     return answerParsed(parsed, members, out);
@@ -303,7 +304,16 @@ BatchCounts runBatch(LineSource& lines, Output& out) {
     while (out.failure().empty() && lines.next(line)) {
         answer.clear();
         ++counts.lines;
-        if (!answerBatchLine(line, answer)) {
+        bool answered = false;
+        try {
+            answered = answerBatchLine(line, answer);
+        } catch (const std::exception&) {
+            // Whatever a line's reading throws, the line gets its error line and the batch goes
+            // on with the next.
+            answer.clear();
+            answered = appendError("the line could not be read", answer);
+        }
+        if (!answered) {
             ++counts.errors;
         }
         out.write(answer);

@@ -52,6 +52,9 @@ TEST(BatchLine, RefusesWhatTheQuickReaderCannotSettle) {
               "{\"error\":\"days: wants a number or a text, found null\"}\n");
     EXPECT_EQ(answer(R"({"command":7})"),
               "{\"error\":\"command: wants estimate, fit, compare or plan, found 7\"}\n");
+    EXPECT_EQ(answer("9E606"), "{\"error\":\"not JSON: number overflow parsing '9E606'\"}\n");
+    EXPECT_EQ(answer(R"({"command":"fit","days":-1e999})"),
+              "{\"error\":\"not JSON: number overflow parsing '-1e999'\"}\n");
     EXPECT_EQ(answer(R"({"command":"estimate","days":12345678901234567890})"),
               "{\"error\":\"days: '12345678901234567890' is out of range (-2147483648 to "
               "2147483647)\"}\n");

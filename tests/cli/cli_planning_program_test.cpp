@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -257,6 +258,26 @@ TEST(Batch, AllAnsweredExitsZero) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Number of Hard Drives: 24"), std::string::npos);
+}
+
+// A number beyond a double, bare or as a value, is one refused line: the answers before it
+// are written and the batch goes on.
+TEST(Batch, NumberBeyondADoubleIsAnErrorLine) {
+    const ProgramRun run = runProgram({"batch"}, "{\"command\":\"estimate\",\"days\":30}\n"
+                                                 "9E606\n"
+                                                 "{\"command\":\"estimate\",\"days\":-1e999}\n"
+                                                 "{\"command\":\"estimate\",\"days\":30}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: 2 of 4 lines were not answered\n");
+    const std::string lines = run.out;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << lines;
+    EXPECT_EQ(firstLine(lines).find("Number of Hard Drives: 24") != std::string::npos, true);
+    EXPECT_NE(lines.find("{\"error\":\"not JSON: number overflow parsing '9E606'\"}\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("{\"error\":\"not JSON: number overflow parsing '-1e999'\"}\n"),
+              std::string::npos)
+        << lines;
 }
 
 TEST(Batch, TooLongLineIsAnErrorAndTheNextIsAnswered) {
