@@ -100,11 +100,11 @@ struct Reader {
     }
 };
 
-Parsed<RaidLevel> parseRaid(std::string_view text) {
+Checked<RaidLevel> parseRaid(std::string_view text) {
     if (const auto level = findRaidLevel(text)) {
-        return Parsed<RaidLevel>::ok(*level);
+        return Checked<RaidLevel>::ok(*level);
     }
-    return Parsed<RaidLevel>::fail(
+    return Checked<RaidLevel>::fail(
         plan_text::wants(plan_text::kRaidLevels, plan_text::quoted(text)));
 }
 
@@ -150,32 +150,32 @@ void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
                   "drives installed, instead of days and hours; the plan finds the time they hold");
 }
 
-Parsed<FitQuestion> readFit(const FieldTexts& texts) {
+Checked<FitQuestion> readFit(const FieldTexts& texts) {
     FitQuestion question;
     Reader reader{texts, {}};
     reader.readSelection(question.selection, question.cameras, question.period);
     reader.read("storage", parseStorageSize, question.storageGb);
     reader.read("drives", parseInt32, question.drives);
     if (!reader.error.empty()) {
-        return Parsed<FitQuestion>::fail(std::move(reader.error));
+        return Checked<FitQuestion>::fail(std::move(reader.error));
     }
     if (const auto refusal = checkFit(question)) {
-        return Parsed<FitQuestion>::fail(reader.refused(*refusal));
+        return Checked<FitQuestion>::fail(reader.refused(*refusal));
     }
-    return Parsed<FitQuestion>::ok(question);
+    return Checked<FitQuestion>::ok(question);
 }
 
-Parsed<CompareQuestion> readCompare(const FieldTexts& texts) {
+Checked<CompareQuestion> readCompare(const FieldTexts& texts) {
     CompareQuestion question;
     Reader reader{texts, {}};
     reader.readSelection(question.selection, question.cameras, question.period);
     if (!reader.error.empty()) {
-        return Parsed<CompareQuestion>::fail(std::move(reader.error));
+        return Checked<CompareQuestion>::fail(std::move(reader.error));
     }
     if (const auto refusal = checkCompare(question)) {
-        return Parsed<CompareQuestion>::fail(reader.refused(*refusal));
+        return Checked<CompareQuestion>::fail(reader.refused(*refusal));
     }
-    return Parsed<CompareQuestion>::ok(question);
+    return Checked<CompareQuestion>::ok(question);
 }
 
 bool anySiteText(const FieldTexts& texts, std::string* firstName) {
@@ -190,12 +190,12 @@ bool anySiteText(const FieldTexts& texts, std::string* firstName) {
     return false;
 }
 
-Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups) {
+Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups) {
     SitePlan plan;
     Reader reader{texts, {}};
     if (!texts.text("storage")) {
-        return Parsed<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
-                                      std::string(plan_text::kDriveSize));
+        return Checked<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
+                                       std::string(plan_text::kDriveSize));
     }
     reader.read("storage", parseStorageSize, plan.storageGb);
     reader.read("raid", parseRaid, plan.raid);
@@ -219,13 +219,13 @@ Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> grou
         reader.error = texts.name("days") + ": missing; a CSV plan wants days and hours, or drives";
     }
     if (!reader.error.empty()) {
-        return Parsed<SitePlan>::fail(std::move(reader.error));
+        return Checked<SitePlan>::fail(std::move(reader.error));
     }
     plan.groups = std::move(groups);
     if (const auto refusal = checkPlan(plan)) {
-        return Parsed<SitePlan>::fail(reader.refused(*refusal));
+        return Checked<SitePlan>::fail(reader.refused(*refusal));
     }
-    return Parsed<SitePlan>::ok(std::move(plan));
+    return Checked<SitePlan>::ok(std::move(plan));
 }
 
 } // namespace ombrix::cli
