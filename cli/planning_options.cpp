@@ -3,6 +3,7 @@
 #include "core/catalogues.h"
 #include "core/drive_size.h"
 #include "core/number_format.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 
 #include <CLI/CLI.hpp>
@@ -105,7 +106,7 @@ Checked<RaidLevel> parseRaid(std::string_view text) {
         return Checked<RaidLevel>::ok(*level);
     }
     return Checked<RaidLevel>::fail(
-        plan_text::wants(plan_text::kRaidLevels, plan_text::quoted(text)));
+        plan_text::wants(rangeText(PlanField::Raid), plan_text::quoted(text)));
 }
 
 } // namespace
@@ -136,7 +137,7 @@ void declareCompareOptions(OptionTexts& texts, CLI::App& parser) {
 
 void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
     texts.declare(parser, "storage", "SIZE", std::string(kSizeHelp) + " (needed for a CSV plan)");
-    texts.declare(parser, "raid", "LEVEL", std::string(plan_text::kRaidLevels) + " (default none)");
+    texts.declare(parser, "raid", "LEVEL", rangeText(PlanField::Raid) + " (default none)");
     texts.declare(parser, "arraySize", "N",
                   "drives per RAID 5 or RAID 6 array, at least 3 for raid5 and 4 for raid6 "
                   "(default 8)");
@@ -195,7 +196,7 @@ Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> gro
     Reader reader{texts, {}};
     if (!texts.text("storage")) {
         return Checked<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
-                                       std::string(plan_text::kDriveSize));
+                                       rangeText(PlanField::Storage));
     }
     reader.read("storage", parseStorageSize, plan.storageGb);
     reader.read("raid", parseRaid, plan.raid);

@@ -3,6 +3,7 @@
 #include "core/drive_size.h"
 #include "core/estimate.h"
 #include "core/numeric.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 #include "core/rate_table.h"
 
@@ -46,11 +47,10 @@ std::optional<Refusal> checkCameras(std::int32_t cameras) {
 
 std::optional<Refusal> checkPeriod(const RecordingPeriod& p) {
     if (p.days < 0 || p.days > kDaysLimit) {
-        return Refusal{"days",
-                       wants(plan_text::wholeFromTo(0, kDaysLimit), std::to_string(p.days))};
+        return Refusal{"days", wants(rangeText(PlanField::Days), std::to_string(p.days))};
     }
     if (!(p.hours >= 0.0) || p.hours >= kHoursLimit) {
-        return Refusal{"hours", wants(plan_text::kHoursRange, shortest(p.hours))};
+        return Refusal{"hours", wants(rangeText(PlanField::Hours), shortest(p.hours))};
     }
     return std::nullopt;
 }
@@ -118,7 +118,7 @@ std::optional<Refusal> checkFit(const FitQuestion& q) {
         return Refusal{"storage", wants("a drive size above 0 GB", driveSizeLabel(q.storageGb))};
     }
     if (q.drives < 1) {
-        return Refusal{"drives", wants(plan_text::wholeAtLeast(1), std::to_string(q.drives))};
+        return Refusal{"drives", wants(rangeText(PlanField::Drives), std::to_string(q.drives))};
     }
     if (auto refusal = checkPeriod(q.period)) {
         return refusal;

@@ -3,6 +3,7 @@
 #include "core/drive_size.h"
 #include "core/estimate.h"
 #include "core/numeric.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 #include "core/rate_table.h"
 
@@ -62,6 +63,16 @@ GroupAnswer groupRates(const CameraGroup& g) {
 
 // A group whose volume, or GB per hour written, comes to 0 from positive values: the factor
 // that is smallest made it 0, and the refusal names its field.
+// Adds the refusal of a value outside its field's range; true when there was one.
+bool inRangeOf(PlanField field, double value, std::vector<Refusal>& out,
+               const FieldContext& context = {}) {
+    if (auto fault = numberFault(field, value, context)) {
+        out.push_back({std::string(fieldRule(field).key), std::move(fault->reason)});
+        return true;
+    }
+    return false;
+}
+
 // "at least 5 drives for raid6 and 1 spare".
 std::string leastDrivesText(RaidLevel raid, std::int32_t spares, std::int64_t least) {
     std::string out =
@@ -134,10 +145,7 @@ std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     if (!plan_text::isUtf8(g.name)) {
         out.push_back({"name", wants("UTF-8 text", plan_text::quoted(g.name))});
     }
-    if (g.cameras < 1 || g.cameras > kGroupCamerasMax) {
-        out.push_back({"cameras", wants(plan_text::wholeFromTo(1, kGroupCamerasMax),
-                                        std::to_string(g.cameras))});
-    }
+    inRangeOf(PlanField::Cameras, g.cameras, out);
     const bool custom = std::holds_alternative<CustomKbps>(g.rate);
     // Under a customized rate a group may leave its resolution and standard out.
     if (g.givesResolution || !custom) {
@@ -151,10 +159,7 @@ std::vector<Refusal> groupRefusals(const CameraGroup& g) {
         }
     }
     if (const auto* c = std::get_if<CustomKbps>(&g.rate)) {
-        // Written as "not above the minimum" so that NaN is refused too.
-        if (!(c->kbps > 0.0) || c->kbps > kCustomKbpsMax) {
-            out.push_back({"customKbps", wants(plan_text::kGroupKbpsRange, shortest(c->kbps))});
-        }
+        inRangeOf(PlanField::CustomKbps, c->kbps, out);
         if (c->frameRate) {
             if (auto refusal = frameRateRefusal(*c->frameRate)) {
                 out.push_back(std::move(*refusal));
@@ -163,14 +168,8 @@ std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     } else if (auto refusal = frameRateRefusal(std::get<FrameRatePosition>(g.rate).position)) {
         out.push_back(std::move(*refusal));
     }
-    if (!(g.hoursPerDay > 0.0) || g.hoursPerDay > kDayHours) {
-        out.push_back(
-            {"hoursPerDay", wants(plan_text::kHoursPerDayRange, shortest(g.hoursPerDay))});
-    }
-    if (!(g.activityPercent > 0.0) || g.activityPercent > kPercent) {
-        out.push_back(
-            {"activityPercent", wants(plan_text::kActivityRange, shortest(g.activityPercent))});
-    }
+    inRangeOf(PlanField::HoursPerDay, g.hoursPerDay, out);
+    inRangeOf(PlanField::ActivityPercent, g.activityPercent, out);
     return out;
 }
 
@@ -190,27 +189,16 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
     }
     const bool knownLevel = inRange(static_cast<int>(plan.raid), kRaidNames.size());
     if (!knownLevel) {
-        out.push_back(
-            {"raid", wants(plan_text::kRaidLevels, std::to_string(static_cast<int>(plan.raid)))});
+        out.push_back({"raid", wants(rangeText(PlanField::Raid),
+                                     std::to_string(static_cast<int>(plan.raid)))});
     }
-    if (plan.arraySize < minimumArraySize(plan.raid)) {
-        out.push_back({"arraySize", wants(plan_text::arraySizeWanted(minimumArraySize(plan.raid),
-                                                                     raidLevelName(plan.raid)),
-                                          std::to_string(plan.arraySize))});
-    }
-    if (plan.spares < 0) {
-        out.push_back({"spares", wants(plan_text::wholeAtLeast(0), std::to_string(plan.spares))});
-    }
+    inRangeOf(PlanField::ArraySize, plan.arraySize, out, FieldContext{plan.raid, 0});
+    inRangeOf(PlanField::Spares, plan.spares, out);
     std::optional<RecordingPeriod> period;
     if (const auto* given = std::get_if<RecordingPeriod>(&plan.target)) {
         const std::size_t before = out.size();
-        if (given->days < 0 || given->days > kDaysLimit) {
-            out.push_back({"days", wants(plan_text::wholeFromTo(0, kDaysLimit),
-                                         std::to_string(given->days))});
-        }
-        if (!(given->hours >= 0.0) || given->hours >= kHoursLimit) {
-            out.push_back({"hours", wants(plan_text::kHoursRange, shortest(given->hours))});
-        }
+        inRangeOf(PlanField::Days, given->days, out);
+        inRangeOf(PlanField::Hours, given->hours, out);
         if (out.size() == before && given->days == 0 && given->hours == 0.0) {
             out.push_back({"days", "not set yet; wants " + std::string(plan_text::kPositiveTime)});
         }
@@ -219,15 +207,14 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
         }
     } else {
         const std::int32_t installed = std::get<InstalledDrives>(plan.target).count;
-        if (installed < 1) {
-            out.push_back({"drives", wants(plan_text::wholeAtLeast(1), std::to_string(installed))});
+        const std::int64_t least = leastInstalledDrives(plan.raid, plan.arraySize, plan.spares);
+        if (inRangeOf(PlanField::Drives, installed, out)) {
+            // Refused already; the spares and the level's least count follow from it.
         } else if (plan.spares > installed) {
             out.push_back(
                 {"spares", wants("at most the " + std::to_string(installed) + " drives installed",
                                  std::to_string(plan.spares))});
-        } else if (const std::int64_t least =
-                       leastInstalledDrives(plan.raid, plan.arraySize, plan.spares);
-                   out.empty() && installed < least) {
+        } else if (out.empty() && installed < least) {
             out.push_back({"drives", wants(leastDrivesText(plan.raid, plan.spares, least),
                                            std::to_string(installed))});
         }
