@@ -16,6 +16,9 @@ namespace ombrix {
 namespace {
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+// The most steps from a count to the next one a level builds: every count from 2 splits into
+// arrays of 3 or more data drives, and every even one into arrays of 2.
+constexpr int kMostRaise = 2;
 
 constexpr std::array<std::string_view, 5> kRaidNames{"none", "raid1", "raid5", "raid6", "raid10"};
 constexpr std::array<std::string_view, 5> kRaidCaptions{"No RAID", "RAID 1", "RAID 5", "RAID 6",
@@ -353,8 +356,10 @@ std::int64_t buildableDataDrives(RaidLevel raid, std::int64_t volumeDrives,
     }
     std::int64_t data = volumeDrives;
     // With 2 data drives an array at most, every even count splits, and with more every count
-    // from 2 does: at most two steps.
-    while (!splitsIntoArrays(raid, data, arraySize) && data < kInt64Max) {
+    // from 2 does: a count is raised by one, and 1 by one to 2.
+    for (int step = 0;
+         step < kMostRaise && !splitsIntoArrays(raid, data, arraySize) && data < kInt64Max;
+         ++step) {
         ++data;
     }
     return data;
@@ -389,10 +394,11 @@ std::int64_t dataDrivesThatFit(RaidLevel raid, std::int32_t arraySize, std::int3
         return low;
     }
     // A count the level cannot build is at most two above one it can.
-    while (low > 0 && !splitsIntoArrays(raid, low, arraySize)) {
+    for (int step = 0; step < kMostRaise && low > 0 && !splitsIntoArrays(raid, low, arraySize);
+         ++step) {
         --low;
     }
-    return low;
+    return splitsIntoArrays(raid, low, arraySize) ? low : 0;
 }
 
 std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
