@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ombrix {
 namespace {
@@ -141,6 +144,43 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     EXPECT_EQ(
         readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
         "dup.json:1:58: groups[0].name: wants the field once, found it again");
+}
+
+// Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
+// refused before anything is read.
+TEST(PlanFileReadTest, ReadsAreBoundedAndRegularFilesOnlyWhereAsked) {
+    char folder[] = "/tmp/ombrix-read-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const std::string plain = dir + "/plan.json";
+    std::ofstream(plain) << "{}";
+    const std::string sparse = dir + "/sparse.json";
+    std::ofstream(sparse).close();
+    ASSERT_EQ(truncate(sparse.c_str(), 16 * 1024 * 1024 + 1), 0);
+    const std::string exact = dir + "/exact.json";
+    std::ofstream(exact).close();
+    ASSERT_EQ(truncate(exact.c_str(), 16 * 1024 * 1024), 0);
+    const std::string fifo = dir + "/fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_EQ(*readPlanFileText(plain, "plan.json", PlanFileSource::RegularFileOnly).value, "{}");
+    EXPECT_EQ(readPlanFileText(exact, "exact.json", PlanFileSource::AnyFile).value->size(),
+              16U * 1024 * 1024);
+    EXPECT_EQ(readPlanFileText(sparse, "sparse.json", PlanFileSource::AnyFile).error,
+              "sparse.json: larger than 16 MiB; not a plan file");
+    EXPECT_EQ(readPlanFileText("/dev/zero", "/dev/zero", PlanFileSource::AnyFile).error,
+              "/dev/zero: larger than 16 MiB; not a plan file");
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+        EXPECT_EQ(readPlanFileText(path, "x", PlanFileSource::RegularFileOnly).error,
+                  "x: not a regular file; a plan is read from a file")
+            << path;
+    }
+    EXPECT_EQ(readPlanFileText(dir + "/none.json", "none.json", PlanFileSource::AnyFile).error,
+              "cannot read none.json: No such file or directory");
+    for (const std::string& path : {plain, sparse, exact, fifo}) {
+        std::remove(path.c_str());
+    }
+    rmdir(folder);
 }
 
 // The window's reader: the plan as the file gives it, with every range refusal placed.
