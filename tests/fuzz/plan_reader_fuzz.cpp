@@ -129,9 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     require(!read.value->empty(), "a CSV plan without groups");
+    for (const CameraGroup& group : *read.value) {
+        require(groupRefusals(group).empty(), "a CSV group that was read does not pass its checks");
+    }
     SitePlan plan;
     plan.target = RecordingPeriod{30, 0.0};
     plan.groups = *read.value;
-    checkPlanned(plan);
+    // What the groups compute to on this site, such as a volume that comes to 0, is the site's
+    // to refuse.
+    if (!checkPlan(plan)) {
+        checkPlanned(plan);
+    }
     return 0;
 }
