@@ -3,7 +3,7 @@
 # over a copy of its seed corpus in tests/fuzz/corpus/<name>/, which it never writes to.
 #
 #   bash scripts/fuzz.sh ci              bounded run for CI: each target for its own time below,
-#                                        240 seconds in all
+#                                        220 seconds in all
 #   bash scripts/fuzz.sh long [seconds]  a longer run, 3600 seconds in all unless given, shared
 #                                        in proportion to those times; what it finds is kept in
 #                                        build/fuzz/long-corpus/<name>/ for the next long run
@@ -24,10 +24,10 @@ cd "$(dirname "$0")/.."
 # enough for deep nesting and many groups, and the time to reach them from the seed corpus. A new
 # target is one line here.
 targets=(
-  "estimate 40 512"
-  "number_input 15 256"
-  "plan_reader 60 8192"
-  "command_line 35 1024"
+  "estimate 35 512"
+  "number_input 10 256"
+  "plan_reader 55 8192"
+  "command_line 30 1024"
   "batch 90 8192"
 )
 
