@@ -32,7 +32,9 @@ std::optional<Refusal> checkSelection(const CameraSelection& s) {
     }
     // Written as "not at least the minimum" so that NaN is refused too.
     if (s.customKbps && (!(*s.customKbps >= kCustomKbpsMin) || *s.customKbps > kCustomKbpsMax)) {
-        return Refusal{"customKbps", wants("a number from 0 to 32768", shortest(*s.customKbps))};
+        return Refusal{"customKbps", wants("a number from " + shortest(kCustomKbpsMin) + " to " +
+                                               shortest(kCustomKbpsMax),
+                                           shortest(*s.customKbps))};
     }
     return std::nullopt;
 }
