@@ -176,8 +176,11 @@ std::string readerReason(std::string_view line, const JsonFault& fault) {
         return "not JSON: parse error at line " + std::to_string(place.line) + ", column " +
                std::to_string(place.column) + ": " + fault.reason;
     }
-    return (fault.field.empty() ? "column " + std::to_string(place.column) : fault.field) + ": " +
-           fault.reason;
+    constexpr std::size_t kLongestShownField = 200;
+    const std::string field = fault.field.size() > kLongestShownField
+                                  ? fault.field.substr(0, kLongestShownField) + "..."
+                                  : fault.field;
+    return (field.empty() ? "column " + std::to_string(place.column) : field) + ": " + fault.reason;
 }
 
 bool isBlankLine(std::string_view text) {

@@ -1,18 +1,6 @@
 #include "core/csv_reader.h"
 
 namespace ombrix {
-namespace {
-
-bool allEmpty(const CsvRecord& record) {
-    for (const CsvCell& cell : record.cells) {
-        if (!cell.text.empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
 
 CsvReader::CsvReader(std::string_view text) : m_text(text) {
     constexpr std::string_view bom = "\xef\xbb\xbf";
@@ -126,7 +114,11 @@ std::optional<CsvRecord> CsvReader::readRecord() {
         if (!readCell(cell, record)) {
             return std::nullopt;
         }
-        record.cells.push_back(std::move(cell));
+        ++record.count;
+        record.blank = record.blank && cell.text.empty();
+        if (record.cells.size() < kKeptCsvCells) {
+            record.cells.push_back(std::move(cell));
+        }
         if (m_pos < m_text.size() && m_text[m_pos] == ',') {
             ++m_pos;
             continue;
@@ -143,7 +135,7 @@ std::optional<CsvRecord> CsvReader::next() {
             return std::nullopt;
         }
         // Blank lines and the rows of commas that spreadsheets leave below a table.
-        if (!allEmpty(*record)) {
+        if (!record->blank) {
             return record;
         }
     }

@@ -20,10 +20,16 @@ struct CsvCell {
     std::size_t column = 1; ///< from 1, in characters
 };
 
+/// The most cells of a row that are kept; the others are counted. A plan has far fewer
+/// columns, so a row that long is refused by its count, or by a cell among those kept.
+inline constexpr std::size_t kKeptCsvCells = 256;
+
 /// One row of cells.
 struct CsvRecord {
-    std::size_t line = 0; ///< the line the row begins on
-    std::vector<CsvCell> cells;
+    std::size_t line = 0;       ///< the line the row begins on
+    std::vector<CsvCell> cells; ///< the first kKeptCsvCells of them
+    std::size_t count = 0;      ///< the cells of the row, kept or not
+    bool blank = true;          ///< every cell is empty
 };
 
 /// A fault of the text: where and why.

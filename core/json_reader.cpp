@@ -209,7 +209,7 @@ public:
         m_key = std::move(name);
         m_afterKey = true;
         if (noted(m_stack.size())) {
-            m_out.m_keyOffsets.emplace(memberPath(top.path, m_key), start);
+            m_out.m_keyOffsets.emplace_back(memberPath(top.path, m_key), start);
         }
         return true;
     }
@@ -254,7 +254,7 @@ private:
         m_afterKey = false;
         if (m_stack.empty()) {
             m_out.m_root = std::move(value);
-            m_out.m_valueOffsets[""] = start;
+            m_out.m_valueOffsets.emplace_back("", start);
             return {&m_out.m_root, ""};
         }
         Frame& top = m_stack.back();
@@ -262,14 +262,14 @@ private:
         if (top.value->is_array()) {
             if (note) {
                 path = elementPath(top.path, top.value->size());
-                m_out.m_valueOffsets[path] = start;
+                m_out.m_valueOffsets.emplace_back(path, start);
             }
             top.value->push_back(std::move(value));
             return {&top.value->back(), std::move(path)};
         }
         if (note) {
             path = memberPath(top.path, m_key);
-            m_out.m_valueOffsets[path] = start;
+            m_out.m_valueOffsets.emplace_back(path, start);
         }
         Json& slot = (*top.value)[m_key];
         slot = std::move(value);
@@ -352,11 +352,23 @@ std::string elementPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
 
+const std::size_t* PositionedJson::find(Offsets& offsets, bool& sorted, const std::string& path) {
+    if (!sorted) {
+        std::sort(offsets.begin(), offsets.end());
+        sorted = true;
+    }
+    const auto found =
+        std::lower_bound(offsets.begin(), offsets.end(), path,
+                         [](const std::pair<std::string, std::size_t>& entry,
+                            const std::string& wanted) { return entry.first < wanted; });
+    return found != offsets.end() && found->first == path ? &found->second : nullptr;
+}
+
 std::size_t PositionedJson::offsetOf(std::string path, bool key) const {
-    const auto& offsets = key ? m_keyOffsets : m_valueOffsets;
     for (;;) {
-        if (const auto found = offsets.find(path); found != offsets.end()) {
-            return found->second;
+        if (const std::size_t* found = key ? find(m_keyOffsets, m_keysSorted, path)
+                                           : find(m_valueOffsets, m_valuesSorted, path)) {
+            return *found;
         }
         if (path.empty()) {
             return 0;

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -65,9 +65,16 @@ public:
 private:
     friend class PositionedBuilder;
 
+    using Offsets = std::vector<std::pair<std::string, std::size_t>>;
+
+    // Noted in text order and sorted once, when a message first asks where a field is.
+    static const std::size_t* find(Offsets& offsets, bool& sorted, const std::string& path);
+
     Json m_root;
-    std::unordered_map<std::string, std::size_t> m_valueOffsets;
-    std::unordered_map<std::string, std::size_t> m_keyOffsets;
+    mutable Offsets m_valueOffsets;
+    mutable Offsets m_keyOffsets;
+    mutable bool m_valuesSorted = false;
+    mutable bool m_keysSorted = false;
 };
 
 /// Reads a JSON text: the document with its offsets noted down to trackedDepth, or the first

@@ -30,6 +30,8 @@ constexpr std::string_view kOrRate = ", or customKbps instead";
 // The values of plan files are noted down to a group's fields: the root, the site's fields, a
 // group, a group's fields.
 constexpr std::size_t kNotedDepth = 3;
+// How much of a field's path a message shows.
+constexpr std::size_t kLongestShownField = 200;
 
 std::string keysOf(bool ofGroup) {
     std::string out;
@@ -345,7 +347,11 @@ std::string placedMessage(std::string_view fileName, TextPlace place, std::strin
     std::string out = std::string(fileName) + ":" + std::to_string(place.line) + ":" +
                       std::to_string(place.column) + ": ";
     if (!field.empty()) {
-        out += std::string(field) + ": ";
+        // A field named by a long key is cut, so that the message stays one readable line.
+        out += field.size() > kLongestShownField
+                   ? std::string(field.substr(0, kLongestShownField)) + "..."
+                   : std::string(field);
+        out += ": ";
     }
     return out + std::string(reason);
 }
@@ -581,11 +587,11 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
 
     std::vector<CameraGroup> groups;
     while (const auto row = reader.next()) {
-        if (row->cells.size() != header->cells.size()) {
+        if (row->count != header->count) {
             return message(row->line, 1, "",
-                           wants(std::to_string(header->cells.size()) +
+                           wants(std::to_string(header->count) +
                                      " cells, one for each column of the header row",
-                                 std::to_string(row->cells.size())));
+                                 std::to_string(row->count)));
         }
         const auto cellOf = [&](PlanField f) -> const CsvCell* {
             const auto& at = columnOf[static_cast<std::size_t>(f)];

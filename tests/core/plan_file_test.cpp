@@ -557,6 +557,20 @@ TEST(PlanCsvReadTest, ReadsWhatSpreadsheetsWrite) {
               "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0");
 }
 
+// A row of millions of cells is counted, not kept: it is refused by its count, and a row of
+// commas only is skipped, in memory that does not grow with it.
+TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
+    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+                            "groups.csv")
+                  .error,
+              "groups.csv:2:1: wants 8 cells, one for each column of the header row, found "
+              "1000008");
+    const auto read =
+        readCsvGroups(kHeader + std::string(1000000, ',') + "\nL,1,4CIF,PAL,25,,,\n", "groups.csv");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->size(), 1U);
+}
+
 class BadCsvFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadCsvFiles, AreRefusedWithOneMessage) {
