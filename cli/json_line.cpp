@@ -15,6 +15,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
+constexpr std::size_t kMostQuickMembers = 32;
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -159,7 +161,9 @@ bool scanFlatObject(std::string_view line, FlatMembers& out) {
             if (!s.plainString(key) || !s.take(':')) {
                 return false;
             }
-            if (out.find(key) != nullptr) {
+            // No question has more members than this; a longer line goes to the full
+            // reader, so that the search for a repeated key stays short.
+            if (out.size() == kMostQuickMembers || out.find(key) != nullptr) {
                 return false;
             }
             auto& member = out.add(key);

@@ -271,9 +271,11 @@ private:
             path = memberPath(top.path, m_key);
             m_out.m_valueOffsets.emplace_back(path, start);
         }
-        Json& slot = (*top.value)[m_key];
-        slot = std::move(value);
-        return {&slot, std::move(path)};
+        // The key is new to its object (a repeated one was refused above), so it is appended
+        // as it is: the library's own insertion would look through every key before it.
+        auto& members = top.value->get_ref<Json::object_t&>();
+        members.Container::emplace_back(m_key, std::move(value));
+        return {&members.back().second, std::move(path)};
     }
 
     bool add(Json value, bool number) {

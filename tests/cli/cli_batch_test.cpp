@@ -132,6 +132,18 @@ TEST(JsonLine, QuickReaderLeavesTheRestToTheParser) {
     }
 }
 
+// A line of very many members is answered at once: the quick reader leaves it to the full
+// one, which finds a repeated key through a set.
+TEST(BatchLine, LinesOfManyMembersAreAnsweredInOnePass) {
+    std::string line = "{\"command\":\"estimate\"";
+    for (int i = 0; i < 80000; ++i) {
+        line += ",\"k" + std::to_string(i) + "\":1";
+    }
+    EXPECT_EQ(answer(line + "}"), "{\"error\":\"\\\"k0\\\": unknown key for estimate\"}\n");
+    EXPECT_EQ(answer(line + ",\"k79999\":1}"),
+              "{\"error\":\"k79999: wants the field once, found it again\"}\n");
+}
+
 // Plan answers in a batch are written from the table of result fields, byte for byte as the
 // library writes the same answer.
 TEST(JsonLine, PlanAnswersAsTheLibraryWritesThem) {

@@ -183,6 +183,20 @@ TEST(PlanFileReadTest, ReadsAreBoundedAndRegularFilesOnlyWhereAsked) {
     rmdir(folder);
 }
 
+// An object of very many keys is read in time that grows with its keys, not their square: a
+// repeated key is found through a set, and new keys are appended without a search.
+TEST(PlanJsonReadTest, ObjectsOfManyKeysAreReadInOnePass) {
+    std::string text = "{\"storage\":\"2TB\"";
+    for (int i = 0; i < 200000; ++i) {
+        text += ",\"k" + std::to_string(i) + "\":1";
+    }
+    EXPECT_EQ(readPlanJson(text + "}", "wide.json").error,
+              "wide.json:1:18: k0: unknown field; wants one of storage, raid, arraySize, spares, "
+              "days, hours, drives, groups");
+    EXPECT_EQ(readPlanJson(text + ",\"k199999\":2}", "wide.json").error,
+              "wide.json:1:2288908: k199999: wants the field once, found it again");
+}
+
 // The window's reader: the plan as the file gives it, with every range refusal placed.
 TEST(PlanJsonReadTest, AsIsGivesThePlanWithEveryRefusalAndItsPlace) {
     const std::string text = "{\n  \"storage\": \"8TB\",\n  \"days\": 0,\n  \"groups\": [\n"
