@@ -39,111 +39,111 @@ std::string_view withoutFpsSuffix(std::string_view label) {
 
 } // namespace
 
-Parsed<std::int32_t> parseInt32(std::string_view text) {
+Checked<std::int32_t> parseInt32(std::string_view text) {
     const auto read = parseFieldInteger(text);
     if (read) {
-        return Parsed<std::int32_t>::ok(*read.value);
+        return Checked<std::int32_t>::ok(*read.value);
     }
     switch (read.error) {
     case NumberInputError::Empty:
-        return Parsed<std::int32_t>::fail("the value is empty");
+        return Checked<std::int32_t>::fail("the value is empty");
     case NumberInputError::OutOfRange:
-        return Parsed<std::int32_t>::fail(inQuotes(text) +
-                                          " is out of range (-2147483648 to 2147483647)");
+        return Checked<std::int32_t>::fail(inQuotes(text) +
+                                           " is out of range (-2147483648 to 2147483647)");
     case NumberInputError::Malformed:
         break;
     }
-    return Parsed<std::int32_t>::fail(inQuotes(text) + " is not a whole number");
+    return Checked<std::int32_t>::fail(inQuotes(text) + " is not a whole number");
 }
 
-Parsed<double> parseReal(std::string_view text) {
+Checked<double> parseReal(std::string_view text) {
     const auto read = parseFieldReal(text);
     if (read) {
-        return Parsed<double>::ok(*read.value);
+        return Checked<double>::ok(*read.value);
     }
     switch (read.error) {
     case NumberInputError::Empty:
-        return Parsed<double>::fail("the value is empty");
+        return Checked<double>::fail("the value is empty");
     case NumberInputError::OutOfRange:
-        return Parsed<double>::fail(inQuotes(text) + " is out of range of a double");
+        return Checked<double>::fail(inQuotes(text) + " is out of range of a double");
     case NumberInputError::Malformed:
         break;
     }
-    return Parsed<double>::fail(inQuotes(text) + " is not a number");
+    return Checked<double>::fail(inQuotes(text) + " is not a number");
 }
 
-Parsed<std::int32_t> parseMode(std::string_view text) {
+Checked<std::int32_t> parseMode(std::string_view text) {
     if (sameLabel(text, "recording-time")) {
-        return Parsed<std::int32_t>::ok(0);
+        return Checked<std::int32_t>::ok(0);
     }
     if (sameLabel(text, "storage-option")) {
-        return Parsed<std::int32_t>::ok(1);
+        return Checked<std::int32_t>::ok(1);
     }
     auto number = parseInt32(text);
     if (!number.value && parseFieldInteger(text).error == NumberInputError::Malformed) {
-        return Parsed<std::int32_t>::fail(
+        return Checked<std::int32_t>::fail(
             inQuotes(text) + " is not recording-time, storage-option or a whole number");
     }
     return number;
 }
 
-Parsed<int> parseResolution(std::string_view text) {
+Checked<int> parseResolution(std::string_view text) {
     const auto label = [](std::string_view entry) { return entry; };
     if (auto found = findLabel(ResolutionList, text, label)) {
-        return Parsed<int>::ok(*found);
+        return Checked<int>::ok(*found);
     }
-    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(resolutionLabels()));
+    return Checked<int>::fail(inQuotes(text) + " is not one of " + listed(resolutionLabels()));
 }
 
-Parsed<int> parseStandard(std::string_view text) {
+Checked<int> parseStandard(std::string_view text) {
     const auto label = [](std::string_view entry) { return entry; };
     if (auto found = findLabel(VideoStandard, text, label)) {
-        return Parsed<int>::ok(*found);
+        return Checked<int>::ok(*found);
     }
-    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(standardLabels()));
+    return Checked<int>::fail(inQuotes(text) + " is not one of " + listed(standardLabels()));
 }
 
-Parsed<int> parseFrameRate(std::string_view text, int standard) {
+Checked<int> parseFrameRate(std::string_view text, int standard) {
     const auto& list = FrameRateList(standard);
     const auto label = [](std::string_view entry) { return entry; };
     if (auto found = findLabel(list, text, label)) {
-        return Parsed<int>::ok(*found);
+        return Checked<int>::ok(*found);
     }
     if (auto found = findLabel(list, text, withoutFpsSuffix)) {
-        return Parsed<int>::ok(*found);
+        return Checked<int>::ok(*found);
     }
     const std::string_view name = VideoStandard[standard == 0 ? 0 : 1];
-    return Parsed<int>::fail(inQuotes(text) + " is not in the " + std::string(name) +
-                             " frame-rate list: " + listed(frameRateLabels(standard)));
+    return Checked<int>::fail(inQuotes(text) + " is not in the " + std::string(name) +
+                              " frame-rate list: " + listed(frameRateLabels(standard)));
 }
 
-Parsed<int> parseCameras(std::string_view text) {
+Checked<int> parseCameras(std::string_view text) {
     auto number = parseInt32(text);
     if (!number.value) {
-        return Parsed<int>::fail(number.error);
+        return Checked<int>::fail(number.error);
     }
     if (*number.value < 1 || *number.value > CameraCountList::size()) {
-        return Parsed<int>::fail(inQuotes(text) + " is out of range (" + CameraCountList::label(0) +
-                                 " to " + CameraCountList::label(CameraCountList::size() - 1) +
-                                 ")");
+        return Checked<int>::fail(inQuotes(text) + " is out of range (" +
+                                  CameraCountList::label(0) + " to " +
+                                  CameraCountList::label(CameraCountList::size() - 1) + ")");
     }
-    return Parsed<int>::ok(*number.value - 1);
+    return Checked<int>::ok(*number.value - 1);
 }
 
-Parsed<int> parseStorage(std::string_view text) {
+Checked<int> parseStorage(std::string_view text) {
     const auto label = [](const StorageOption& entry) { return entry.label; };
     if (auto found = findLabel(StorageOptionList, text, label)) {
-        return Parsed<int>::ok(*found);
+        return Checked<int>::ok(*found);
     }
-    return Parsed<int>::fail(inQuotes(text) + " is not one of " + listed(storageLabels()));
+    return Checked<int>::fail(inQuotes(text) + " is not one of " + listed(storageLabels()));
 }
 
-Parsed<std::int32_t> parseStorageSize(std::string_view text) {
+Checked<std::int32_t> parseStorageSize(std::string_view text) {
     const auto size = parseDriveSize(text);
     if (!size.value) {
-        return Parsed<std::int32_t>::fail(size.error);
+        return Checked<std::int32_t>::fail(size.error);
     }
-    return Parsed<std::int32_t>::ok(*size.value);
+    return Checked<std::int32_t>::ok(*size.value);
 }
 
 void selectStorage(Selections& selections, std::int32_t gb) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/catalogues.h"
+#include "core/checked.h"
 #include "core/list_positions.h"
 
 #include <cstdint>
@@ -10,16 +11,6 @@
 #include <vector>
 
 namespace ombrix::cli {
-
-/// A value read from the command line, or the reason it was refused.
-template <typename T>
-struct Parsed {
-    std::optional<T> value;
-    std::string error; ///< empty when the text was read
-
-    static Parsed ok(T v) { return {std::move(v), {}}; }
-    static Parsed fail(std::string reason) { return {std::nullopt, std::move(reason)}; }
-};
 
 /// The list positions and the check box state, as the window's controls would report them.
 struct Selections : ListPositions {
@@ -45,25 +36,25 @@ struct EstimateRequest {
 };
 
 /// A signed 32-bit whole number as the window's fields read it: blanks around, an optional sign.
-Parsed<std::int32_t> parseInt32(std::string_view text);
+Checked<std::int32_t> parseInt32(std::string_view text);
 /// A real as the window's fields read it: no infinities, NaN or hexadecimal, nothing beyond the
 /// range of a double.
-Parsed<double> parseReal(std::string_view text);
+Checked<double> parseReal(std::string_view text);
 /// "recording-time" (0), "storage-option" (1) or any signed 32-bit integer.
-Parsed<std::int32_t> parseMode(std::string_view text);
+Checked<std::int32_t> parseMode(std::string_view text);
 /// A resolution label; gives its list position.
-Parsed<int> parseResolution(std::string_view text);
+Checked<int> parseResolution(std::string_view text);
 /// "PAL" or "NTSC"; gives its list position.
-Parsed<int> parseStandard(std::string_view text);
+Checked<int> parseStandard(std::string_view text);
 /// A label of the frame-rate list of the standard, with or without " FPS"; gives its position.
-Parsed<int> parseFrameRate(std::string_view text, int standard);
+Checked<int> parseFrameRate(std::string_view text, int standard);
 /// A camera count of 1 to 128; gives its position in the cameras list.
-Parsed<int> parseCameras(std::string_view text);
+Checked<int> parseCameras(std::string_view text);
 /// A storage list label such as "500GB" or "2TB"; gives its list position.
-Parsed<int> parseStorage(std::string_view text);
+Checked<int> parseStorage(std::string_view text);
 /// Any drive size in whole GB: a storage list label, or a number with GB or TB ("3TB", "750 GB");
 /// gives the size in GB.
-Parsed<std::int32_t> parseStorageSize(std::string_view text);
+Checked<std::int32_t> parseStorageSize(std::string_view text);
 /// A drive size chosen for the estimate: the position of its storage list entry, or, for a size
 /// the list lacks, the position after the list's last entry with the size added there.
 void selectStorage(Selections& selections, std::int32_t gb);

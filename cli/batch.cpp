@@ -7,6 +7,7 @@
 #include "cli/planning_options.h"
 #include "cli/report.h"
 
+#include "core/json_reader.h"
 #include "core/plan_file.h"
 #include "core/plan_json.h"
 #include "core/plan_text.h"
@@ -122,7 +123,7 @@ bool answerPlan(const Json& line, std::string& out) {
     if (!site.value) {
         return appendError(site.error, out);
     }
-    appendJson(planJson(planSite(*site.value)), out);
+    appendPlanJson(planSite(*site.value), out);
     return true;
 }
 
@@ -136,7 +137,7 @@ bool answerParsed(const Json& line, FlatMembers& members, std::string& out) {
         return appendError("command: missing; wants " + std::string(kCommands), out);
     }
     if (!command->is_string()) {
-        return appendError("command: " + plan_text::wants(kCommands, command->dump()), out);
+        return appendError("command: " + plan_text::wants(kCommands, describeJson(*command)), out);
     }
     const std::string& name = command->get_ref<const std::string&>();
     if (name == "plan") {
@@ -156,8 +157,8 @@ bool answerParsed(const Json& line, FlatMembers& members, std::string& out) {
             if (!isKey(key)) {
                 return appendError(plan_text::quoted(key) + ": unknown key for " + name, out);
             }
-            return appendError(key + ": " + plan_text::wants("a number or a text", value.dump()),
-                               out);
+            return appendError(
+                key + ": " + plan_text::wants("a number or a text", describeJson(value)), out);
         }
     }
     bool answered = false;
@@ -167,17 +168,27 @@ bool answerParsed(const Json& line, FlatMembers& members, std::string& out) {
     return appendError("command: " + plan_text::wants(kCommands, plan_text::quoted(name)), out);
 }
 
-// The parser's message without its "[json.exception...] " lead.
-std::string parseReason(const char* what) {
-    std::string_view text(what);
-    if (text.starts_with("[json.exception.")) {
-        const std::size_t end = text.find("] ");
-        if (end != std::string_view::npos) {
-            text.remove_prefix(end + 2);
-        }
+// A line the reader refused: a fault of syntax in the form the JSON library words it, with its
+// place; any other fault of the reader's rules with the key it lies in.
+std::string readerReason(std::string_view line, const JsonFault& fault) {
+    const TextPlace place = placeOf(line, fault.offset);
+    if (fault.syntax) {
+        return "not JSON: parse error at line " + std::to_string(place.line) + ", column " +
+               std::to_string(place.column) + ": " + fault.reason;
     }
-    return "not JSON: " + std::string(text);
+    constexpr std::size_t kLongestShownField = 200;
+    const std::string field = fault.field.size() > kLongestShownField
+                                  ? fault.field.substr(0, kLongestShownField) + "..."
+                                  : fault.field;
+    return (field.empty() ? "column " + std::to_string(place.column) : field) + ": " + fault.reason;
 }
+
+bool isBlankLine(std::string_view text) {
+    return text.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// Only the keys of a line, and what they hold, are named in its messages.
+constexpr std::size_t kNotedDepth = 1;
 
 } // namespace
 
@@ -287,13 +298,11 @@ bool answerBatchLine(const BatchLine& line, std::string& out) {
             return answered;
         }
     }
-    Json parsed;
-    try {
-        parsed = Json::parse(line.text.begin(), line.text.end());
-    } catch (const Json::parse_error& e) {
-        return appendError(parseReason(e.what()), out);
+    auto read = readPositionedJson(line.text, kNotedDepth);
+    if (const auto* fault = std::get_if<JsonFault>(&read)) {
+        return appendError(readerReason(line.text, *fault), out);
     }
-    return answerParsed(parsed, members, out);
+    return answerParsed(std::get<PositionedJson>(read).root(), members, out);
 }
 
 BatchCounts runBatch(LineSource& lines, Output& out) {
@@ -301,9 +310,22 @@ BatchCounts runBatch(LineSource& lines, Output& out) {
     BatchLine line;
     std::string answer;
     while (out.failure().empty() && lines.next(line)) {
+        // Blank lines, such as an editor leaves at the end, are no questions.
+        if (!line.tooLong && isBlankLine(line.text)) {
+            continue;
+        }
         answer.clear();
         ++counts.lines;
-        if (!answerBatchLine(line, answer)) {
+        bool answered = false;
+        try {
+            answered = answerBatchLine(line, answer);
+        } catch (const std::exception&) {
+            // Whatever a line's reading throws, the line gets its error line and the batch goes
+            // on with the next.
+            answer.clear();
+            answered = appendError("the line could not be read", answer);
+        }
+        if (!answered) {
             ++counts.errors;
         }
         out.write(answer);

@@ -101,7 +101,7 @@ void EstimateOptions::declare(CLI::App& parser) {
     }
 }
 
-Parsed<EstimateRequest> EstimateOptions::read() const {
+Checked<EstimateRequest> EstimateOptions::read() const {
     return readEstimate(m_texts);
 }
 
@@ -114,7 +114,7 @@ bool isEstimateKey(std::string_view key) {
     return false;
 }
 
-Parsed<EstimateRequest> readEstimate(const FieldTexts& texts) {
+Checked<EstimateRequest> readEstimate(const FieldTexts& texts) {
     EstimateRequest request;
     Selections& s = request.selections;
     TypedValues& t = request.typed;
@@ -150,13 +150,13 @@ Parsed<EstimateRequest> readEstimate(const FieldTexts& texts) {
     read(kHours, parseReal, t.hours);
     read(kDrives, parseInt32, t.drives);
     if (!error.empty()) {
-        return Parsed<EstimateRequest>::fail(std::move(error));
+        return Checked<EstimateRequest>::fail(std::move(error));
     }
     if (storageGb) {
         selectStorage(s, *storageGb);
     }
     s.customRate = t.customKbps.has_value();
-    return Parsed<EstimateRequest>::ok(request);
+    return Checked<EstimateRequest>::ok(request);
 }
 
 } // namespace ombrix::cli

@@ -26,7 +26,7 @@ public:
     void declare(CLI::App& parser);
     /// The estimate that the options given describe, or the reason the first one that does not
     /// read was refused, led by its name ("--days: 'x' is not a whole number").
-    Parsed<EstimateRequest> read() const;
+    Checked<EstimateRequest> read() const;
 
 private:
     OptionTexts m_texts;
@@ -35,7 +35,7 @@ private:
 /// The estimate that the texts describe, by the keys "mode", "resolution", "standard",
 /// "frameRate", "cameras", "storage", "customKbps", "days", "hours" and "drives"; the first text
 /// that does not read is refused, led by its name.
-Parsed<EstimateRequest> readEstimate(const FieldTexts& texts);
+Checked<EstimateRequest> readEstimate(const FieldTexts& texts);
 
 /// True for the keys that readEstimate reads.
 bool isEstimateKey(std::string_view key);

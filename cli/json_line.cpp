@@ -2,7 +2,9 @@
 
 #include "core/plan_text.h"
 
-#include <nlohmann/detail/conversions/to_chars.hpp>
+#include "core/plan_results.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <charconv>
@@ -12,6 +14,8 @@ namespace ombrix::cli {
 namespace {
 
 using namespace std::string_view_literals;
+
+constexpr std::size_t kMostQuickMembers = 32;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -157,7 +161,9 @@ bool scanFlatObject(std::string_view line, FlatMembers& out) {
             if (!s.plainString(key) || !s.take(':')) {
                 return false;
             }
-            if (out.find(key) != nullptr) {
+            // No question has more members than this; a longer line goes to the full
+            // reader, so that the search for a repeated key stays short.
+            if (out.size() == kMostQuickMembers || out.find(key) != nullptr) {
                 return false;
             }
             auto& member = out.add(key);
@@ -244,10 +250,10 @@ void appendJsonDouble(double value, std::string& out) {
         out += ".0";
         return;
     }
-    std::array<char, 64> buffer{};
-    const char* end =
-        nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    // Any other double as the library's own writer gives it. std::to_chars gives the shortest
+    // digits nearest the value, which differ from the library's in about one double of 150;
+    // the batch's lines stay byte for byte what the single commands print.
+    out += nlohmann::json(value).dump();
 }
 
 void appendEstimateJson(const EstimateOutcome& outcome, std::string& out) {
@@ -282,6 +288,82 @@ void appendEstimateJson(const EstimateOutcome& outcome, std::string& out) {
     appendInt(v.m_nMode, out);
     out += ",\"drives\":"sv;
     appendInt(v.m_nDrives, out);
+    out += "}}\n"sv;
+}
+
+namespace {
+
+void appendResult(const ResultValue& value, std::string& out) {
+    switch (value.type) {
+    case ResultValue::Type::Whole:
+        appendInt(value.whole, out);
+        return;
+    case ResultValue::Type::Real:
+        appendJsonDouble(value.real, out);
+        return;
+    case ResultValue::Type::Text:
+        appendJsonString(value.text, out);
+        return;
+    case ResultValue::Type::Flag:
+        out += value.flag ? "true"sv : "false"sv;
+        return;
+    case ResultValue::Type::Level:
+        appendJsonString(raidLevelName(value.level), out);
+        return;
+    case ResultValue::Type::Arrays: {
+        out += '[';
+        bool first = true;
+        for (const ArrayRun& run : *value.arrays) {
+            for (std::int64_t i = 0; i < run.count; ++i) {
+                out += first ? "" : ",";
+                first = false;
+                appendInt(run.drives, out);
+            }
+        }
+        out += ']';
+        return;
+    }
+    case ResultValue::Type::Absent:
+    case ResultValue::Type::Groups:
+        out += "null"sv;
+        return;
+    }
+}
+
+void appendKey(std::string_view key, bool& first, std::string& out) {
+    out += first ? "\""sv : ",\""sv;
+    first = false;
+    out += key;
+    out += "\":"sv;
+}
+
+} // namespace
+
+void appendPlanJson(const PlanAnswer& answer, std::string& out) {
+    out += "{\"plan\":{"sv;
+    bool first = true;
+    for (const SiteResultField& field : siteResultFields()) {
+        const ResultValue value = field.read(answer);
+        if (value.type == ResultValue::Type::Absent) {
+            continue;
+        }
+        appendKey(field.key, first, out);
+        if (value.type != ResultValue::Type::Groups) {
+            appendResult(value, out);
+            continue;
+        }
+        out += '[';
+        for (std::size_t g = 0; g < answer.groups.size(); ++g) {
+            out += g == 0 ? "{"sv : ",{"sv;
+            bool firstOfGroup = true;
+            for (const GroupResultField& groupField : groupResultFields()) {
+                appendKey(groupField.key, firstOfGroup, out);
+                appendResult(groupField.read(answer.groups[g]), out);
+            }
+            out += '}';
+        }
+        out += ']';
+    }
     out += "}}\n"sv;
 }
 

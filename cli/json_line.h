@@ -6,6 +6,8 @@
 #include "cli/console_form.h"
 #include "cli/field_texts.h"
 
+#include "core/site_plan.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,5 +55,9 @@ void appendJsonDouble(double value, std::string& out);
 
 /// The estimate's --json object and a line end, as estimateJson(outcome).dump() writes it.
 void appendEstimateJson(const EstimateOutcome& outcome, std::string& out);
+
+/// The plan's --json object and a line end, as planJson(answer).dump() writes it, from the same
+/// table of result fields.
+void appendPlanJson(const PlanAnswer& answer, std::string& out);
 
 } // namespace ombrix::cli

@@ -11,12 +11,6 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace ombrix::cli {
 namespace {
 
@@ -60,38 +54,6 @@ bool isJsonPlan(std::string_view path, std::string_view text) {
 }
 
 } // namespace
-
-Parsed<std::string> readWholeFile(const std::string& path) {
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return Parsed<std::string>::fail(std::string(std::strerror(errno)));
-    }
-    std::string text;
-    std::array<char, 64 * 1024> buffer{};
-    std::string reason;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            reason = std::strerror(errno);
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    if (!standardInput) {
-        ::close(fd);
-    }
-    if (!reason.empty()) {
-        return Parsed<std::string>::fail(std::move(reason));
-    }
-    return Parsed<std::string>::ok(std::move(text));
-}
 
 std::unique_ptr<Command> FitCommand::make(CLI::App& parser) {
     auto command = std::make_unique<FitCommand>();
@@ -161,13 +123,13 @@ std::string PlanCommand::read() {
     if (m_file.empty()) {
         return "plan wants a plan file, or - for standard input";
     }
-    const auto text = readWholeFile(m_file);
     // Messages name the file on one line of plain ASCII, whatever bytes its name holds.
     const std::string shown =
         m_file == "-" ? std::string("<stdin>") : escaped(m_file, kShownFileNameCharacters);
+    const auto text = readPlanFileText(m_file, shown, PlanFileSource::AnyFile);
     if (!text.value) {
         m_faultInInput = true;
-        return "cannot read " + shown + ": " + text.error;
+        return text.error;
     }
     if (isJsonPlan(m_file, *text.value)) {
         std::string flag;

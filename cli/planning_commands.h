@@ -57,7 +57,4 @@ private:
     SitePlan m_plan;
 };
 
-/// Reads a whole file, or standard input for "-"; gives the reason when it cannot.
-Parsed<std::string> readWholeFile(const std::string& path);
-
 } // namespace ombrix::cli

@@ -3,6 +3,7 @@
 #include "core/catalogues.h"
 #include "core/drive_size.h"
 #include "core/number_format.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 
 #include <CLI/CLI.hpp>
@@ -100,12 +101,12 @@ struct Reader {
     }
 };
 
-Parsed<RaidLevel> parseRaid(std::string_view text) {
+Checked<RaidLevel> parseRaid(std::string_view text) {
     if (const auto level = findRaidLevel(text)) {
-        return Parsed<RaidLevel>::ok(*level);
+        return Checked<RaidLevel>::ok(*level);
     }
-    return Parsed<RaidLevel>::fail(
-        plan_text::wants(plan_text::kRaidLevels, plan_text::quoted(text)));
+    return Checked<RaidLevel>::fail(
+        plan_text::wants(rangeText(PlanField::Raid), plan_text::quoted(text)));
 }
 
 } // namespace
@@ -136,7 +137,7 @@ void declareCompareOptions(OptionTexts& texts, CLI::App& parser) {
 
 void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
     texts.declare(parser, "storage", "SIZE", std::string(kSizeHelp) + " (needed for a CSV plan)");
-    texts.declare(parser, "raid", "LEVEL", std::string(plan_text::kRaidLevels) + " (default none)");
+    texts.declare(parser, "raid", "LEVEL", rangeText(PlanField::Raid) + " (default none)");
     texts.declare(parser, "arraySize", "N",
                   "drives per RAID 5 or RAID 6 array, at least 3 for raid5 and 4 for raid6 "
                   "(default 8)");
@@ -150,32 +151,32 @@ void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
                   "drives installed, instead of days and hours; the plan finds the time they hold");
 }
 
-Parsed<FitQuestion> readFit(const FieldTexts& texts) {
+Checked<FitQuestion> readFit(const FieldTexts& texts) {
     FitQuestion question;
     Reader reader{texts, {}};
     reader.readSelection(question.selection, question.cameras, question.period);
     reader.read("storage", parseStorageSize, question.storageGb);
     reader.read("drives", parseInt32, question.drives);
     if (!reader.error.empty()) {
-        return Parsed<FitQuestion>::fail(std::move(reader.error));
+        return Checked<FitQuestion>::fail(std::move(reader.error));
     }
     if (const auto refusal = checkFit(question)) {
-        return Parsed<FitQuestion>::fail(reader.refused(*refusal));
+        return Checked<FitQuestion>::fail(reader.refused(*refusal));
     }
-    return Parsed<FitQuestion>::ok(question);
+    return Checked<FitQuestion>::ok(question);
 }
 
-Parsed<CompareQuestion> readCompare(const FieldTexts& texts) {
+Checked<CompareQuestion> readCompare(const FieldTexts& texts) {
     CompareQuestion question;
     Reader reader{texts, {}};
     reader.readSelection(question.selection, question.cameras, question.period);
     if (!reader.error.empty()) {
-        return Parsed<CompareQuestion>::fail(std::move(reader.error));
+        return Checked<CompareQuestion>::fail(std::move(reader.error));
     }
     if (const auto refusal = checkCompare(question)) {
-        return Parsed<CompareQuestion>::fail(reader.refused(*refusal));
+        return Checked<CompareQuestion>::fail(reader.refused(*refusal));
     }
-    return Parsed<CompareQuestion>::ok(question);
+    return Checked<CompareQuestion>::ok(question);
 }
 
 bool anySiteText(const FieldTexts& texts, std::string* firstName) {
@@ -190,12 +191,12 @@ bool anySiteText(const FieldTexts& texts, std::string* firstName) {
     return false;
 }
 
-Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups) {
+Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups) {
     SitePlan plan;
     Reader reader{texts, {}};
     if (!texts.text("storage")) {
-        return Parsed<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
-                                      std::string(plan_text::kDriveSize));
+        return Checked<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
+                                       rangeText(PlanField::Storage));
     }
     reader.read("storage", parseStorageSize, plan.storageGb);
     reader.read("raid", parseRaid, plan.raid);
@@ -219,13 +220,13 @@ Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> grou
         reader.error = texts.name("days") + ": missing; a CSV plan wants days and hours, or drives";
     }
     if (!reader.error.empty()) {
-        return Parsed<SitePlan>::fail(std::move(reader.error));
+        return Checked<SitePlan>::fail(std::move(reader.error));
     }
     plan.groups = std::move(groups);
     if (const auto refusal = checkPlan(plan)) {
-        return Parsed<SitePlan>::fail(reader.refused(*refusal));
+        return Checked<SitePlan>::fail(reader.refused(*refusal));
     }
-    return Parsed<SitePlan>::ok(std::move(plan));
+    return Checked<SitePlan>::ok(std::move(plan));
 }
 
 } // namespace ombrix::cli

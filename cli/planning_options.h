@@ -28,12 +28,12 @@ void declareSiteOptions(OptionTexts& texts, CLI::App& parser);
 /// A fit question that the texts describe and checkFit accepts, or the first reason one does
 /// not read, led by the name of its value. Left out: the window's first selections, 16 cameras,
 /// 500GB, 1 drive, 0 days and 0 hours.
-Parsed<FitQuestion> readFit(const FieldTexts& texts);
+Checked<FitQuestion> readFit(const FieldTexts& texts);
 /// A compare question, as readFit reads one, that checkCompare accepts.
-Parsed<CompareQuestion> readCompare(const FieldTexts& texts);
+Checked<CompareQuestion> readCompare(const FieldTexts& texts);
 /// The site of a CSV plan with these groups, which checkPlan accepts: the storage and the days
 /// and hours, or the drives, are wanted; no RAID, arrays of 8 and no spares when left out.
-Parsed<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups);
+Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups);
 /// True when any site key has a text.
 bool anySiteText(const FieldTexts& texts, std::string* firstName = nullptr);
 

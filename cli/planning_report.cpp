@@ -2,6 +2,7 @@
 
 #include "core/catalogues.h"
 #include "core/drive_size.h"
+#include "core/plan_results.h"
 #include "core/plan_text.h"
 
 #include <algorithm>
@@ -87,33 +88,59 @@ std::string compareText(const std::vector<SizeRow>& rows) {
 }
 
 std::string planText(const PlanAnswer& a) {
-    std::vector<std::vector<std::string>> cells{
-        {"Group", "Cameras", "kb/s per camera", "Mb/s", "GB per hour", "GB per day", "Volume GB"}};
+    const auto cell = [&](const ResultValue& value, ResultKind kind) -> std::string {
+        switch (value.type) {
+        case ResultValue::Type::Whole:
+            return kind == ResultKind::DriveSize
+                       ? driveSizeLabel(static_cast<std::int32_t>(value.whole)) + " (" +
+                             std::to_string(value.whole) + " GB)"
+                       : std::to_string(value.whole);
+        case ResultValue::Type::Real:
+            return shortest(value.real);
+        case ResultValue::Type::Text:
+            return nameText(value.text);
+        case ResultValue::Type::Flag:
+            return value.flag ? "yes" : "no";
+        case ResultValue::Type::Level:
+            return std::string(raidLevelCaption(value.level));
+        case ResultValue::Type::Arrays:
+            return arraysText(*value.arrays);
+        case ResultValue::Type::Absent:
+        case ResultValue::Type::Groups:
+            break;
+        }
+        return {};
+    };
+    std::vector<std::vector<std::string>> cells(1);
+    for (const GroupResultField& field : groupResultFields()) {
+        cells.front().emplace_back(field.caption);
+    }
     for (const GroupAnswer& g : a.groups) {
-        cells.push_back({nameText(g.name), std::to_string(g.cameras), shortest(g.perCameraKbps),
-                         shortest(g.mbps), shortest(g.gbPerHour), shortest(g.gbPerDay),
-                         shortest(g.volumeGb)});
+        cells.emplace_back();
+        for (const GroupResultField& field : groupResultFields()) {
+            cells.back().push_back(cell(field.read(g), field.kind));
+        }
     }
     std::string out = table(cells);
-    out += "Total Mb/s: " + shortest(a.totalMbps) + "\n";
-    out += "GB per day: " + shortest(a.gbPerDay) + "\n";
-    out += "Volume GB: " + shortest(a.volumeGb) + "\n";
-    out += "Recording time: " + std::to_string(a.days) + " days " + hoursText(a.hours) + " hours\n";
-    out += "Drive size: " + driveSizeLabel(a.storageGb) + " (" + std::to_string(a.storageGb) +
-           " GB)\n";
-    out += "RAID: " + std::string(raidLevelName(a.raid));
-    if (a.raid == RaidLevel::Raid5 || a.raid == RaidLevel::Raid6) {
-        out += ", arrays of " + std::to_string(a.arraySize) + " drives";
+    for (const SiteResultField& field : siteResultFields()) {
+        const ResultValue value = field.read(a);
+        if (value.type != ResultValue::Type::Absent && field.shown(a)) {
+            out += std::string(field.caption) + ": " + cell(value, field.kind) + "\n";
+        }
     }
-    out += "\n";
-    out += "Data drives: " + std::to_string(a.dataDrives) + "\n";
-    out += "Parity drives: " + std::to_string(a.parityDrives) + "\n";
-    out += "Spare drives: " + std::to_string(a.spares) + "\n";
-    out += "Drives: " + std::to_string(a.drives);
-    if (a.installedDrives) {
-        out += " of " + std::to_string(*a.installedDrives) + " installed";
+    if (a.raisedForArrays()) {
+        out += "The data drives were raised from " + std::to_string(a.volumeDrives) + " to " +
+               std::to_string(a.dataDrives) + " so that the arrays can be built.\n";
     }
-    return out + "\n";
+    if (a.capped) {
+        out += "The drives hold more than " + std::to_string(kDaysLimit) +
+               " days; the answer stops at " + std::to_string(kDaysLimit) + " days.\n";
+    }
+    if (const std::int64_t idle = a.idleDrives(); idle > 0) {
+        out += std::to_string(idle) + " of the " + std::to_string(*a.installedDrives) +
+               " installed drives " + (idle == 1 ? "is" : "are") + " left idle.\n";
+    }
+    return out;
 }
 
 std::string explainText(const std::vector<ExplainStep>& steps) {

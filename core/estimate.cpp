@@ -12,8 +12,6 @@
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kHoursPerDay = 24;
-
 void settlePerCameraRate(FormValues& v, FormOperations& form) {
     if (!form.isChecked(FormCheck::CustomRate)) {
         refreshRate(v, form);
@@ -70,10 +68,10 @@ std::string estimateRecordingTime(FormValues& v, FormOperations& form) {
     const auto totalGb = static_cast<std::int64_t>(v.m_nDrives) * v.m_nStorageGb;
     const std::int32_t wholeHours =
         truncToInt32(ieeeDivide(static_cast<double>(totalGb), v.m_dRate));
-    v.m_dHours = static_cast<double>(wholeHours);
-    const std::int32_t days = truncToInt32(static_cast<double>(wholeHours) * kReciprocalOf24);
-    v.m_nDays = days;
-    v.m_dHours = v.m_dHours - static_cast<double>(saturatingMul32(days, kHoursPerDay));
+    // Whole hours of 32 bits give days of 32 bits.
+    const DaysAndHours split = splitWholeHours(wholeHours);
+    v.m_nDays = static_cast<std::int32_t>(split.days);
+    v.m_dHours = split.hours;
     form.rewrite();
     return storageOptionResultText(v.m_nDays, truncToInt32(v.m_dHours));
 }

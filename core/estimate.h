@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/numeric.h"
+
 #include <cstdint>
 #include <string>
 
@@ -21,8 +23,6 @@ inline constexpr double kDefaultWorkingRate = 900.0;
 inline constexpr double kKbpsToMegabytesPerHour = 0.439453125;
 /// MB per hour to GB per hour with 15 per cent added: the double nearest 1.15/1024.
 inline constexpr double kMegabytesToGigabytesWithOverhead = 0.001123046875;
-/// The double nearest 1/24.
-inline constexpr double kReciprocalOf24 = 0.041666666666666664;
 
 /// "Storage Option: %dG Number of Hard Drives: %d".
 std::string recordingTimeResultText(std::int32_t capacityGb, std::int32_t drives);

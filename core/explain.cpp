@@ -13,8 +13,6 @@
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kHoursPerDay = 24;
-
 std::string num(double value) {
     return plan_text::shortest(value);
 }
@@ -22,6 +20,15 @@ std::string num(double value) {
 std::string num(std::int64_t value) {
     return std::to_string(value);
 }
+
+// The named constants as the steps print them, each reading back to the value computed with.
+const std::string kKbpsFactor = num(kKbpsToMegabytesPerHour);
+const std::string kMbpsFactor = num(kMegabytesPerHourPerMbps);
+const std::string kGigabyteFactor = num(kMegabytesToGigabytesWithOverhead);
+const std::string kDayFactor = num(kReciprocalOf24);
+const std::string kDay = num(std::int64_t{kHoursPerDay});
+const std::string kKbpsInMbps = num(kKbpsPerMbps);
+const std::string kPercentText = num(kPercent);
 
 class Steps {
 public:
@@ -51,7 +58,7 @@ std::string selectionText(int resolution, int standard, int frameRate) {
 std::optional<double> rateSteps(Steps& steps, const std::string& prefix, const CameraSelection& s) {
     if (s.customKbps) {
         const double rate = *s.customKbps * kKbpsToMegabytesPerHour;
-        steps.add(prefix + "MB per hour per camera", num(*s.customKbps) + " kb/s * 0.439453125",
+        steps.add(prefix + "MB per hour per camera", num(*s.customKbps) + " kb/s * " + kKbpsFactor,
                   num(rate));
         return rate;
     }
@@ -63,14 +70,15 @@ std::optional<double> rateSteps(Steps& steps, const std::string& prefix, const C
     }
     steps.add(prefix + "recommended Mb/s", "table entry for " + entry, num(*mbps));
     const double rate = *mbps * kMegabytesPerHourPerMbps;
-    steps.add(prefix + "MB per hour per camera", num(*mbps) + " * 450", num(rate));
+    steps.add(prefix + "MB per hour per camera", num(*mbps) + " * " + kMbpsFactor, num(rate));
     return rate;
 }
 
 double periodSteps(Steps& steps, const RecordingPeriod& period) {
     const double hours = recordingHours(period);
     steps.add("recording hours T",
-              "(" + num(std::int64_t{period.days}) + " * 24) + " + num(period.hours), num(hours));
+              "(" + num(std::int64_t{period.days}) + " * " + kDay + ") + " + num(period.hours),
+              num(hours));
     return hours;
 }
 
@@ -79,8 +87,8 @@ std::int32_t drivesSteps(Steps& steps, const std::string& prefix, std::int32_t c
                          double perCameraMbPerHour, double hours, std::int32_t storageGb) {
     const double gbPerHour = allCameraRate(cameras, perCameraMbPerHour);
     steps.add(prefix + "GB per hour",
-              "(" + num(std::int64_t{cameras}) + " * " + num(perCameraMbPerHour) +
-                  ") * 0.001123046875",
+              "(" + num(std::int64_t{cameras}) + " * " + num(perCameraMbPerHour) + ") * " +
+                  kGigabyteFactor,
               num(gbPerHour));
     const double volume = hours * gbPerHour;
     steps.add(prefix + "volume GB", num(hours) + " * " + num(gbPerHour), num(volume));
@@ -90,6 +98,14 @@ std::int32_t drivesSteps(Steps& steps, const std::string& prefix, std::int32_t c
     const std::int32_t drives = drivesForQuotient(quotient);
     steps.add(prefix + "drives", "ceil(" + num(quotient) + ")", num(std::int64_t{drives}));
     return drives;
+}
+
+// The whole hours split into days and hours, as the answer splits them.
+void splitSteps(Steps& steps, std::int64_t wholeHours) {
+    const DaysAndHours split = splitWholeHours(wholeHours);
+    steps.add("days", "trunc(" + num(wholeHours) + " * " + kDayFactor + ")", num(split.days));
+    steps.add("hours", num(wholeHours) + " - (" + num(split.days) + " * " + kDay + ")",
+              num(split.hours));
 }
 
 std::string groupLabel(const CameraGroup& group, std::size_t index) {
@@ -125,6 +141,26 @@ std::string parityExpression(RaidLevel raid, std::int64_t data, std::int32_t arr
     return "no RAID";
 }
 
+// The least data drives of at least the volume's that the level builds.
+std::string dataDrivesExpression(RaidLevel raid, std::int64_t volumeDrives,
+                                 std::int32_t arraySize) {
+    const std::string v = num(volumeDrives);
+    switch (raid) {
+    case RaidLevel::None:
+    case RaidLevel::Raid1:
+        return v;
+    case RaidLevel::Raid10:
+        return "max(" + v + ", 2) pairs in one array";
+    case RaidLevel::Raid5:
+    case RaidLevel::Raid6: {
+        const std::int64_t parity = raid == RaidLevel::Raid5 ? 1 : 2;
+        return "least d >= " + v + " with d >= 2 * ceil(d / (" + num(std::int64_t{arraySize}) +
+               " - " + num(parity) + "))";
+    }
+    }
+    return v;
+}
+
 } // namespace
 
 std::vector<ExplainStep> explainEstimate(const EstimateQuestion& q) {
@@ -135,7 +171,7 @@ std::vector<ExplainStep> explainEstimate(const EstimateQuestion& q) {
     }
     const double gbPerHour = allCameraRate(q.cameras, *rate);
     steps.add("all-camera GB per hour",
-              "(" + num(std::int64_t{q.cameras}) + " * " + num(*rate) + ") * 0.001123046875",
+              "(" + num(std::int64_t{q.cameras}) + " * " + num(*rate) + ") * " + kGigabyteFactor,
               num(gbPerHour));
     if (q.mode == CalcMode::RecordingTime) {
         const double hours = periodSteps(steps, q.period);
@@ -154,13 +190,7 @@ std::vector<ExplainStep> explainEstimate(const EstimateQuestion& q) {
         truncToInt32(ieeeDivide(static_cast<double>(capacity), gbPerHour));
     steps.add("whole hours", "trunc(" + num(capacity) + " / " + num(gbPerHour) + ")",
               num(std::int64_t{wholeHours}));
-    const std::int32_t days = truncToInt32(static_cast<double>(wholeHours) * kReciprocalOf24);
-    steps.add("days", "trunc(" + num(std::int64_t{wholeHours}) + " * 0.041666666666666664)",
-              num(std::int64_t{days}));
-    const double hours =
-        static_cast<double>(wholeHours) - static_cast<double>(saturatingMul32(days, kHoursPerDay));
-    steps.add("hours", num(std::int64_t{wholeHours}) + " - (" + num(std::int64_t{days}) + " * 24)",
-              num(hours));
+    splitSteps(steps, wholeHours);
     return steps.take();
 }
 
@@ -187,7 +217,7 @@ std::vector<ExplainStep> explainFit(const FitQuestion& q) {
     const auto kbpsCase = [&](double kbps, const std::string& verdict) {
         const std::string prefix = num(kbps) + " kb/s" + verdict + ": ";
         const double rate = kbps * kKbpsToMegabytesPerHour;
-        steps.add(prefix + "MB per hour per camera", num(kbps) + " * 0.439453125", num(rate));
+        steps.add(prefix + "MB per hour per camera", num(kbps) + " * " + kKbpsFactor, num(rate));
         drivesSteps(steps, prefix, q.cameras, rate, hours, q.storageGb);
     };
     kbpsCase(answer.maxCustomKbps, within);
@@ -205,8 +235,8 @@ std::vector<ExplainStep> explainFit(const FitQuestion& q) {
                 selectionText(static_cast<int>(resolution), q.selection.standard, position) +
                 verdict + ": ";
             const double rate = mbps.value_or(0.0) * kMegabytesPerHourPerMbps;
-            steps.add(prefix + "MB per hour per camera", num(mbps.value_or(0.0)) + " * 450",
-                      num(rate));
+            steps.add(prefix + "MB per hour per camera",
+                      num(mbps.value_or(0.0)) + " * " + kMbpsFactor, num(rate));
             drivesSteps(steps, prefix, q.cameras, rate, hours, q.storageGb);
         };
         if (fastest) {
@@ -229,36 +259,33 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
         const GroupAnswer& g = answer.groups[i];
         const std::string prefix = groupLabel(group, i);
         const std::string cameras = num(std::int64_t{g.cameras});
-        double perCameraMbPerHour = 0.0;
-        if (const auto* custom = std::get_if<CustomKbps>(&group.rate)) {
+        if (std::holds_alternative<CustomKbps>(group.rate)) {
             steps.add(prefix + "kb/s per camera", "customized", num(g.perCameraKbps));
-            perCameraMbPerHour = custom->kbps * kKbpsToMegabytesPerHour;
-            steps.add(prefix + "MB per hour per camera", num(custom->kbps) + " * 0.439453125",
-                      num(perCameraMbPerHour));
+            steps.add(prefix + "MB per hour per camera", num(g.perCameraKbps) + " * " + kKbpsFactor,
+                      num(g.perCameraMbPerHour));
         } else {
             const int position = std::get<FrameRatePosition>(group.rate).position;
-            const double mbps =
-                recommendedRate(group.resolution, group.standard, position).value_or(0.0);
+            const double mbps = g.recommendedMbps.value_or(0.0);
             steps.add(prefix + "recommended Mb/s",
                       "table entry for " +
                           selectionText(group.resolution, group.standard, position),
                       num(mbps));
-            steps.add(prefix + "kb/s per camera", num(mbps) + " * 1024", num(g.perCameraKbps));
-            perCameraMbPerHour = mbps * kMegabytesPerHourPerMbps;
-            steps.add(prefix + "MB per hour per camera", num(mbps) + " * 450",
-                      num(perCameraMbPerHour));
+            steps.add(prefix + "kb/s per camera", num(mbps) + " * " + kKbpsInMbps,
+                      num(g.perCameraKbps));
+            steps.add(prefix + "MB per hour per camera", num(mbps) + " * " + kMbpsFactor,
+                      num(g.perCameraMbPerHour));
         }
         steps.add(prefix + "Mb/s while recording",
-                  "(" + cameras + " * " + num(g.perCameraKbps) + ") / 1024", num(g.mbps));
+                  "(" + cameras + " * " + num(g.perCameraKbps) + ") / " + kKbpsInMbps, num(g.mbps));
         steps.add(prefix + "GB per hour",
-                  "(" + cameras + " * " + num(perCameraMbPerHour) + ") * 0.001123046875",
+                  "(" + cameras + " * " + num(g.perCameraMbPerHour) + ") * " + kGigabyteFactor,
                   num(g.gbPerHour));
         steps.add(prefix + "share of the time",
-                  "(" + num(group.hoursPerDay) + " / 24) * (" + num(group.activityPercent) +
-                      " / 100)",
+                  "(" + num(group.hoursPerDay) + " / " + kDay + ") * (" +
+                      num(group.activityPercent) + " / " + kPercentText + ")",
                   num(g.share));
-        steps.add(prefix + "GB per day", "(" + num(g.gbPerHour) + " * 24) * " + num(g.share),
-                  num(g.gbPerDay));
+        steps.add(prefix + "GB per day",
+                  "(" + num(g.gbPerHour) + " * " + kDay + ") * " + num(g.share), num(g.gbPerDay));
     }
 
     const RecordingPeriod period{answer.days, answer.hours};
@@ -266,28 +293,31 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
         for (std::size_t i = 0; i < plan.groups.size(); ++i) {
             const GroupAnswer& g = answer.groups[i];
             steps.add(groupLabel(plan.groups[i], i) + "GB per hour written",
-                      num(g.gbPerHour) + " * " + num(g.share), num(g.gbPerHour * g.share));
+                      num(g.gbPerHour) + " * " + num(g.share), num(g.gbPerHourWritten));
         }
-        const auto [writtenText, written] =
-            sumOf(answer.groups, [](const GroupAnswer& g) { return g.gbPerHour * g.share; });
-        steps.add("GB per hour written", writtenText, num(written));
+        steps.add(
+            "GB per hour written",
+            sumOf(answer.groups, [](const GroupAnswer& g) { return g.gbPerHourWritten; }).first,
+            num(answer.gbPerHourWritten));
         steps.add("data drives",
-                  "largest d with d + parity + " + num(std::int64_t{plan.spares}) +
+                  "largest d that builds its arrays with d + parity + " +
+                      num(std::int64_t{plan.spares}) +
                       " spares <= " + num(std::int64_t{*answer.installedDrives}),
                   num(answer.dataDrives));
         const std::int64_t capacity = answer.dataDrives * plan.storageGb;
         steps.add("capacity GB", num(answer.dataDrives) + " * " + num(std::int64_t{plan.storageGb}),
                   num(capacity));
-        const std::int32_t wholeHours =
-            truncToInt32(ieeeDivide(static_cast<double>(capacity), written));
-        steps.add("whole hours", "trunc(" + num(capacity) + " / " + num(written) + ")",
-                  num(std::int64_t{wholeHours}));
-        steps.add("days", "trunc(" + num(std::int64_t{wholeHours}) + " * 0.041666666666666664)",
-                  num(std::int64_t{answer.days}));
-        steps.add("hours",
-                  num(std::int64_t{wholeHours}) + " - (" + num(std::int64_t{answer.days}) +
-                      " * 24)",
-                  num(answer.hours));
+        steps.add("whole hours",
+                  "trunc(" + num(capacity) + " / " + num(answer.gbPerHourWritten) + ")",
+                  num(answer.wholeHours));
+        if (answer.capped) {
+            steps.add("capped",
+                      num(answer.wholeHours) + " > " + num(kMostWholeHours) + " (" +
+                          num(std::int64_t{kDaysLimit}) + " days)",
+                      num(std::int64_t{answer.days}) + " days 0 hours");
+        } else {
+            splitSteps(steps, answer.wholeHours);
+        }
     }
     const double hours = periodSteps(steps, period);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
@@ -304,11 +334,14 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
     steps.add("volume GB",
               sumOf(answer.groups, [](const GroupAnswer& g) { return g.volumeGb; }).first,
               num(answer.volumeGb));
+    const double quotient = ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb));
+    steps.add("quotient", num(answer.volumeGb) + " / " + num(std::int64_t{plan.storageGb}),
+              num(quotient));
+    steps.add("volume drives", "ceil(" + num(quotient) + ")", num(answer.volumeDrives));
     if (!answer.installedDrives) {
-        const double quotient = ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb));
-        steps.add("quotient", num(answer.volumeGb) + " / " + num(std::int64_t{plan.storageGb}),
-                  num(quotient));
-        steps.add("data drives", "ceil(" + num(quotient) + ")", num(answer.dataDrives));
+        steps.add("data drives",
+                  dataDrivesExpression(plan.raid, answer.volumeDrives, plan.arraySize),
+                  num(answer.dataDrives));
     }
     steps.add("parity drives", parityExpression(plan.raid, answer.dataDrives, plan.arraySize),
               num(answer.parityDrives));
@@ -316,6 +349,11 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
               num(answer.dataDrives) + " + " + num(answer.parityDrives) + " + " +
                   num(std::int64_t{plan.spares}),
               num(answer.drives));
+    if (answer.installedDrives) {
+        steps.add("idle drives",
+                  num(std::int64_t{*answer.installedDrives}) + " - " + num(answer.drives),
+                  num(answer.idleDrives()));
+    }
     return steps.take();
 }
 

@@ -1,6 +1,7 @@
 #include "core/plan_json.h"
 
 #include "core/catalogues.h"
+#include "core/plan_results.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,33 +51,48 @@ nlohmann::ordered_json compareJson(const std::vector<SizeRow>& rows) {
     return Json{{"compare", std::move(list)}};
 }
 
-nlohmann::ordered_json planJson(const PlanAnswer& answer) {
-    Json groups = Json::array();
-    for (const GroupAnswer& g : answer.groups) {
-        Json group = Json::object();
-        group["name"] = g.name;
-        group["cameras"] = g.cameras;
-        group["perCameraKbps"] = g.perCameraKbps;
-        group["mbps"] = g.mbps;
-        group["gbPerHour"] = g.gbPerHour;
-        group["gbPerDay"] = g.gbPerDay;
-        group["volumeGb"] = g.volumeGb;
-        groups.push_back(std::move(group));
+nlohmann::ordered_json resultJson(const ResultValue& value) {
+    switch (value.type) {
+    case ResultValue::Type::Whole:
+        return value.whole;
+    case ResultValue::Type::Real:
+        return value.real;
+    case ResultValue::Type::Text:
+        return std::string(value.text);
+    case ResultValue::Type::Flag:
+        return value.flag;
+    case ResultValue::Type::Level:
+        return raidLevelName(value.level);
+    case ResultValue::Type::Arrays:
+        return arrayDrives(*value.arrays);
+    case ResultValue::Type::Absent:
+    case ResultValue::Type::Groups:
+        break;
     }
+    return nullptr;
+}
+
+nlohmann::ordered_json planJson(const PlanAnswer& answer) {
     Json plan = Json::object();
-    plan["storageGb"] = answer.storageGb;
-    plan["raid"] = raidLevelName(answer.raid);
-    plan["arraySize"] = answer.arraySize;
-    plan["spares"] = answer.spares;
-    plan["days"] = answer.days;
-    plan["hours"] = unsignedZero(answer.hours);
-    plan["groups"] = std::move(groups);
-    plan["totalMbps"] = answer.totalMbps;
-    plan["gbPerDay"] = answer.gbPerDay;
-    plan["volumeGb"] = answer.volumeGb;
-    plan["dataDrives"] = answer.dataDrives;
-    plan["parityDrives"] = answer.parityDrives;
-    plan["drives"] = answer.drives;
+    for (const SiteResultField& field : siteResultFields()) {
+        const ResultValue value = field.read(answer);
+        if (value.type == ResultValue::Type::Absent) {
+            continue;
+        }
+        if (value.type != ResultValue::Type::Groups) {
+            plan[std::string(field.key)] = resultJson(value);
+            continue;
+        }
+        Json groups = Json::array();
+        for (const GroupAnswer& g : answer.groups) {
+            Json group = Json::object();
+            for (const GroupResultField& groupField : groupResultFields()) {
+                group[std::string(groupField.key)] = resultJson(groupField.read(g));
+            }
+            groups.push_back(std::move(group));
+        }
+        plan[std::string(field.key)] = std::move(groups);
+    }
     return Json{{"plan", std::move(plan)}};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plan_results.h"
 #include "core/planning.h"
 #include "core/site_plan.h"
 
@@ -16,9 +17,12 @@ nlohmann::ordered_json fitJson(const FitQuestion& question, const FitAnswer& ans
 /// {"compare":[{"storage","storageGb","drives"}, ...]}
 nlohmann::ordered_json compareJson(const std::vector<SizeRow>& rows);
 
-/// {"plan":{"storageGb","raid","arraySize","spares","days","hours","groups":[{"name","cameras",
-/// "perCameraKbps","mbps","gbPerHour","gbPerDay","volumeGb"}, ...],"totalMbps","gbPerDay",
-/// "volumeGb","dataDrives","parityDrives","drives"}}
+/// One value of an answer as JSON: a number, a text, true or false, a RAID level's name, or the
+/// drives of each array; null for an absent value or the group list.
+nlohmann::ordered_json resultJson(const ResultValue& value);
+
+/// {"plan":{...}} with the fields of siteResultFields in their order, and under "groups" an
+/// object of groupResultFields for each group.
 nlohmann::ordered_json planJson(const PlanAnswer& answer);
 
 } // namespace ombrix

@@ -131,15 +131,13 @@ inline std::string arraySizeWanted(std::int32_t minimum, std::string_view raidNa
     return wholeAtLeast(minimum) + " for " + std::string(raidName);
 }
 
-inline constexpr std::string_view kHoursRange = "a number from 0 up to but not including 24";
+// The ranges of the plan fields come from core/plan_fields.h (rangeText). These three are the
+// window's until it reads that table; a test holds them to it.
 inline constexpr std::string_view kGroupKbpsRange = "a number above 0 and at most 32768";
 inline constexpr std::string_view kHoursPerDayRange = "a number above 0 and at most 24";
 inline constexpr std::string_view kActivityRange = "a number above 0 and at most 100";
 inline constexpr std::string_view kPositiveTime =
     "days and hours that make a recording time above 0";
-inline constexpr std::string_view kRaidLevels = "none, raid1, raid5, raid6 or raid10";
-inline constexpr std::string_view kResolutions = "one of 4CIF, DCIF, 2CIF, CIF, QCIF";
-inline constexpr std::string_view kStandards = "PAL or NTSC";
 inline constexpr std::string_view kDriveSize =
     "a drive size in whole GB, such as \"750GB\" or \"1.2TB\"";
 

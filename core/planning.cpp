@@ -3,35 +3,38 @@
 #include "core/drive_size.h"
 #include "core/estimate.h"
 #include "core/numeric.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 #include "core/rate_table.h"
 
-#include <bit>
 #include <string>
 
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kHoursPerDay = 24;
-
 using plan_text::shortest;
 using plan_text::wants;
 
+// "a resolution position from 0 to 4", from the list's size.
+std::string positionWanted(std::string_view list, std::size_t size) {
+    return "a " + std::string(list) + " position from 0 to " + std::to_string(size - 1);
+}
+
 std::optional<Refusal> checkSelection(const CameraSelection& s) {
-    if (s.resolution < 0 || s.resolution >= static_cast<int>(ResolutionList.size())) {
-        return Refusal{"resolution",
-                       wants("a resolution position from 0 to 4", std::to_string(s.resolution))};
+    if (auto refusal = resolutionRefusal(s.resolution)) {
+        return refusal;
     }
-    if (s.standard < 0 || s.standard >= static_cast<int>(VideoStandard.size())) {
-        return Refusal{"standard", wants("0 for PAL or 1 for NTSC", std::to_string(s.standard))};
+    if (auto refusal = standardRefusal(s.standard)) {
+        return refusal;
     }
-    if (s.frameRate < 0 || s.frameRate >= kFrameRateCount) {
-        return Refusal{"frameRate",
-                       wants("a frame-rate position from 0 to 16", std::to_string(s.frameRate))};
+    if (auto refusal = frameRateRefusal(s.frameRate)) {
+        return refusal;
     }
     // Written as "not at least the minimum" so that NaN is refused too.
     if (s.customKbps && (!(*s.customKbps >= kCustomKbpsMin) || *s.customKbps > kCustomKbpsMax)) {
-        return Refusal{"customKbps", wants("a number from 0 to 32768", shortest(*s.customKbps))};
+        return Refusal{"customKbps", wants("a number from " + shortest(kCustomKbpsMin) + " to " +
+                                               shortest(kCustomKbpsMax),
+                                           shortest(*s.customKbps))};
     }
     return std::nullopt;
 }
@@ -46,40 +49,40 @@ std::optional<Refusal> checkCameras(std::int32_t cameras) {
 
 std::optional<Refusal> checkPeriod(const RecordingPeriod& p) {
     if (p.days < 0 || p.days > kDaysLimit) {
-        return Refusal{"days",
-                       wants(plan_text::wholeFromTo(0, kDaysLimit), std::to_string(p.days))};
+        return Refusal{"days", wants(rangeText(PlanField::Days), std::to_string(p.days))};
     }
     if (!(p.hours >= 0.0) || p.hours >= kHoursLimit) {
-        return Refusal{"hours", wants(plan_text::kHoursRange, shortest(p.hours))};
+        return Refusal{"hours", wants(rangeText(PlanField::Hours), shortest(p.hours))};
     }
     return std::nullopt;
 }
 
-// A binary search over the bit patterns of the non-negative doubles, which order as the doubles
-// do. The drive count never falls as the rate grows, so the doubles that fit form a prefix.
-template <typename Fits>
-double largestFittingKbps(Fits fits) {
-    std::uint64_t low = 0;
-    std::uint64_t high = std::bit_cast<std::uint64_t>(kCustomKbpsMax);
-    if (fits(kCustomKbpsMax)) {
-        return kCustomKbpsMax;
+} // namespace
+
+std::optional<Refusal> resolutionRefusal(int position) {
+    if (position < 0 || position >= static_cast<int>(ResolutionList.size())) {
+        return Refusal{"resolution", wants(positionWanted("resolution", ResolutionList.size()),
+                                           std::to_string(position))};
     }
-    if (!fits(0.0)) {
-        return 0.0;
-    }
-    // fits(low) holds and fits(high) does not.
-    while (high - low > 1) {
-        const std::uint64_t middle = low + (high - low) / 2;
-        if (fits(std::bit_cast<double>(middle))) {
-            low = middle;
-        } else {
-            high = middle;
-        }
-    }
-    return std::bit_cast<double>(low);
+    return std::nullopt;
 }
 
-} // namespace
+std::optional<Refusal> standardRefusal(int standard) {
+    if (standard < 0 || standard >= static_cast<int>(VideoStandard.size())) {
+        return Refusal{"standard", wants("0 for " + std::string(VideoStandard[0]) + " or 1 for " +
+                                             std::string(VideoStandard[1]),
+                                         std::to_string(standard))};
+    }
+    return std::nullopt;
+}
+
+std::optional<Refusal> frameRateRefusal(int position) {
+    if (position < 0 || position >= kFrameRateCount) {
+        return Refusal{"frameRate", wants(positionWanted("frame-rate", kFrameRateCount),
+                                          std::to_string(position))};
+    }
+    return std::nullopt;
+}
 
 double recordingHours(const RecordingPeriod& period) noexcept {
     return static_cast<double>(saturatingMul32(period.days, kHoursPerDay)) + period.hours;
@@ -117,7 +120,7 @@ std::optional<Refusal> checkFit(const FitQuestion& q) {
         return Refusal{"storage", wants("a drive size above 0 GB", driveSizeLabel(q.storageGb))};
     }
     if (q.drives < 1) {
-        return Refusal{"drives", wants(plan_text::wholeAtLeast(1), std::to_string(q.drives))};
+        return Refusal{"drives", wants(rangeText(PlanField::Drives), std::to_string(q.drives))};
     }
     if (auto refusal = checkPeriod(q.period)) {
         return refusal;
@@ -144,8 +147,9 @@ FitAnswer solveFit(const FitQuestion& q) {
             }
         }
     }
-    answer.maxCustomKbps = largestFittingKbps(
-        [&](double kbps) { return fits(q.cameras, kbps * kKbpsToMegabytesPerHour); });
+    answer.maxCustomKbps = largestFittingDouble(kCustomKbpsMax, [&](double kbps) {
+        return fits(q.cameras, kbps * kKbpsToMegabytesPerHour);
+    });
     answer.maxWholeKbps = truncToInt32(answer.maxCustomKbps);
     for (std::size_t resolution = 0; resolution < ResolutionList.size(); ++resolution) {
         for (int position = 0; position < kFrameRateCount; ++position) {

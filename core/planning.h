@@ -41,6 +41,13 @@ double allCameraRate(std::int32_t cameras, double perCameraMbPerHour) noexcept;
 /// gbPerHour) over the capacity, rounded up as the estimate rounds it.
 std::int32_t drivesNeeded(double gbPerHour, double hours, std::int32_t storageGb) noexcept;
 
+/// A resolution position outside the resolution list, refused as "resolution".
+std::optional<Refusal> resolutionRefusal(int position);
+/// A standard outside the standard list, refused as "standard".
+std::optional<Refusal> standardRefusal(int standard);
+/// A frame-rate position outside the frame-rate lists, refused as "frameRate".
+std::optional<Refusal> frameRateRefusal(int position);
+
 /// What still fits in a number of drives for a recording time.
 struct FitQuestion {
     CameraSelection selection;

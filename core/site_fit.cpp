@@ -2,8 +2,8 @@
 
 #include "core/drive_size.h"
 #include "core/estimate.h"
+#include "core/numeric.h"
 
-#include <bit>
 #include <variant>
 
 namespace ombrix {
@@ -67,19 +67,10 @@ GroupFit fitGroup(const SitePlan& plan, std::size_t group) {
     fit.maxCameras = low;
     changed.cameras = plan.groups[group].cameras;
 
-    // The positive doubles order as their bit patterns do; the rates that fit are a prefix.
-    std::uint64_t lowBits = 0; // 0.0: fits, or none fits
-    std::uint64_t highBits = std::bit_cast<std::uint64_t>(kCustomKbpsMax) + 1;
-    while (highBits - lowBits > 1) {
-        const std::uint64_t middle = lowBits + (highBits - lowBits) / 2;
-        changed.rate = CustomKbps{std::bit_cast<double>(middle)};
-        if (fits()) {
-            lowBits = middle;
-        } else {
-            highBits = middle;
-        }
-    }
-    fit.maxCustomKbps = std::bit_cast<double>(lowBits);
+    fit.maxCustomKbps = largestFittingDouble(kCustomKbpsMax, [&](double kbps) {
+        changed.rate = CustomKbps{kbps};
+        return fits();
+    });
     return fit;
 }
 

@@ -3,9 +3,11 @@
 #include "core/drive_size.h"
 #include "core/estimate.h"
 #include "core/numeric.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 #include "core/rate_table.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
@@ -13,55 +15,30 @@
 namespace ombrix {
 namespace {
 
-constexpr std::int32_t kHoursPerDay = 24;
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+// The most steps from a count to the next one a level builds: every count from 2 splits into
+// arrays of 3 or more data drives, and every even one into arrays of 2.
+constexpr int kMostRaise = 2;
 
 constexpr std::array<std::string_view, 5> kRaidNames{"none", "raid1", "raid5", "raid6", "raid10"};
+constexpr std::array<std::string_view, 5> kRaidCaptions{"No RAID", "RAID 1", "RAID 5", "RAID 6",
+                                                        "RAID 10"};
 
 using plan_text::shortest;
 using plan_text::wants;
 
-std::int64_t saturatingAdd64(std::int64_t a, std::int64_t b) noexcept {
-    if (b > 0 && a > kInt64Max - b) {
-        return kInt64Max;
-    }
-    if (b < 0 && a < kInt64Min - b) {
-        return kInt64Min;
-    }
-    return a + b;
-}
-
-// Truncates toward zero into 64 bits, saturating; NaN gives 0.
-std::int64_t truncToInt64(double value) noexcept {
-    constexpr double upperExclusive = 9223372036854775808.0; // 2^63
-    if (value != value) {
-        return 0;
-    }
-    if (value >= upperExclusive) {
-        return kInt64Max;
-    }
-    if (value < -upperExclusive) {
-        return kInt64Min;
-    }
-    return static_cast<std::int64_t>(value);
-}
-
-// The drive count of a quotient in 64 bits, rounded up as drivesForQuotient rounds in 32 bits.
-std::int64_t drivesForQuotient64(double quotient) noexcept {
-    const std::int64_t whole = truncToInt64(quotient);
-    if (static_cast<double>(whole) < quotient && whole < kInt64Max) {
-        return whole + 1;
-    }
-    return whole;
-}
-
-std::int64_t ceilDivide(std::int64_t dividend, std::int64_t divisor) noexcept {
-    return dividend / divisor + (dividend % divisor != 0 ? 1 : 0);
-}
-
 bool inRange(int value, std::size_t size) {
     return value >= 0 && static_cast<std::size_t>(value) < size;
+}
+
+// Parity drives of each RAID 5 or RAID 6 array; 0 for the other levels.
+std::int64_t parityPerArray(RaidLevel raid) {
+    return raid == RaidLevel::Raid5 ? 1 : raid == RaidLevel::Raid6 ? 2 : 0;
+}
+
+// The most data drives of a RAID 5 or RAID 6 array; an array too small for its level holds one.
+std::int64_t dataPerArray(RaidLevel raid, std::int32_t arraySize) {
+    return std::max<std::int64_t>(std::int64_t{arraySize} - parityPerArray(raid), 1);
 }
 
 // The rates of a group, which do not depend on the recording time.
@@ -69,21 +46,76 @@ GroupAnswer groupRates(const CameraGroup& g) {
     GroupAnswer a;
     a.name = g.name;
     a.cameras = g.cameras;
-    double perCameraMbPerHour = 0.0;
     if (const auto* custom = std::get_if<CustomKbps>(&g.rate)) {
         a.perCameraKbps = custom->kbps;
-        perCameraMbPerHour = custom->kbps * kKbpsToMegabytesPerHour;
+        a.perCameraMbPerHour = custom->kbps * kKbpsToMegabytesPerHour;
     } else {
         const int position = std::get<FrameRatePosition>(g.rate).position;
-        const double mbps = recommendedRate(g.resolution, g.standard, position).value_or(0.0);
-        a.perCameraKbps = mbps * 1024.0;
-        perCameraMbPerHour = mbps * kMegabytesPerHourPerMbps;
+        a.recommendedMbps = recommendedRate(g.resolution, g.standard, position);
+        const double mbps = a.recommendedMbps.value_or(0.0);
+        a.perCameraKbps = mbps * kKbpsPerMbps;
+        a.perCameraMbPerHour = mbps * kMegabytesPerHourPerMbps;
     }
-    a.mbps = (static_cast<double>(g.cameras) * a.perCameraKbps) / 1024.0;
-    a.gbPerHour = allCameraRate(g.cameras, perCameraMbPerHour);
-    a.share = (g.hoursPerDay / 24.0) * (g.activityPercent / 100.0);
-    a.gbPerDay = (a.gbPerHour * 24.0) * a.share;
+    a.mbps = (static_cast<double>(g.cameras) * a.perCameraKbps) / kKbpsPerMbps;
+    a.gbPerHour = allCameraRate(g.cameras, a.perCameraMbPerHour);
+    a.share = (g.hoursPerDay / kDayHours) * (g.activityPercent / kPercent);
+    a.gbPerDay = (a.gbPerHour * kDayHours) * a.share;
+    a.gbPerHourWritten = a.gbPerHour * a.share;
     return a;
+}
+
+// A group whose volume, or GB per hour written, comes to 0 from positive values: the factor
+// that is smallest made it 0, and the refusal names its field.
+// Adds the refusal of a value outside its field's range; true when there was one.
+bool inRangeOf(PlanField field, double value, std::vector<Refusal>& out,
+               const FieldContext& context = {}) {
+    if (auto fault = numberFault(field, value, context)) {
+        out.push_back({std::string(fieldRule(field).key), std::move(fault->reason)});
+        return true;
+    }
+    return false;
+}
+
+// "at least 5 drives for raid6 and 1 spare".
+std::string leastDrivesText(RaidLevel raid, std::int32_t spares, std::int64_t least) {
+    std::string out =
+        "at least " + std::to_string(least) + " drives for " + std::string(raidLevelName(raid));
+    if (spares > 0) {
+        out += " and " + std::to_string(spares) + (spares == 1 ? " spare" : " spares");
+    }
+    return out;
+}
+
+std::optional<Refusal> zeroVolume(const CameraGroup& g, std::size_t index,
+                                  const std::optional<RecordingPeriod>& period) {
+    const GroupAnswer a = groupRates(g);
+    const double hours = period ? recordingHours(*period) : 0.0;
+    const bool zero = period ? (hours * a.gbPerHour) * a.share == 0.0 : a.gbPerHourWritten == 0.0;
+    if (!zero) {
+        return std::nullopt;
+    }
+    const std::string group = "groups[" + std::to_string(index) + "].";
+    const bool custom = std::holds_alternative<CustomKbps>(g.rate);
+    struct Factor {
+        double value;
+        std::string field;
+        double given;
+    };
+    std::vector<Factor> factors{
+        {a.gbPerHour, group + (custom ? "customKbps" : "frameRate"), a.perCameraKbps},
+        {g.hoursPerDay / kDayHours, group + "hoursPerDay", g.hoursPerDay},
+        {g.activityPercent / kPercent, group + "activityPercent", g.activityPercent},
+    };
+    if (period && period->days == 0) {
+        factors.push_back({hours, "hours", period->hours});
+    }
+    const auto smallest =
+        std::min_element(factors.begin(), factors.end(),
+                         [](const Factor& x, const Factor& y) { return x.value < y.value; });
+    const std::string what = period ? "the volume" : "the GB per hour written";
+    return Refusal{smallest->field, wants("a number large enough that " + what + " of group " +
+                                              std::to_string(index + 1) + " is above 0",
+                                          shortest(smallest->given))};
 }
 
 } // namespace
@@ -91,6 +123,11 @@ GroupAnswer groupRates(const CameraGroup& g) {
 std::string_view raidLevelName(RaidLevel raid) {
     const auto index = static_cast<std::size_t>(raid);
     return index < kRaidNames.size() ? kRaidNames[index] : kRaidNames[0];
+}
+
+std::string_view raidLevelCaption(RaidLevel raid) {
+    const auto index = static_cast<std::size_t>(raid);
+    return index < kRaidCaptions.size() ? kRaidCaptions[index] : kRaidCaptions[0];
 }
 
 std::int32_t minimumArraySize(RaidLevel raid) {
@@ -106,89 +143,124 @@ std::optional<RaidLevel> findRaidLevel(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<Refusal> checkGroup(const CameraGroup& g) {
+std::vector<Refusal> groupRefusals(const CameraGroup& g) {
+    std::vector<Refusal> out;
     if (!plan_text::isUtf8(g.name)) {
-        return Refusal{"name", wants("UTF-8 text", plan_text::quoted(g.name))};
+        out.push_back({"name", wants("UTF-8 text", plan_text::quoted(g.name))});
     }
-    if (g.cameras < 1 || g.cameras > kGroupCamerasMax) {
-        return Refusal{"cameras", wants(plan_text::wholeFromTo(1, kGroupCamerasMax),
-                                        std::to_string(g.cameras))};
-    }
-    if (!inRange(g.resolution, ResolutionList.size())) {
-        return Refusal{"resolution",
-                       wants("a resolution position from 0 to 4", std::to_string(g.resolution))};
-    }
-    if (!inRange(g.standard, VideoStandard.size())) {
-        return Refusal{"standard", wants("0 for PAL or 1 for NTSC", std::to_string(g.standard))};
-    }
-    if (const auto* custom = std::get_if<CustomKbps>(&g.rate)) {
-        // Written as "not above the minimum" so that NaN is refused too.
-        if (!(custom->kbps > 0.0) || custom->kbps > kCustomKbpsMax) {
-            return Refusal{"customKbps", wants(plan_text::kGroupKbpsRange, shortest(custom->kbps))};
+    inRangeOf(PlanField::Cameras, g.cameras, out);
+    const bool custom = std::holds_alternative<CustomKbps>(g.rate);
+    // Under a customized rate a group may leave its resolution and standard out.
+    if (g.givesResolution || !custom) {
+        if (auto refusal = resolutionRefusal(g.resolution)) {
+            out.push_back(std::move(*refusal));
         }
-    } else if (const int position = std::get<FrameRatePosition>(g.rate).position;
-               !inRange(position, kFrameRateCount)) {
-        return Refusal{"frameRate",
-                       wants("a frame-rate position from 0 to 16", std::to_string(position))};
     }
-    if (!(g.hoursPerDay > 0.0) || g.hoursPerDay > 24.0) {
-        return Refusal{"hoursPerDay", wants(plan_text::kHoursPerDayRange, shortest(g.hoursPerDay))};
+    if (g.givesStandard || !custom) {
+        if (auto refusal = standardRefusal(g.standard)) {
+            out.push_back(std::move(*refusal));
+        }
     }
-    if (!(g.activityPercent > 0.0) || g.activityPercent > 100.0) {
-        return Refusal{"activityPercent",
-                       wants(plan_text::kActivityRange, shortest(g.activityPercent))};
+    if (const auto* c = std::get_if<CustomKbps>(&g.rate)) {
+        inRangeOf(PlanField::CustomKbps, c->kbps, out);
+        if (c->frameRate) {
+            if (auto refusal = frameRateRefusal(*c->frameRate)) {
+                out.push_back(std::move(*refusal));
+            }
+        }
+    } else if (auto refusal = frameRateRefusal(std::get<FrameRatePosition>(g.rate).position)) {
+        out.push_back(std::move(*refusal));
     }
-    return std::nullopt;
+    inRangeOf(PlanField::HoursPerDay, g.hoursPerDay, out);
+    inRangeOf(PlanField::ActivityPercent, g.activityPercent, out);
+    return out;
 }
 
-std::optional<Refusal> checkPlan(const SitePlan& plan) {
+std::optional<Refusal> checkGroup(const CameraGroup& g) {
+    auto refusals = groupRefusals(g);
+    if (refusals.empty()) {
+        return std::nullopt;
+    }
+    return std::move(refusals.front());
+}
+
+std::vector<Refusal> planRefusals(const SitePlan& plan) {
+    std::vector<Refusal> out;
     if (plan.storageGb < 1) {
-        return Refusal{"storage", wants("a drive size above 0 GB", driveSizeLabel(plan.storageGb))};
+        out.push_back(
+            {"storage", wants("a drive size above 0 GB", driveSizeLabel(plan.storageGb))});
     }
-    if (!inRange(static_cast<int>(plan.raid), kRaidNames.size())) {
-        return Refusal{"raid",
-                       wants(plan_text::kRaidLevels, std::to_string(static_cast<int>(plan.raid)))};
+    const bool knownLevel = inRange(static_cast<int>(plan.raid), kRaidNames.size());
+    if (!knownLevel) {
+        out.push_back({"raid", wants(rangeText(PlanField::Raid),
+                                     std::to_string(static_cast<int>(plan.raid)))});
     }
-    if (plan.arraySize < minimumArraySize(plan.raid)) {
-        return Refusal{"arraySize", wants(plan_text::arraySizeWanted(minimumArraySize(plan.raid),
-                                                                     raidLevelName(plan.raid)),
-                                          std::to_string(plan.arraySize))};
-    }
-    if (plan.spares < 0) {
-        return Refusal{"spares", wants(plan_text::wholeAtLeast(0), std::to_string(plan.spares))};
-    }
-    if (const auto* period = std::get_if<RecordingPeriod>(&plan.target)) {
-        if (period->days < 0 || period->days > kDaysLimit) {
-            return Refusal{
-                "days", wants(plan_text::wholeFromTo(0, kDaysLimit), std::to_string(period->days))};
+    inRangeOf(PlanField::ArraySize, plan.arraySize, out, FieldContext{plan.raid, 0});
+    inRangeOf(PlanField::Spares, plan.spares, out);
+    std::optional<RecordingPeriod> period;
+    if (const auto* given = std::get_if<RecordingPeriod>(&plan.target)) {
+        const std::size_t before = out.size();
+        inRangeOf(PlanField::Days, given->days, out);
+        inRangeOf(PlanField::Hours, given->hours, out);
+        if (out.size() == before && given->days == 0 && given->hours == 0.0) {
+            out.push_back({"days", "not set yet; wants " + std::string(plan_text::kPositiveTime)});
         }
-        if (!(period->hours >= 0.0) || period->hours >= kHoursLimit) {
-            return Refusal{"hours", wants(plan_text::kHoursRange, shortest(period->hours))};
-        }
-        if (!(recordingHours(*period) > 0.0)) {
-            return Refusal{"days", wants(plan_text::kPositiveTime, "0 days and 0 hours")};
+        if (out.size() == before) {
+            period = *given;
         }
     } else {
         const std::int32_t installed = std::get<InstalledDrives>(plan.target).count;
-        if (installed < 1) {
-            return Refusal{"drives", wants(plan_text::wholeAtLeast(1), std::to_string(installed))};
-        }
-        if (plan.spares > installed) {
-            return Refusal{"spares",
-                           wants("at most the " + std::to_string(installed) + " drives installed",
-                                 std::to_string(plan.spares))};
+        const std::int64_t least = leastInstalledDrives(plan.raid, plan.arraySize, plan.spares);
+        if (inRangeOf(PlanField::Drives, installed, out)) {
+            // Refused already; the spares and the level's least count follow from it.
+        } else if (plan.spares > installed) {
+            out.push_back(
+                {"spares", wants("at most the " + std::to_string(installed) + " drives installed",
+                                 std::to_string(plan.spares))});
+        } else if (out.empty() && installed < least) {
+            out.push_back({"drives", wants(leastDrivesText(plan.raid, plan.spares, least),
+                                           std::to_string(installed))});
         }
     }
     if (plan.groups.empty()) {
-        return Refusal{"groups", wants("at least one camera group", "none")};
+        out.push_back({"groups", wants("at least one camera group", "none")});
     }
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (auto refusal = checkGroup(plan.groups[i])) {
-            refusal->field = "groups[" + std::to_string(i) + "]." + refusal->field;
-            return refusal;
+        for (Refusal& refusal : groupRefusals(plan.groups[i])) {
+            refusal.field = "groups[" + std::to_string(i) + "]." + refusal.field;
+            out.push_back(std::move(refusal));
         }
     }
-    return std::nullopt;
+    // What the values compute to is judged only once every value is in range.
+    if (!out.empty()) {
+        return out;
+    }
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (auto refusal = zeroVolume(plan.groups[i], i, period)) {
+            out.push_back(std::move(*refusal));
+        }
+    }
+    if (out.empty()) {
+        const PlanAnswer answer = planSite(plan);
+        std::int64_t arrays = 0;
+        for (const ArrayRun& run : answer.arrays) {
+            arrays = saturatingAdd64(arrays, run.count);
+        }
+        if (arrays > kMostArrays) {
+            out.push_back({"raid", wants("a level whose arrays number at most " +
+                                             std::to_string(kMostArrays) + " for this site",
+                                         std::to_string(arrays) + " arrays")});
+        }
+    }
+    return out;
+}
+
+std::optional<Refusal> checkPlan(const SitePlan& plan) {
+    auto refusals = planRefusals(plan);
+    if (refusals.empty()) {
+        return std::nullopt;
+    }
+    return std::move(refusals.front());
 }
 
 std::int64_t parityDrives(RaidLevel raid, std::int64_t dataDrives,
@@ -196,21 +268,101 @@ std::int64_t parityDrives(RaidLevel raid, std::int64_t dataDrives,
     if (dataDrives <= 0) {
         return 0;
     }
-    const std::int64_t size = arraySize;
     switch (raid) {
     case RaidLevel::Raid1:
     case RaidLevel::Raid10:
         return dataDrives;
     case RaidLevel::Raid5:
-        return ceilDivide(dataDrives, std::max<std::int64_t>(size - 1, 1));
-    case RaidLevel::Raid6: {
-        const std::int64_t arrays = ceilDivide(dataDrives, std::max<std::int64_t>(size - 2, 1));
-        return saturatingAdd64(arrays, arrays);
-    }
+    case RaidLevel::Raid6:
+        return saturatingMul64(parityPerArray(raid),
+                               ceilDivide(dataDrives, dataPerArray(raid, arraySize)));
     case RaidLevel::None:
         break;
     }
     return 0;
+}
+
+bool splitsIntoArrays(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize) noexcept {
+    if (dataDrives < 0) {
+        return false;
+    }
+    if (dataDrives == 0) {
+        return true;
+    }
+    switch (raid) {
+    case RaidLevel::None:
+    case RaidLevel::Raid1:
+        return true;
+    case RaidLevel::Raid10:
+        return dataDrives >= 2;
+    case RaidLevel::Raid5:
+    case RaidLevel::Raid6: {
+        const std::int64_t arrays = ceilDivide(dataDrives, dataPerArray(raid, arraySize));
+        return dataDrives / 2 >= arrays;
+    }
+    }
+    return false;
+}
+
+std::int64_t RaidLayout::arrayCount() const {
+    std::int64_t count = 0;
+    for (const ArrayRun& run : arrays) {
+        count = saturatingAdd64(count, run.count);
+    }
+    return count;
+}
+
+RaidLayout raidLayout(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize) {
+    RaidLayout layout;
+    if (dataDrives <= 0 || !splitsIntoArrays(raid, dataDrives, arraySize)) {
+        return layout;
+    }
+    layout.dataDrives = dataDrives;
+    layout.parityDrives = parityDrives(raid, dataDrives, arraySize);
+    switch (raid) {
+    case RaidLevel::None:
+        break;
+    case RaidLevel::Raid1:
+        layout.arrays.push_back({dataDrives, 2});
+        break;
+    case RaidLevel::Raid10:
+        layout.arrays.push_back({1, saturatingAdd64(dataDrives, dataDrives)});
+        break;
+    case RaidLevel::Raid5:
+    case RaidLevel::Raid6: {
+        const std::int64_t parity = parityPerArray(raid);
+        const std::int64_t arrays = ceilDivide(dataDrives, dataPerArray(raid, arraySize));
+        const std::int64_t larger = dataDrives % arrays;
+        const std::int64_t smallData = dataDrives / arrays;
+        if (larger > 0) {
+            layout.arrays.push_back({larger, smallData + 1 + parity});
+        }
+        layout.arrays.push_back({arrays - larger, smallData + parity});
+        break;
+    }
+    }
+    return layout;
+}
+
+std::int64_t buildableDataDrives(RaidLevel raid, std::int64_t volumeDrives,
+                                 std::int32_t arraySize) noexcept {
+    if (volumeDrives <= 0) {
+        return 0;
+    }
+    const bool striped = raid == RaidLevel::Raid5 || raid == RaidLevel::Raid6;
+    // An array too small for its level builds nothing; the count is then left as it is.
+    if (striped && dataPerArray(raid, arraySize) < 2) {
+        return volumeDrives;
+    }
+    std::int64_t data = volumeDrives;
+    // With 2 data drives an array at most, every even count splits, and with more every count
+    // from 2 does: a count is raised by one, and 1 by one to 2.
+    for (int step = 0;
+         step < kMostRaise && !splitsIntoArrays(raid, data, arraySize) && data < kInt64Max;
+         ++step) {
+        ++data;
+    }
+    return data;
 }
 
 std::int64_t dataDrivesThatFit(RaidLevel raid, std::int32_t arraySize, std::int32_t spares,
@@ -224,18 +376,40 @@ std::int64_t dataDrivesThatFit(RaidLevel raid, std::int32_t arraySize, std::int3
     std::int64_t low = 0;
     std::int64_t high = installed;
     if (total(high) <= installed) {
-        return high;
-    }
-    // The total never falls as the data drives grow; total(low) fits and total(high) does not.
-    while (high - low > 1) {
-        const std::int64_t middle = low + (high - low) / 2;
-        if (total(middle) <= installed) {
-            low = middle;
-        } else {
-            high = middle;
+        low = high;
+    } else {
+        // The total never falls as the data drives grow; total(low) fits and total(high) does
+        // not.
+        while (high - low > 1) {
+            const std::int64_t middle = low + (high - low) / 2;
+            if (total(middle) <= installed) {
+                low = middle;
+            } else {
+                high = middle;
+            }
         }
     }
-    return low;
+    const bool striped = raid == RaidLevel::Raid5 || raid == RaidLevel::Raid6;
+    if (striped && dataPerArray(raid, arraySize) < 2) {
+        return low;
+    }
+    // A count the level cannot build is at most two above one it can.
+    for (int step = 0; step < kMostRaise && low > 0 && !splitsIntoArrays(raid, low, arraySize);
+         ++step) {
+        --low;
+    }
+    return splitsIntoArrays(raid, low, arraySize) ? low : 0;
+}
+
+std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
+                                  std::int32_t spares) noexcept {
+    const std::int64_t data = buildableDataDrives(raid, 1, arraySize);
+    return saturatingAdd64(saturatingAdd64(data, parityDrives(raid, data, arraySize)),
+                           std::max(spares, 0));
+}
+
+std::int64_t PlanAnswer::idleDrives() const {
+    return installedDrives ? std::max<std::int64_t>(*installedDrives - drives, 0) : 0;
 }
 
 PlanAnswer planSite(const SitePlan& plan) {
@@ -255,18 +429,24 @@ PlanAnswer planSite(const SitePlan& plan) {
     } else {
         const std::int32_t installed = std::get<InstalledDrives>(plan.target).count;
         answer.installedDrives = installed;
-        double gbPerHourWritten = 0.0;
         for (const GroupAnswer& g : answer.groups) {
-            gbPerHourWritten = gbPerHourWritten + (g.gbPerHour * g.share);
+            answer.gbPerHourWritten = answer.gbPerHourWritten + g.gbPerHourWritten;
         }
         answer.dataDrives = dataDrivesThatFit(plan.raid, plan.arraySize, plan.spares, installed);
         // At most 2^31 drives of at most 2^31 GB: the product is exact in 64 bits.
         const std::int64_t capacityGb = answer.dataDrives * plan.storageGb;
-        const std::int32_t wholeHours =
-            truncToInt32(ieeeDivide(static_cast<double>(capacityGb), gbPerHourWritten));
-        period.days = truncToInt32(static_cast<double>(wholeHours) * kReciprocalOf24);
-        period.hours = static_cast<double>(wholeHours) -
-                       static_cast<double>(saturatingMul32(period.days, kHoursPerDay));
+        answer.wholeHours =
+            truncToInt64(ieeeDivide(static_cast<double>(capacityGb), answer.gbPerHourWritten));
+        if (answer.wholeHours > kMostWholeHours) {
+            answer.capped = true;
+            period = {kDaysLimit, 0.0};
+        } else {
+            const DaysAndHours split = splitWholeHours(answer.wholeHours);
+            // At most 36500 days here, or a negative count from values checkPlan refuses.
+            period.days = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                split.days, std::numeric_limits<std::int32_t>::min(), kDaysLimit));
+            period.hours = split.hours;
+        }
     }
     answer.days = period.days;
     answer.hours = period.hours;
@@ -278,11 +458,14 @@ PlanAnswer planSite(const SitePlan& plan) {
         answer.gbPerDay = answer.gbPerDay + g.gbPerDay;
         answer.volumeGb = answer.volumeGb + g.volumeGb;
     }
+    answer.volumeDrives =
+        ceilToInt64(ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb)));
     if (!answer.installedDrives) {
-        answer.dataDrives =
-            drivesForQuotient64(ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb)));
+        answer.dataDrives = buildableDataDrives(plan.raid, answer.volumeDrives, plan.arraySize);
     }
+    const RaidLayout layout = raidLayout(plan.raid, answer.dataDrives, plan.arraySize);
     answer.parityDrives = parityDrives(plan.raid, answer.dataDrives, plan.arraySize);
+    answer.arrays = layout.arrays;
     answer.drives =
         saturatingAdd64(saturatingAdd64(answer.dataDrives, answer.parityDrives), plan.spares);
     return answer;

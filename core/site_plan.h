@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checked.h"
+#include "core/estimate.h"
 #include "core/planning.h"
 
 #include <cstdint>
@@ -14,9 +15,14 @@ namespace ombrix {
 
 /// How the drives of a site are arranged.
 enum class RaidLevel { None, Raid1, Raid5, Raid6, Raid10 };
+/// The count of RAID levels, in the enum's order.
+inline constexpr int kRaidLevelCount = 5;
 
 /// "none", "raid1", "raid5", "raid6" or "raid10".
 std::string_view raidLevelName(RaidLevel raid);
+
+/// "No RAID", "RAID 1", "RAID 5", "RAID 6" or "RAID 10", as people read the level.
+std::string_view raidLevelCaption(RaidLevel raid);
 
 /// The fewest drives an array of the level may have: 3 for raid5, 4 for raid6, else 1.
 std::int32_t minimumArraySize(RaidLevel raid);
@@ -25,6 +31,12 @@ std::int32_t minimumArraySize(RaidLevel raid);
 std::optional<RaidLevel> findRaidLevel(std::string_view text);
 
 inline constexpr std::int32_t kGroupCamerasMax = 100000;
+/// kb/s in one Mb/s, as the plan's rates count them.
+inline constexpr double kKbpsPerMbps = 1024.0;
+/// A share given in per cent over this is the share as a fraction.
+inline constexpr double kPercent = 100.0;
+/// The hours of a day as the plan's shares divide them.
+inline constexpr double kDayHours = static_cast<double>(kHoursPerDay);
 inline constexpr std::int32_t kDefaultArraySize = 8;
 
 /// A recommended rate: a position in the frame-rate list of the group's standard.
@@ -36,7 +48,14 @@ struct FrameRatePosition {
 
 /// A customized rate in kb/s per camera.
 struct CustomKbps {
+    CustomKbps() = default;
+    // Not explicit: CustomKbps{2048.0} reads as the rate it names.
+    CustomKbps(double rate, std::optional<int> keptFrameRate = std::nullopt) // NOLINT
+        : kbps(rate), frameRate(keptFrameRate) {}
+
     double kbps = 0.0;
+    /// A frame-rate position given beside the customized rate: kept, but not in force.
+    std::optional<int> frameRate;
 
     bool operator==(const CustomKbps&) const = default;
 };
@@ -50,6 +69,10 @@ struct CameraGroup {
     std::variant<FrameRatePosition, CustomKbps> rate;
     double hoursPerDay = 24.0;
     double activityPercent = 100.0; ///< share of the recording hours that motion recording writes
+    /// Whether the group gives its resolution and its standard. A group of a customized rate
+    /// may leave them out, and then neither is read nor written; a recommended rate needs both.
+    bool givesResolution = true;
+    bool givesStandard = true;
 
     bool operator==(const CameraGroup&) const = default;
 };
@@ -74,38 +97,97 @@ struct SitePlan {
     bool operator==(const SitePlan&) const = default;
 };
 
-/// The first value that keeps a group from being planned, its field named as in a group
-/// ("cameras"): cameras 1 to 100000, list positions in range, a customized rate above 0 and at
-/// most 32768, hours per day above 0 and at most 24, activity above 0 and at most 100 per cent,
-/// a name in UTF-8.
+/// Every value that keeps a group from being planned, in the order of its fields, each named as
+/// in a group ("cameras"): cameras 1 to 100000, list positions in range, a customized rate above
+/// 0 and at most 32768, hours per day above 0 and at most 24, activity above 0 and at most 100
+/// per cent, a name in UTF-8.
+std::vector<Refusal> groupRefusals(const CameraGroup& group);
+
+/// The first of groupRefusals.
 std::optional<Refusal> checkGroup(const CameraGroup& group);
 
-/// The first value that keeps a plan from being planned, its field named as plan files name it
+/// Every value that keeps a plan from being planned, each named as plan files name it
 /// ("groups[1].cameras"): a size above 0 GB, an array of at least 3 drives for raid5 and 4 for
-/// raid6 (1 otherwise), spares 0 or more, days and hours as for fit or installed drives 1 or
-/// more and at least the spares, at least one group, and the group checks.
+/// raid6 (1 otherwise), spares 0 or more, days and hours as for fit (0 days and 0 hours are a
+/// time not set yet) or installed drives of at least the least count the level needs, at least
+/// one group, the group checks, and no group whose volume (or with installed drives, whose GB
+/// per hour written) comes to 0 from positive values.
+std::vector<Refusal> planRefusals(const SitePlan& plan);
+
+/// The first of planRefusals.
 std::optional<Refusal> checkPlan(const SitePlan& plan);
 
-/// The parity drives of the data drives: 0 for none, the data drives for raid1 and raid10,
-/// ceil(data / (arraySize - 1)) for raid5 and 2 * ceil(data / (arraySize - 2)) for raid6. An
-/// array too small for its level counts as one with a single data drive.
+/// The most RAID arrays a plan may need; a site beyond it is refused, so that every answer can
+/// list its arrays.
+inline constexpr std::int64_t kMostArrays = 1000000;
+
+/// Drives of a RAID arrangement whose arrays all hold the same count.
+struct ArrayRun {
+    std::int64_t count = 0;  ///< arrays of this size
+    std::int64_t drives = 0; ///< drives of each, data and parity together
+
+    bool operator==(const ArrayRun&) const = default;
+};
+
+/// The arrays a controller builds for some data drives.
+struct RaidLayout {
+    std::int64_t dataDrives = 0;
+    std::int64_t parityDrives = 0;
+    std::vector<ArrayRun> arrays; ///< the larger arrays first; none without RAID
+
+    /// How many arrays there are in all.
+    std::int64_t arrayCount() const;
+    bool operator==(const RaidLayout&) const = default;
+};
+
+/// Whether the data drives split into arrays that the level builds: any count of 0 or more
+/// without RAID, 1 or more mirrored pairs for raid1, 2 or more pairs in one array for raid10,
+/// and for raid5 and raid6 (p = 1 or 2 parity drives an array, c = arraySize - p data drives at
+/// most) a = ceil(d / c) arrays of at least 2 data drives each (d >= 2a).
+bool splitsIntoArrays(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize) noexcept;
+
+/// The arrays of data drives that splitsIntoArrays accepts: one mirrored pair an array for
+/// raid1, one array of all the pairs for raid10, and for raid5 and raid6 a = ceil(d / c) arrays
+/// of which d mod a hold ceil(d / a) data drives and the rest floor(d / a), each with its p
+/// parity drives. Nothing for a count the level does not build.
+RaidLayout raidLayout(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize);
+
+/// The least data drives of at least volumeDrives that splitsIntoArrays accepts.
+std::int64_t buildableDataDrives(RaidLevel raid, std::int64_t volumeDrives,
+                                 std::int32_t arraySize) noexcept;
+
+/// The parity drives of data drives that the level builds: 0 without RAID, the data drives for
+/// raid1 and raid10, p * ceil(d / c) for raid5 and raid6. An array too small for its level counts
+/// as one with a single data drive.
 std::int64_t parityDrives(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize) noexcept;
 
-/// The largest count of data drives, 0 to installed, whose data, parity and spare drives fit in
-/// the installed count; 0 when none does.
+/// The largest count of data drives that splitsIntoArrays accepts and whose data, parity and
+/// spare drives fit in the installed count; 0 when none does.
 std::int64_t dataDrivesThatFit(RaidLevel raid, std::int32_t arraySize, std::int32_t spares,
                                std::int32_t installed) noexcept;
+
+/// The fewest drives installed that leave data drives the level builds beside the spares: the
+/// least buildable data drives (1 without RAID and for raid1, 2 otherwise), their parity, and
+/// the spares.
+std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
+                                  std::int32_t spares) noexcept;
+
+/// The most whole hours an answer gives: 36500 days.
+inline constexpr std::int64_t kMostWholeHours = std::int64_t{kDaysLimit} * kHoursPerDay;
 
 /// What one group records.
 struct GroupAnswer {
     std::string name;
     std::int32_t cameras = 0;
-    double perCameraKbps = 0.0; ///< the customized kb/s, or the recommended Mb/s * 1024
-    double mbps = 0.0;          ///< (cameras * perCameraKbps) / 1024, while recording
-    double gbPerHour = 0.0;     ///< the all-camera rate while recording
-    double share = 0.0;         ///< (hoursPerDay / 24) * (activityPercent / 100)
-    double gbPerDay = 0.0;      ///< (gbPerHour * 24) * share
-    double volumeGb = 0.0;      ///< (T * gbPerHour) * share
+    double perCameraKbps = 0.0;            ///< the customized kb/s, or the recommended Mb/s * 1024
+    double mbps = 0.0;                     ///< (cameras * perCameraKbps) / 1024, while recording
+    double gbPerHour = 0.0;                ///< the all-camera rate while recording
+    double share = 0.0;                    ///< (hoursPerDay / 24) * (activityPercent / 100)
+    double gbPerDay = 0.0;                 ///< (gbPerHour * 24) * share
+    double volumeGb = 0.0;                 ///< (T * gbPerHour) * share
+    double perCameraMbPerHour = 0.0;       ///< the customized kb/s * 0.439453125, or the Mb/s * 450
+    std::optional<double> recommendedMbps; ///< the table's rate, for a recommended rate
+    double gbPerHourWritten = 0.0;         ///< gbPerHour * share
 };
 
 /// What a site needs, or with installed drives what it holds.
@@ -116,14 +198,29 @@ struct PlanAnswer {
     std::int32_t spares = 0;
     std::int32_t days = 0; ///< given, or found for the installed drives
     double hours = 0.0;    ///< given, or found (whole) for the installed drives
+    /// With installed drives, whether the whole hours they hold exceeded 36500 days, so that
+    /// the answer gives 36500 days and 0 hours.
+    bool capped = false;
     std::vector<GroupAnswer> groups;
     double totalMbps = 0.0; ///< sums over the groups in order, from 0
     double gbPerDay = 0.0;
     double volumeGb = 0.0;
-    std::int64_t dataDrives = 0;
+    std::int64_t volumeDrives = 0; ///< the volume over the drive size, rounded up
+    std::int64_t dataDrives = 0;   ///< at least volumeDrives, raised so the arrays can be built
     std::int64_t parityDrives = 0;
+    std::vector<ArrayRun> arrays;                ///< the arrays built, the larger first
     std::int64_t drives = 0;                     ///< dataDrives + parityDrives + spares
     std::optional<std::int32_t> installedDrives; ///< the count given instead of a time
+    /// With installed drives: the data drives' capacity over the GB per hour written, in 64
+    /// bits, before any cap.
+    std::int64_t wholeHours = 0;
+    double gbPerHourWritten = 0.0; ///< with installed drives: the sum of the groups', from 0
+
+    /// The installed drives that the plan leaves idle; 0 without installed drives.
+    std::int64_t idleDrives() const;
+    /// Whether the data drives were raised above the volume's drives to build the arrays; only
+    /// with a recording time, where the volume sets the data drives.
+    bool raisedForArrays() const { return !installedDrives && dataDrives > volumeDrives; }
 };
 
 /// Plans a site; every held value gives a defined answer, and the answer is meaningful for a

@@ -2,11 +2,11 @@
 # Builds the libFuzzer targets with clang (preset "fuzz", build/fuzz) and runs them in turn, each
 # over a copy of its seed corpus in tests/fuzz/corpus/<name>/, which it never writes to.
 #
-#   bash scripts/fuzz.sh ci              bounded run for CI: 220 seconds of fuzzing in all,
-#                                        shared by the targets by their weights below
-#   bash scripts/fuzz.sh long [seconds]  a longer run, 3600 seconds in all unless given; what it
-#                                        finds is kept in build/fuzz/long-corpus/<name>/ for the
-#                                        next long run
+#   bash scripts/fuzz.sh ci              bounded run for CI: each target for its own time below,
+#                                        220 seconds in all
+#   bash scripts/fuzz.sh long [seconds]  a longer run, 3600 seconds in all unless given, shared
+#                                        in proportion to those times; what it finds is kept in
+#                                        build/fuzz/long-corpus/<name>/ for the next long run
 #
 # OMBRIX_FUZZ_WORKERS sets the number of parallel workers (default: the cores, at most 8), and
 # OMBRIX_FUZZ_TARGETS the names to run (default: all of the list below).
@@ -19,20 +19,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The targets, in the order they run: the <name> of tests/fuzz/<name>_fuzz.cpp, then its share of
-# the time. A new target is one line here.
+# The targets, in the order they run: the <name> of tests/fuzz/<name>_fuzz.cpp, its seconds in
+# the CI run, and the longest input it is given. The plan reader and the batch get inputs long
+# enough for deep nesting and many groups, and the time to reach them from the seed corpus. A new
+# target is one line here.
 targets=(
-  "estimate 4"
-  "number_input 1"
-  "plan_reader 2"
-  "command_line 2"
-  "batch 2"
+  "estimate 35 512"
+  "number_input 10 256"
+  "plan_reader 55 8192"
+  "command_line 30 1024"
+  "batch 90 8192"
 )
 
 mode=${1:-}
 case "$mode" in
 ci)
-  total_seconds=220
+  total_seconds=
   ;;
 long)
   total_seconds=${2:-3600}
@@ -45,13 +47,15 @@ esac
 
 names=()
 weights=()
+lengths=()
 for entry in "${targets[@]}"; do
-  read -r name weight <<<"$entry"
+  read -r name weight length <<<"$entry"
   if [ -n "${OMBRIX_FUZZ_TARGETS:-}" ] && [[ " $OMBRIX_FUZZ_TARGETS " != *" $name "* ]]; then
     continue
   fi
   names+=("$name")
   weights+=("$weight")
+  lengths+=("$length")
 done
 if [ ${#names[@]} -eq 0 ]; then
   echo "no fuzz target named in OMBRIX_FUZZ_TARGETS='${OMBRIX_FUZZ_TARGETS:-}'" >&2
@@ -95,8 +99,12 @@ status_max() {
 failed=0
 for i in "${!names[@]}"; do
   name=${names[$i]}
-  seconds=$((total_seconds * weights[i] / weight_sum))
-  seconds=$((seconds < 10 ? 10 : seconds))
+  if [ -n "$total_seconds" ]; then
+    seconds=$((total_seconds * weights[i] / weight_sum))
+    seconds=$((seconds < 10 ? 10 : seconds))
+  else
+    seconds=${weights[$i]}
+  fi
   fuzzer=$build/tests/fuzz/${name}_fuzz
   work=$run_dir/$name
   mkdir -p "$work/artifacts"
@@ -111,7 +119,7 @@ for i in "${!names[@]}"; do
   args=(
     -jobs="$workers" -workers="$workers"
     -max_total_time="$seconds"
-    -max_len=512
+    -max_len="${lengths[$i]}"
     -timeout=10
     -print_final_stats=1
     -artifact_prefix="$work/artifacts/"

@@ -1280,15 +1280,21 @@ void SitePlannerDlg::onOpen() {
 }
 
 bool SitePlannerDlg::openFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    // The core reads regular files only, without blocking, and at most a plan file's size, so
+    // no file chosen here can freeze the window or fill its memory.
+    const std::string shown = path.toStdString();
+    const auto bytes = readPlanFileText(shown, shown, PlanFileSource::RegularFileOnly);
+    if (!bytes) {
+        QString reason = QString::fromStdString(bytes.error);
+        if (reason.startsWith(QStringLiteral("cannot read "))) {
+            warn(reason.replace(0, 1, QStringLiteral("C")));
+        } else {
+            warn(QStringLiteral("Cannot open the plan:\n%1").arg(reason));
+        }
         return false;
     }
-    const QByteArray bytes = file.readAll();
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const auto read = readPlanJson(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
+    const auto read = readPlanJson(*bytes.value, name);
     if (!read) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;

@@ -122,20 +122,20 @@ TEST(RealParsing, SeventeenSignificantDigitsReadBackToTheSameDouble) {
 
 struct LabelCase {
     const char* name;
-    Parsed<int> (*parse)(std::string_view);
+    Checked<int> (*parse)(std::string_view);
     const char* text;
     std::optional<int> expected;
 };
 
-Parsed<int> palFrameRate(std::string_view text) {
+Checked<int> palFrameRate(std::string_view text) {
     return parseFrameRate(text, 0);
 }
-Parsed<int> ntscFrameRate(std::string_view text) {
+Checked<int> ntscFrameRate(std::string_view text) {
     return parseFrameRate(text, 1);
 }
-Parsed<int> mode(std::string_view text) {
+Checked<int> mode(std::string_view text) {
     const auto parsed = parseMode(text);
-    return parsed.value ? Parsed<int>::ok(*parsed.value) : Parsed<int>::fail(parsed.error);
+    return parsed.value ? Checked<int>::ok(*parsed.value) : Checked<int>::fail(parsed.error);
 }
 
 class LabelParsing : public ::testing::TestWithParam<LabelCase> {};

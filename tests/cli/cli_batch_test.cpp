@@ -1,10 +1,16 @@
 #include "cli/batch.h"
 #include "cli/json_line.h"
 
+#include "core/plan_json.h"
+#include "core/site_plan.h"
+
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace ombrix::cli {
@@ -23,8 +29,7 @@ const std::string kEstimate30 =
     "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n";
 
 // The same question however it is written: lines that the quick reader takes and lines that
-// go to the full parser (escapes, exponents, a repeated key, whose last value counts) answer
-// alike.
+// go to the full parser (escapes, exponents, a fraction of 0) answer alike.
 TEST(BatchLine, AnswersTheSameQuestionHoweverWritten) {
     for (const char* line : {
              R"({"command":"estimate","days":30})",
@@ -33,7 +38,7 @@ TEST(BatchLine, AnswersTheSameQuestionHoweverWritten) {
              R"({"command":"estimate","days":3e1})",
              R"({"command":"estimate","days":"30"})",
              R"({"command":"est\u0069mate","days":30})",
-             R"({"command":"estimate","days":1,"days":30})",
+             R"({"command":"estimate","days":30.000})",
              R"({"command":"estimate","storage":"500 GB","days":30})",
              "{\"command\":\"estimate\",\"days\":30}\r",
          }) {
@@ -52,6 +57,25 @@ TEST(BatchLine, RefusesWhatTheQuickReaderCannotSettle) {
               "{\"error\":\"days: wants a number or a text, found null\"}\n");
     EXPECT_EQ(answer(R"({"command":7})"),
               "{\"error\":\"command: wants estimate, fit, compare or plan, found 7\"}\n");
+    EXPECT_EQ(answer("9E606"), "{\"error\":\"not JSON: parse error at line 1, column 1: number "
+                               "overflow parsing '9E606'\"}\n");
+    EXPECT_EQ(answer(R"({"command":"fit","days":-1e999})"),
+              "{\"error\":\"not JSON: parse error at line 1, column 25: number overflow parsing "
+              "'-1e999'\"}\n");
+    // A key given twice is refused, as plan files refuse it, whichever reader sees the line.
+    EXPECT_EQ(answer(R"({"command":"estimate","days":1,"days":30})"),
+              "{\"error\":\"days: wants the field once, found it again\"}\n");
+    EXPECT_EQ(answer(R"({"command":"estimate","days":"\u0031","days":30})"),
+              "{\"error\":\"days: wants the field once, found it again\"}\n");
+    // Nesting deeper than a plan needs is refused where it goes too deep, and a nested value is
+    // named by its kind, never written out.
+    EXPECT_EQ(answer("{\"command\":" + std::string(70000, '[') + std::string(70000, ']') + "}"),
+              "{\"error\":\"command: wants at most 64 levels of objects and arrays, found "
+              "more\"}\n");
+    EXPECT_EQ(answer(R"({"command":[[[1]]]})"),
+              "{\"error\":\"command: wants estimate, fit, compare or plan, found an array\"}\n");
+    EXPECT_EQ(answer(R"({"command":"fit","days":{"a":[1,2]}})"),
+              "{\"error\":\"days: wants a number or a text, found an object\"}\n");
     EXPECT_EQ(answer(R"({"command":"estimate","days":12345678901234567890})"),
               "{\"error\":\"days: '12345678901234567890' is out of range (-2147483648 to "
               "2147483647)\"}\n");
@@ -106,6 +130,62 @@ TEST(JsonLine, QuickReaderLeavesTheRestToTheParser) {
                              R"({"a":1} x)", R"([1])"}) {
         EXPECT_FALSE(scanFlatObject(line, members)) << line;
     }
+}
+
+// A line of very many members is answered at once: the quick reader leaves it to the full
+// one, which finds a repeated key through a set.
+TEST(BatchLine, LinesOfManyMembersAreAnsweredInOnePass) {
+    std::string line = "{\"command\":\"estimate\"";
+    for (int i = 0; i < 80000; ++i) {
+        line += ",\"k" + std::to_string(i) + "\":1";
+    }
+    EXPECT_EQ(answer(line + "}"), "{\"error\":\"\\\"k0\\\": unknown key for estimate\"}\n");
+    EXPECT_EQ(answer(line + ",\"k79999\":1}"),
+              "{\"error\":\"k79999: wants the field once, found it again\"}\n");
+}
+
+// Plan answers in a batch are written from the table of result fields, byte for byte as the
+// library writes the same answer.
+TEST(JsonLine, PlanAnswersAsTheLibraryWritesThem) {
+    std::mt19937_64 rng(77);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    for (int i = 0; i < 400; ++i) {
+        SitePlan plan;
+        plan.storageGb = pick(1, 30000);
+        plan.raid = static_cast<RaidLevel>(pick(0, 4));
+        plan.arraySize = pick(4, 12);
+        plan.spares = pick(0, 2);
+        if (pick(0, 1) == 0) {
+            plan.target = InstalledDrives{pick(8, 60)};
+        } else {
+            plan.target = RecordingPeriod{pick(1, 400), pick(0, 23) + 0.25};
+        }
+        for (int g = pick(1, 4); g > 0; --g) {
+            CameraGroup group;
+            group.name = pick(0, 1) == 0 ? "Caf\xc3\xa9 \"N\"" : "a\tb";
+            group.cameras = pick(1, 5000);
+            group.rate = CustomKbps{std::uniform_real_distribution<double>(1.0, 32768.0)(rng)};
+            group.hoursPerDay = pick(1, 24) / 1.5;
+            plan.groups.push_back(group);
+        }
+        const PlanAnswer answer = planSite(plan);
+        std::string fast;
+        appendPlanJson(answer, fast);
+        EXPECT_EQ(fast, planJson(answer).dump() + "\n");
+    }
+}
+
+// Lines of blanks are skipped: no answer line, and they count as no line at all.
+TEST(BatchLines, BlankLinesAreNoQuestions) {
+    TextLines lines("{\"command\":\"estimate\",\"days\":30}\n \t \r\n\n\r\n");
+    StringOutput out;
+    const BatchCounts counts = runBatch(lines, out);
+    ASSERT_TRUE(out.finish());
+    EXPECT_EQ(counts.lines, 1U);
+    EXPECT_EQ(counts.errors, 0U);
+    EXPECT_EQ(out.text(), kEstimate30);
 }
 
 TEST(BatchLines, TextLinesKeepALastLineWithoutItsEnd) {

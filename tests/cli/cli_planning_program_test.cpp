@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "(see --help)\n"},
     PlanFault{"csv_row_with_a_bad_frame_rate", kGoodCsv + "Gate,2,CIF,NTSC,25\n", ".csv",
               {"--storage", "2TB", "--days", "1"},
-              "ombrix-calc: FILE:3: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, "
+              "ombrix-calc: FILE:3:17: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, "
               "18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25\"\n"},
     PlanFault{"csv_without_a_storage_option", kGoodCsv, ".csv", {"--days", "1"},
               "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such as "
@@ -110,7 +111,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "ombrix-calc: --raid: wants none, raid1, raid5, raid6 or raid10, found \"raid4\" (see --help)\n"},
     PlanFault{"csv_spares_beyond_the_drives", kGoodCsv, ".csv",
               {"--storage", "2TB", "--drives", "2", "--spares", "3"},
-              "ombrix-calc: --spares: wants at most the 2 drives installed, found 3 (see --help)\n"}),
+              "ombrix-calc: --spares: wants at most the 2 drives installed, found 3 (see --help)\n"},
+    PlanFault{"csv_raid1_on_one_drive", kGoodCsv, ".csv",
+              {"--storage", "2TB", "--drives", "1", "--raid", "raid1"},
+              "ombrix-calc: --drives: wants at least 2 drives for raid1, found 1 (see --help)\n"},
+    PlanFault{"json_no_drive_beside_the_spares",
+              "{\"storage\": \"4TB\", \"spares\": 2, \"drives\": 2,\n \"groups\": [{\"name\": \"L\", "
+              "\"cameras\": 1, \"customKbps\": 100}]}", ".json", {},
+              "ombrix-calc: FILE:1:43: drives: wants at least 3 drives for none and 2 spares, found 2\n"},
+    PlanFault{"json_time_not_set_yet",
+              "{\"storage\": \"4TB\", \"days\": 0, \"hours\": 0,\n \"groups\": [{\"name\": \"L\", "
+              "\"cameras\": 1, \"customKbps\": 100}]}", ".json", {},
+              "ombrix-calc: FILE:1:28: days: not set yet; wants days and hours that make a recording "
+              "time above 0\n"},
+    PlanFault{"json_volume_underflows",
+              "{\"storage\": \"4TB\", \"days\": 30,\n \"groups\": [{\"name\": \"L\", "
+              "\"cameras\": 1, \"customKbps\": 5e-324}]}", ".json", {},
+              "ombrix-calc: FILE:2:55: groups[0].customKbps: wants a number large enough that the volume "
+              "of group 1 is above 0, found 5e-324\n"},
+    PlanFault{"json_nested_too_deep",
+              "{\"storage\": \"4TB\", \"days\": 30, \"groups\": " + std::string(80000, '[') + "}",
+              ".json", {},
+              "ombrix-calc: FILE:1:105: groups[0][0]: wants at most 64 levels of objects and arrays, found more\n"},
+    PlanFault{"json_nul_byte", std::string("{\"storage\": \"4TB\",\0 \"days\": 30}", 30), ".json", {},
+              "ombrix-calc: FILE:1:19: wants text, found a NUL byte\n"},
+    PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,\n", ".csv",
+              {"--storage", "2TB", "--days", "1"},
+              "ombrix-calc: FILE:3:1: wants 5 cells, one for each column of the header row, found 6\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -142,9 +169,11 @@ TEST(PlanCommand, ReadsStandardInputAndNamesIt) {
         {"plan", "-", "--storage", "4TB", "--raid", "raid6", "--spares", "1", "--days", "30"},
         kGoodCsv);
     ASSERT_EQ(good.status, 0) << good.err;
-    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nSpare drives: 1\nDrives: 6\n"),
+    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nArrays: 1 array: 5 drives\n"
+                            "Drives: 6\n"),
               std::string::npos)
         << good.out;
+    EXPECT_NE(good.out.find("\nSpare drives: 1\n"), std::string::npos) << good.out;
 }
 
 TEST(PlanCommand, InstalledDrivesGiveTheTime) {
@@ -157,9 +186,87 @@ TEST(PlanCommand, InstalledDrivesGiveTheTime) {
                    kGoodCsv);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\"days\":13,\"hours\":17.0,"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\"dataDrives\":2,\"parityDrives\":1,\"drives\":4}}\n"),
+    EXPECT_NE(run.out.find("\"volumeDrives\":2,\"dataDrives\":2,\"parityDrives\":1,\"arrays\":[3],"
+                           "\"drives\":4,\"installedDrives\":4,\"idleDrives\":0}}\n"),
               std::string::npos)
         << run.out;
+}
+
+// Reads are bounded: a device, a pipe that does not end, or a file of more than 16 MiB is
+// refused as soon as that much was read.
+TEST(PlanCommand, RefusesFilesLargerThanAPlan) {
+    const ProgramRun zero = runProgram({"plan", "/dev/zero"});
+    EXPECT_EQ(zero.status, 2);
+    EXPECT_EQ(zero.out, "");
+    EXPECT_EQ(zero.err, "ombrix-calc: /dev/zero: larger than 16 MiB; not a plan file\n");
+    const ProgramRun piped = runProgram({"plan", "-"}, std::string(16 * 1024 * 1024 + 1, ' '));
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "ombrix-calc: <stdin>: larger than 16 MiB; not a plan file\n");
+    const ProgramRun directory = runProgram({"plan", "/tmp"});
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_EQ(directory.err, "ombrix-calc: cannot read /tmp: Is a directory\n");
+}
+
+// RAID 5 in arrays of 8 for a volume of 13 drives: 2 arrays, 7 + 6 data drives with a parity
+// drive each; RAID 6 in arrays of 4 for 3 drives raises them to 4 (2 arrays of 2 data drives).
+TEST(PlanCommand, TextSaysTheArraysAndWhenDrivesWereRaised) {
+    const std::string groups = "name,cameras,customKbps\nL,1,1000\n";
+    // 1000 kb/s: (1000 * 0.439453125) * 0.001123046875 GB an hour, for 24 hours.
+    const ProgramRun five =
+        runProgram({"plan", "-", "--storage", "1GB", "--raid", "raid5", "--hours", "12"}, groups);
+    ASSERT_EQ(five.status, 0) << five.err;
+    EXPECT_NE(five.out.find("\nDrives of the volume: 6\nData drives: 6\nParity drives: 1\n"
+                            "Arrays: 1 array: 7 drives\nDrives: 7\n"),
+              std::string::npos)
+        << five.out;
+    const ProgramRun thirteen = runProgram(
+        {"plan", "-", "--storage", "1GB", "--raid", "raid5", "--days", "1", "--hours", "2"},
+        groups);
+    ASSERT_EQ(thirteen.status, 0) << thirteen.err;
+    EXPECT_NE(thirteen.out.find("\nData drives: 13\nParity drives: 2\nArrays: 2 arrays: 8 + 7 "
+                                "drives\n"),
+              std::string::npos)
+        << thirteen.out;
+    const ProgramRun six = runProgram(
+        {"plan", "-", "--storage", "1GB", "--raid", "raid6", "--array-size", "4", "--hours", "6"},
+        groups);
+    ASSERT_EQ(six.status, 0) << six.err;
+    EXPECT_NE(six.out.find("\nDrives of the volume: 3\nData drives: 4\nParity drives: 4\n"
+                           "Arrays: 2 arrays: 4 + 4 drives\nDrives: 8\n"),
+              std::string::npos)
+        << six.out;
+    EXPECT_NE(six.out.find("\nThe data drives were raised from 3 to 4 so that the arrays can be "
+                           "built.\n"),
+              std::string::npos)
+        << six.out;
+}
+
+// Installed drives that hold more than 36500 days: capped, said in the text, the JSON and the
+// explanation; drives left idle are said too.
+TEST(PlanCommand, CappedTimeAndIdleDrivesAreSaid) {
+    const std::string groups = "name,cameras,customKbps\nL,1,2048\n";
+    const std::vector<std::string> site{"plan",   "-",     "--storage", "885412GB",
+                                        "--raid", "raid6", "--drives",  "10"};
+    const ProgramRun text = runProgram(site, groups);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nDays: 36500\nHours: 0\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nThe drives hold more than 36500 days; the answer stops at 36500 "
+                            "days.\n2 of the 10 installed drives are left idle.\n"),
+              std::string::npos)
+        << text.out;
+    std::vector<std::string> json = site;
+    json.push_back("--json");
+    const ProgramRun record = runProgram(json, groups);
+    EXPECT_NE(record.out.find("\"days\":36500,\"hours\":0.0,\"capped\":true,"), std::string::npos)
+        << record.out;
+    EXPECT_NE(record.out.find("\"drives\":8,\"installedDrives\":10,\"idleDrives\":2}}"),
+              std::string::npos)
+        << record.out;
+    std::vector<std::string> explain = site;
+    explain.push_back("--explain");
+    const ProgramRun steps = runProgram(explain, groups);
+    EXPECT_NE(steps.out.find("\ncapped "), std::string::npos) << steps.out;
+    EXPECT_NE(steps.out.find("> 876000 (36500 days)"), std::string::npos) << steps.out;
 }
 
 TEST(FitCommand, WorkedExampleAndItsExplanation) {
@@ -218,7 +325,7 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
         "{\"command\":\"estimate\",\"days\":30}\n"
         "{\"command\":\"estimate\",\"dayz\":30}\n"
         "not json\n"
-        "\n"
+        "\n  \t\r\n"
         "{\"command\":\"fit\",\"storage\":\"8TB\",\"drives\":8,\"days\":30,\"frameRate\":false}\r\n"
         "{\"command\":\"estimate\",\"mode\":\"storage-option\",\"drives\":4}\r\n"
         "{\"command\":\"compare\",\"days\":30,\"storage\":\"2TB\"}\n"
@@ -227,7 +334,7 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
         "{ \"days\" : 30 , \"command\" : \"estimate\" }";
     const ProgramRun run = runProgram({"batch"}, input);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ombrix-calc: 7 of 10 lines were not answered\n");
+    EXPECT_EQ(run.err, "ombrix-calc: 6 of 9 lines were not answered\n");
     const std::string estimate30 =
         "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\",\"text\":"
         "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
@@ -238,8 +345,6 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
                   "{\"error\":\"\\\"dayz\\\": unknown key for estimate\"}\n"
                   "{\"error\":\"not JSON: parse error at line 1, column 2: syntax error while "
                   "parsing value - invalid literal; last read: 'no'\"}\n"
-                  "{\"error\":\"not JSON: parse error at line 1, column 1: syntax error while "
-                  "parsing value - unexpected end of input; expected '[', '{', or a literal\"}\n"
                   "{\"error\":\"frameRate: wants a number or a text, found false\"}\n"
                   "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\","
                   "\"text\":\"RecordTime: 5 Day(s) 3 Hour(s)\"}],\"values\":{\"storageGb\":500,"
@@ -253,10 +358,60 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
 }
 
 TEST(Batch, AllAnsweredExitsZero) {
-    const ProgramRun run = runProgram({"batch"}, "{\"command\":\"estimate\",\"days\":30}\n");
+    // Blank lines around the questions get no answer and leave the status as it is.
+    const ProgramRun run =
+        runProgram({"batch"}, "\n{\"command\":\"estimate\",\"days\":30}\n   \n\t\r\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("Number of Hard Drives: 24"), std::string::npos);
+}
+
+// A number beyond a double, bare or as a value, is one refused line: the answers before it
+// are written and the batch goes on.
+TEST(Batch, NumberBeyondADoubleIsAnErrorLine) {
+    const ProgramRun run = runProgram({"batch"}, "{\"command\":\"estimate\",\"days\":30}\n"
+                                                 "9E606\n"
+                                                 "{\"command\":\"estimate\",\"days\":-1e999}\n"
+                                                 "{\"command\":\"estimate\",\"days\":30}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: 2 of 4 lines were not answered\n");
+    const std::string lines = run.out;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << lines;
+    EXPECT_EQ(firstLine(lines).find("Number of Hard Drives: 24") != std::string::npos, true);
+    EXPECT_NE(lines.find("{\"error\":\"not JSON: parse error at line 1, column 1: number overflow "
+                         "parsing '9E606'\"}\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("{\"error\":\"not JSON: parse error at line 1, column 30: number "
+                         "overflow parsing '-1e999'\"}\n"),
+              std::string::npos)
+        << lines;
+}
+
+// A line of 70,000 nested brackets in a value, or as the command: one error line each, and the
+// batch goes on.
+TEST(Batch, DeepNestingIsAnErrorLine) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    const ProgramRun run = runProgram({"batch"}, "{\"command\":" + deep +
+                                                     "}\n{\"command\":\"fit\","
+                                                     "\"days\":" +
+                                                     deep +
+                                                     "}\n{\"command\":\"plan\","
+                                                     "\"plan\":" +
+                                                     deep +
+                                                     "}\n{\"command\":\"estimate\","
+                                                     "\"days\":30}\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ombrix-calc: 3 of 4 lines were not answered\n");
+    EXPECT_EQ(
+        run.out,
+        "{\"error\":\"command: wants at most 64 levels of objects and arrays, found more\"}\n"
+        "{\"error\":\"days: wants at most 64 levels of objects and arrays, found more\"}\n"
+        "{\"error\":\"plan: wants at most 64 levels of objects and arrays, found more\"}\n"
+        "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\",\"text\":"
+        "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
+        "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 Mb/s\",\"hours\":0.0,\"days\":30,"
+        "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n");
 }
 
 TEST(Batch, TooLongLineIsAnErrorAndTheNextIsAnswered) {

@@ -77,7 +77,15 @@ def bad_lines(rng):
     yield json.dumps({"command": "plan"}), "plan"
     yield '{"command":"estimate",', "JSON"
     yield "[]", "object"
-    yield "", "JSON"
+    yield '{"command":"estimate","days":1,"days":2}', "once"
+    yield '{"command":' + "[" * 70000 + "]" * 70000 + "}", "levels"
+    yield "9E606", "overflow"
+    yield json.dumps({"command": "plan", "plan": {
+        "storage": "2TB", "raid": "raid1", "drives": 1,
+        "groups": [{"name": "a", "cameras": 1, "customKbps": 10}]}}), "drives"
+    yield json.dumps({"command": "plan", "plan": {
+        "storage": "2TB", "days": 1,
+        "groups": [{"name": "a", "cameras": 1, "customKbps": 5e-324}]}}), "customKbps"
 
 
 def check_fit_is_largest(line, answer):
@@ -159,10 +167,13 @@ def main():
                 path.write_text(line["planText"], encoding="utf-8")
                 run = subprocess.run([args.calc, "plan", str(path), "--json"],
                                      capture_output=True, text=True)
-            if "error" in expected:
-                if run.returncode != 2 or run.stdout:
-                    failures.append("%s: wanted a refusal, got %d %r"
-                                    % (json.dumps(line), run.returncode, run.stdout))
+            if "error" in expected or "refused" in expected:
+                field = expected.get("refused")
+                if run.returncode != 2 or run.stdout or \
+                        (field and (": %s: " % field) not in run.stderr):
+                    failures.append("%s: wanted a refusal of %r, got %d %r %r"
+                                    % (json.dumps(line), field, run.returncode, run.stdout,
+                                       run.stderr))
                 continue
             if run.returncode != 0:
                 failures.append("%s: exit %d %s" % (json.dumps(line), run.returncode, run.stderr))
@@ -188,14 +199,17 @@ def main():
             cases.append((json.dumps(estimate), "identity-estimate", None))
             cases.append((json.dumps(plan), "identity-plan", None))
             continue
-        if "error" in expected:
-            cases.append((json.dumps(line), None, ""))
+        if "error" in expected or "refused" in expected:
+            cases.append((json.dumps(line), None, expected.get("refused") or ""))
         else:
             cases.append((json.dumps(line), expected, None))
         if i % 50 == 0:
             text, word = bad[(i // 50) % len(bad)]
             cases.append((text, None, word))
-    stdin = "".join(text + "\n" for text, _, _ in cases)
+    # Lines of blanks among the questions get no answer line and change no count.
+    blanks = ["", " ", "\t \r", "   "]
+    stdin = "".join(text + "\n" + (blanks[n % 4] + "\n" if n % 37 == 0 else "")
+                    for n, (text, _, _) in enumerate(cases))
     run = subprocess.run([args.calc, "batch"], input=stdin, capture_output=True, text=True)
     answers = run.stdout.splitlines()
     if len(answers) != len(cases):
@@ -220,7 +234,10 @@ def main():
                 result = [m["text"] for m in previous["messages"]
                           if m["text"].startswith("RecordTime: ")][0].split()
                 wanted = {"days": int(result[1]), "hours": float(result[3]),
-                          "drives": question["drives"]}
+                          "drives": question["drives"], "capped": False}
+                # Beyond 36500 days the plan stops there, as the estimate's held days do.
+                if wanted["days"] > 36500:
+                    wanted.update(days=36500, hours=0.0, capped=True)
             else:
                 wanted = {"days": question["days"], "hours": question["hours"],
                           "drives": values["drives"]}

@@ -123,7 +123,9 @@ TEST(ExplainTest, PlanStepsEndInThePlansAnswerAndReadBack) {
         {"Lobby: Mb/s while recording", "(12 * 2048) / 1024", "24"},
         {"group 2: kb/s per camera", "customized", "1200.5"},
         {"group 2: share of the time", "(12 / 24) * (35 / 100)", "0.175"},
-        {"data drives", "largest d with d + parity + 1 spares <= 10", "6"},
+        {"GB per hour written", "0 + 12.128906249999998 + 1.6589398384094238",
+         "13.787846088409422"},
+        {"data drives", "largest d that builds its arrays with d + parity + 1 spares <= 10", "6"},
         {"capacity GB", "6 * 4000", "24000"},
         {"days", "trunc(1740 * 0.041666666666666664)", "72"},
         {"hours", "1740 - (72 * 24)", "12"},
@@ -132,6 +134,7 @@ TEST(ExplainTest, PlanStepsEndInThePlansAnswerAndReadBack) {
         {"total Mb/s", "0 + 24 + 18.7578125", "42.7578125"},
         {"parity drives", "2 * ceil(6 / (8 - 2))", "2"},
         {"drives", "6 + 2 + 1", "9"},
+        {"idle drives", "10 - 9", "1"},
     };
     for (const auto& e : expected) {
         const ExplainStep* step = find(steps, e.label);
@@ -143,7 +146,27 @@ TEST(ExplainTest, PlanStepsEndInThePlansAnswerAndReadBack) {
     EXPECT_EQ(readBack(find(steps, "volume GB")->value), answer.volumeGb);
     EXPECT_EQ(readBack(find(steps, "GB per day")->value), answer.gbPerDay);
     EXPECT_EQ(readBack(find(steps, "Lobby: GB per hour")->value), answer.groups[0].gbPerHour);
-    EXPECT_EQ(steps.back().label, "drives");
+    EXPECT_EQ(steps.back().label, "idle drives");
+}
+
+// Installed drives that hold more than 36500 days: the whole hours in full, then the cap.
+TEST(ExplainTest, PlanOfInstalledDrivesSaysWhereItIsCapped) {
+    SitePlan plan;
+    plan.storageGb = 885412;
+    plan.target = InstalledDrives{1};
+    plan.groups = {{"one", 1, 0, 0, CustomKbps{2048.0}, 24.0, 100.0}};
+    const Steps steps = explainPlan(plan);
+    EXPECT_EQ(find(steps, "whole hours")->expression, "trunc(885412 / 1.0107421875)");
+    EXPECT_EQ(find(steps, "whole hours")->value, "876001");
+    EXPECT_EQ(find(steps, "capped")->expression, "876001 > 876000 (36500 days)");
+    EXPECT_EQ(find(steps, "capped")->value, "36500 days 0 hours");
+    EXPECT_EQ(find(steps, "days"), nullptr);
+    EXPECT_EQ(find(steps, "recording hours T")->expression, "(36500 * 24) + 0");
+    plan.storageGb = 885411;
+    const Steps below = explainPlan(plan);
+    EXPECT_EQ(find(below, "capped"), nullptr);
+    EXPECT_EQ(find(below, "days")->expression, "trunc(876000 * 0.041666666666666664)");
+    EXPECT_EQ(find(below, "hours")->expression, "876000 - (36500 * 24)");
 }
 
 TEST(ExplainTest, PlanForATimeRoundsTheVolumeUp) {
@@ -154,16 +177,23 @@ TEST(ExplainTest, PlanForATimeRoundsTheVolumeUp) {
     plan.target = RecordingPeriod{30, 0.5};
     plan.groups = {{"Lobby", 12, 0, 0, FrameRatePosition{0}, 24.0, 100.0}};
     const Steps steps = explainPlan(plan);
-    ASSERT_GE(steps.size(), 4U);
-    const Steps tail(steps.end() - 4, steps.end());
+    ASSERT_GE(steps.size(), 5U);
+    const Steps tail(steps.end() - 5, steps.end());
     const Steps expected = {
         {"quotient", "8738.876953124998 / 8000", "1.0923596191406248"},
-        {"data drives", "ceil(1.0923596191406248)", "2"},
+        {"volume drives", "ceil(1.0923596191406248)", "2"},
+        {"data drives", "least d >= 2 with d >= 2 * ceil(d / (3 - 1))", "2"},
         {"parity drives", "ceil(2 / (3 - 1))", "1"},
         {"drives", "2 + 1 + 0", "3"},
     };
     EXPECT_EQ(tail, expected);
     EXPECT_EQ(find(steps, "recording hours T")->expression, "(30 * 24) + 0.5");
+    // Three drives of volume make no arrays of two data drives: four do.
+    plan.storageGb = 3000;
+    const Steps raised = explainPlan(plan);
+    EXPECT_EQ(find(raised, "volume drives")->value, "3");
+    EXPECT_EQ(find(raised, "data drives")->value, "4");
+    EXPECT_EQ(find(raised, "parity drives")->expression, "ceil(4 / (3 - 1))");
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ombrix {
 namespace {
@@ -51,14 +54,169 @@ TEST(PlanJsonReadTest, ReadsSiteAndGroupsWithTheirDefaults) {
 }
 
 TEST(PlanJsonReadTest, ReadsRaidSparesAndInstalledDrives) {
-    const auto read = readPlanJson(
-        site(R"("raid":"RAID6","arraySize":4,"spares":2,"drives":2147483647,)"), "site.json");
+    const auto read =
+        readPlanJson(site(R"("raid":"RAID6","arraySize":4,"spares":2,"drives":12,)"), "site.json");
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read.value->raid, RaidLevel::Raid6);
     EXPECT_EQ(read.value->arraySize, 4);
     EXPECT_EQ(read.value->spares, 2);
     EXPECT_EQ(read.value->target,
-              (std::variant<RecordingPeriod, InstalledDrives>{InstalledDrives{2147483647}}));
+              (std::variant<RecordingPeriod, InstalledDrives>{InstalledDrives{12}}));
+    const auto most = readPlanJson(site(R"("spares":2,"drives":2147483647,)"), "site.json");
+    ASSERT_TRUE(most) << most.error;
+    EXPECT_EQ(std::get<InstalledDrives>(most.value->target).count, 2147483647);
+}
+
+// A JSON number with a fraction of 0 is a whole number, however it is written.
+TEST(PlanJsonReadTest, WholeNumbersMayBeWrittenWithAFractionOfZero) {
+    const auto read = readPlanJson(
+        site(
+            R"("arraySize":8.0,"spares":1e0,"days":30.0,)",
+            R"([{"name":"L","cameras":4.0,"resolution":"4CIF","standard":"PAL","frameRate":"25"}])"),
+        "site.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->arraySize, 8);
+    EXPECT_EQ(read.value->spares, 1);
+    EXPECT_EQ(std::get<RecordingPeriod>(read.value->target).days, 30);
+    EXPECT_EQ(read.value->groups[0].cameras, 4);
+}
+
+// Under a customized rate a group needs no resolution, standard or frame rate; what it gives
+// is kept, and written back as it was given.
+TEST(PlanJsonReadTest, CustomizedGroupsKeepWhatTheyGive) {
+    const std::string text =
+        site(R"("days":3,)",
+             R"([{"name":"A","cameras":2,"customKbps":100},)"
+             R"({"name":"B","cameras":2,"standard":"NTSC","frameRate":"30","customKbps":100.5},)"
+             R"({"name":"C","cameras":2,"resolution":"CIF","customKbps":1}])");
+    const auto read = readPlanJson(text, "site.json");
+    ASSERT_TRUE(read) << read.error;
+    const auto& g = read.value->groups;
+    EXPECT_FALSE(g[0].givesResolution);
+    EXPECT_FALSE(g[0].givesStandard);
+    EXPECT_EQ(std::get<CustomKbps>(g[0].rate), CustomKbps(100.0));
+    EXPECT_FALSE(g[1].givesResolution);
+    EXPECT_TRUE(g[1].givesStandard);
+    EXPECT_EQ(g[1].standard, 1);
+    EXPECT_EQ(std::get<CustomKbps>(g[1].rate), CustomKbps(100.5, 0));
+    EXPECT_TRUE(g[2].givesResolution);
+    EXPECT_EQ(g[2].resolution, 3);
+    const std::string written = writePlanJson(*read.value);
+    EXPECT_NE(written.find("\"name\": \"A\",\n      \"cameras\": 2,\n      \"customKbps\": 100.0"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("\"standard\": \"NTSC\",\n      \"frameRate\": \"30 FPS\",\n      "
+                           "\"customKbps\": 100.5"),
+              std::string::npos)
+        << written;
+    const auto back = readPlanJson(written, "written.json");
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(*back.value, *read.value);
+}
+
+// Hostile texts: deep nesting, a NUL byte, a key given twice deep inside, all refused at
+// their place with memory and time that grow with the text only.
+TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    EXPECT_EQ(
+        readPlanJson(deep, "deep.json").error,
+        "deep.json:1:65: [0][0][0]: wants at most 64 levels of objects and arrays, found more");
+    const std::string deepValue =
+        site(R"("days":3,)", "[{\"name\":" + std::string(100000, '[') + "}]");
+    EXPECT_EQ(
+        readPlanJson(deepValue, "deep.json").error,
+        "deep.json:1:106: groups[0].name: wants at most 64 levels of objects and arrays, found "
+        "more");
+    // Within the limit the depth is fine, though the field is refused.
+    const std::string sixtyFour =
+        site(R"("days":3,)", "[{\"name\":" + std::string(61, '[') + std::string(61, ']') + "}]");
+    EXPECT_EQ(readPlanJson(sixtyFour, "ok.json").error,
+              "ok.json:1:45: groups[0].name: wants text, found an array");
+    EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8TB\",\0\"days\":3}", 28), "nul.json").error,
+              "nul.json:1:18: wants text, found a NUL byte");
+    EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8T\0B\"}", 19), "nul.json").error,
+              "nul.json:1:15: storage: wants text, found a NUL byte");
+    EXPECT_EQ(readPlanJson(site(R"("days":3,)") + std::string(1, '\0'), "nul.json").error,
+              "nul.json:1:117: wants text, found a NUL byte");
+    EXPECT_EQ(readPlanJson(std::string("{\"storage\":x\0", 14), "nul.json").error,
+              "nul.json:1:12: storage: syntax error while parsing value - invalid literal; last "
+              "read: '\"storage\":x'");
+    EXPECT_EQ(
+        readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
+        "dup.json:1:58: groups[0].name: wants the field once, found it again");
+}
+
+// Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
+// refused before anything is read.
+TEST(PlanFileReadTest, ReadsAreBoundedAndRegularFilesOnlyWhereAsked) {
+    char folder[] = "/tmp/ombrix-read-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    const std::string plain = dir + "/plan.json";
+    std::ofstream(plain) << "{}";
+    const std::string sparse = dir + "/sparse.json";
+    std::ofstream(sparse).close();
+    ASSERT_EQ(truncate(sparse.c_str(), 16 * 1024 * 1024 + 1), 0);
+    const std::string exact = dir + "/exact.json";
+    std::ofstream(exact).close();
+    ASSERT_EQ(truncate(exact.c_str(), 16 * 1024 * 1024), 0);
+    const std::string fifo = dir + "/fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_EQ(*readPlanFileText(plain, "plan.json", PlanFileSource::RegularFileOnly).value, "{}");
+    EXPECT_EQ(readPlanFileText(exact, "exact.json", PlanFileSource::AnyFile).value->size(),
+              16U * 1024 * 1024);
+    EXPECT_EQ(readPlanFileText(sparse, "sparse.json", PlanFileSource::AnyFile).error,
+              "sparse.json: larger than 16 MiB; not a plan file");
+    EXPECT_EQ(readPlanFileText("/dev/zero", "/dev/zero", PlanFileSource::AnyFile).error,
+              "/dev/zero: larger than 16 MiB; not a plan file");
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+        EXPECT_EQ(readPlanFileText(path, "x", PlanFileSource::RegularFileOnly).error,
+                  "x: not a regular file; a plan is read from a file")
+            << path;
+    }
+    EXPECT_EQ(readPlanFileText(dir + "/none.json", "none.json", PlanFileSource::AnyFile).error,
+              "cannot read none.json: No such file or directory");
+    for (const std::string& path : {plain, sparse, exact, fifo}) {
+        std::remove(path.c_str());
+    }
+    rmdir(folder);
+}
+
+// An object of very many keys is read in time that grows with its keys, not their square: a
+// repeated key is found through a set, and new keys are appended without a search.
+TEST(PlanJsonReadTest, ObjectsOfManyKeysAreReadInOnePass) {
+    std::string text = "{\"storage\":\"2TB\"";
+    for (int i = 0; i < 200000; ++i) {
+        text += ",\"k" + std::to_string(i) + "\":1";
+    }
+    EXPECT_EQ(readPlanJson(text + "}", "wide.json").error,
+              "wide.json:1:18: k0: unknown field; wants one of storage, raid, arraySize, spares, "
+              "days, hours, drives, groups");
+    EXPECT_EQ(readPlanJson(text + ",\"k199999\":2}", "wide.json").error,
+              "wide.json:1:2288908: k199999: wants the field once, found it again");
+}
+
+// The window's reader: the plan as the file gives it, with every range refusal placed.
+TEST(PlanJsonReadTest, AsIsGivesThePlanWithEveryRefusalAndItsPlace) {
+    const std::string text = "{\n  \"storage\": \"8TB\",\n  \"days\": 0,\n  \"groups\": [\n"
+                             "    {\"name\": \"a\", \"cameras\": 0, \"customKbps\": 40000},\n"
+                             "    {\"name\": \"b\", \"cameras\": 4, \"customKbps\": 10}\n  ]\n}";
+    const auto read = readPlanJsonAsIs(text, "unfinished.json");
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_EQ(read.value->refusals.size(), 3U);
+    const auto& r = read.value->refusals;
+    EXPECT_EQ(r[0].message, "unfinished.json:3:11: days: not set yet; wants days and hours that "
+                            "make a recording time above 0");
+    EXPECT_EQ(r[1].refusal.field, "groups[0].cameras");
+    EXPECT_EQ(r[1].place, (TextPlace{5, 30}));
+    EXPECT_EQ(r[2].message, "unfinished.json:5:47: groups[0].customKbps: wants a number above 0 "
+                            "and at most 32768, found 40000");
+    EXPECT_EQ(read.value->plan.groups[0].cameras, 0);
+    EXPECT_EQ(readPlanJson(text, "unfinished.json").error, r[0].message);
+    // A fault of shape gives no plan at all.
+    EXPECT_EQ(readPlanJsonAsIs(site(R"("days":"3",)"), "x.json").error,
+              "x.json:1:25: days: wants a whole number from 0 to 36500, found \"3\"");
 }
 
 TEST(PlanJsonReadTest, HoursAloneAndMinusZero) {
@@ -156,19 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:27: spares: wants a whole number of 0 or more, found -1"},
         BadFile{"days_as_text", site(R"("days":"30",)"),
                 "site.json:1:25: days: wants a whole number from 0 to 36500, found \"30\""},
-        BadFile{"days_with_a_point", site(R"("days":30.0,)"),
-                "site.json:1:25: days: wants a whole number from 0 to 36500, found 30.0"},
+        BadFile{"days_with_a_fraction", site(R"("days":30.5,)"),
+                "site.json:1:25: days: wants a whole number from 0 to 36500, found 30.5"},
         BadFile{"days_too_many", site(R"("days":36501,)"),
                 "site.json:1:25: days: wants a whole number from 0 to 36500, found 36501"},
         BadFile{"hours_of_a_day", site(R"("days":1,"hours":24,)"),
                 "site.json:1:35: hours: wants a number from 0 up to but not including 24, found "
                 "24"},
         BadFile{"no_time", site(R"("days":0,"hours":0,)"),
-                "site.json:1:25: days: wants days and hours that make a recording time above 0, "
-                "found 0 days and 0 hours"},
+                "site.json:1:25: days: not set yet; wants days and hours that make a recording "
+                "time above 0"},
         BadFile{"no_time_in_hours_alone", site(R"("hours":0.0,)"),
-                "site.json:1:26: hours: wants days and hours that make a recording time above 0, "
-                "found 0 days and 0 hours"},
+                "site.json:1:1: days: not set yet; wants days and hours that make a recording "
+                "time above 0"},
         BadFile{"neither_time_nor_drives", site(""),
                 "site.json:1:1: days: missing; wants days and hours, or drives"},
         BadFile{"time_and_drives", site(R"("days":3,"drives":4,)"),
@@ -224,11 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"("standard":"PAL"}])"),
             "site.json:1:37: groups[0].frameRate: missing; wants a frame rate of the PAL list: " +
                 kFrameRatesPal + ", or customKbps instead"},
-        BadFile{"both_rates",
-                site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"4CIF",)"
-                                     R"("standard":"PAL","frameRate":"25","customKbps":100}])"),
-                "site.json:1:128: groups[0].customKbps: wants either frameRate or customKbps, "
-                "found both"},
         BadFile{"rate_of_zero_after_a_wide_name",
                 site(R"("days":3,)", "[{\"name\":\"Caf\xc3\xa9\",\"cameras\":4,"
                                      "\"resolution\":\"4CIF\",\"standard\":\"PAL\","
@@ -274,7 +427,9 @@ SitePlan randomPlan(std::mt19937_64& rng) {
     plan.arraySize = pick(minimumArraySize(plan.raid), 64);
     plan.spares = pick(0, 3);
     if (pick(0, 1) == 0) {
-        plan.target = InstalledDrives{pick(plan.spares > 0 ? plan.spares : 1, 100000)};
+        const auto least =
+            static_cast<int>(leastInstalledDrives(plan.raid, plan.arraySize, plan.spares));
+        plan.target = InstalledDrives{pick(least, 100000)};
     } else {
         plan.target =
             RecordingPeriod{pick(1, 36500), real(0.0, 24.0) == 24.0 ? 0.0 : real(0.0, 23.9)};
@@ -287,7 +442,17 @@ SitePlan randomPlan(std::mt19937_64& rng) {
         group.resolution = pick(0, 4);
         group.standard = pick(0, 1);
         if (pick(0, 1) == 0) {
-            group.rate = CustomKbps{real(0.0, 32768.0)};
+            const std::optional<int> kept =
+                pick(0, 2) == 0 ? std::optional<int>(pick(0, 16)) : std::nullopt;
+            group.rate = CustomKbps{real(0.0, 32768.0), kept};
+            group.givesResolution = pick(0, 1) == 0;
+            group.givesStandard = kept || pick(0, 1) == 0;
+            if (!group.givesResolution) {
+                group.resolution = 0;
+            }
+            if (!group.givesStandard) {
+                group.standard = 0;
+            }
         } else {
             group.rate = FrameRatePosition{pick(0, 16)};
         }
@@ -302,7 +467,14 @@ TEST(PlanJsonWriteTest, WrittenPlansReadBackToTheSamePlan) {
     std::mt19937_64 rng(1111);
     for (int i = 0; i < 500; ++i) {
         const SitePlan plan = randomPlan(rng);
-        ASSERT_EQ(checkPlan(plan), std::nullopt);
+        // A plan of more arrays than an answer lists is refused, and read back as it is.
+        if (const auto refusal = checkPlan(plan)) {
+            ASSERT_EQ(refusal->field, "raid") << refusal->reason;
+            const auto asIs = readPlanJsonAsIs(writePlanJson(plan), "saved.json");
+            ASSERT_TRUE(asIs) << asIs.error;
+            EXPECT_EQ(asIs.value->plan, plan);
+            continue;
+        }
         const std::string text = writePlanJson(plan);
         const auto read = readPlanJson(text, "saved.json");
         ASSERT_TRUE(read) << read.error << "\n" << text;
@@ -373,6 +545,46 @@ TEST(PlanCsvReadTest, ReadsGroupsWithColumnsInAnyOrderAndCase) {
     EXPECT_EQ(*read.value, expected);
 }
 
+// Spreadsheets write rows of empty cells below a table and may end lines in CR alone; a
+// customized row may leave its resolution and standard empty, and keep a frame rate.
+TEST(PlanCsvReadTest, ReadsWhatSpreadsheetsWrite) {
+    const auto read = readCsvGroups(kHeader.substr(0, kHeader.size() - 1) + "\r" +
+                                        "L,4.0,4CIF,PAL,25,,,\r"
+                                        ",,,,,,,\r"
+                                        "P,2,,,,512,12,\r"
+                                        "K,2,,NTSC,30,512,,\r"
+                                        ",,,,,,,\r,,,,,,,\r\n",
+                                    "groups.csv");
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_EQ(read.value->size(), 3U);
+    EXPECT_EQ((*read.value)[0].cameras, 4);
+    EXPECT_FALSE((*read.value)[1].givesResolution);
+    EXPECT_FALSE((*read.value)[1].givesStandard);
+    EXPECT_EQ(std::get<CustomKbps>((*read.value)[1].rate), CustomKbps(512.0));
+    EXPECT_EQ(std::get<CustomKbps>((*read.value)[2].rate), CustomKbps(512.0, 0));
+    EXPECT_EQ((*read.value)[2].standard, 1);
+    // Lines counted the same with CR alone: the fault is on the fourth line.
+    EXPECT_EQ(readCsvGroups(kHeader.substr(0, kHeader.size() - 1) +
+                                "\rL,1,4CIF,PAL,25,,,\r,,,,,,,\rX,0,4CIF,PAL,25,,,\r",
+                            "groups.csv")
+                  .error,
+              "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0");
+}
+
+// A row of millions of cells is counted, not kept: it is refused by its count, and a row of
+// commas only is skipped, in memory that does not grow with it.
+TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
+    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+                            "groups.csv")
+                  .error,
+              "groups.csv:2:1: wants 8 cells, one for each column of the header row, found "
+              "1000008");
+    const auto read =
+        readCsvGroups(kHeader + std::string(1000000, ',') + "\nL,1,4CIF,PAL,25,,,\n", "groups.csv");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->size(), 1U);
+}
+
 class BadCsvFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadCsvFiles, AreRefusedWithOneMessage) {
@@ -385,67 +597,65 @@ INSTANTIATE_TEST_SUITE_P(
     Plan, BadCsvFiles,
     ::testing::Values(
         BadFile{"empty", "",
-                "groups.csv:1: wants a header row naming the group columns, found nothing"},
+                "groups.csv:1:1: wants a header row naming the group columns, found nothing"},
         BadFile{"blank_lines", "\n  \n",
-                "groups.csv:1: wants a header row naming the group columns, found nothing"},
+                "groups.csv:1:1: wants a header row naming the group columns, found nothing"},
         BadFile{"header_only", kHeader,
-                "groups.csv:1: groups: wants at least one camera group row after the header, "
+                "groups.csv:1:1: groups: wants at least one camera group row after the header, "
                 "found none"},
         BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
-                "groups.csv:1: \"frameRat\": unknown column; wants one of name, cameras, "
+                "groups.csv:1:34: \"frameRat\": unknown column; wants one of name, cameras, "
                 "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
         BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
-                "groups.csv:1: cameras: wants the column once, found it again"},
+                "groups.csv:1:14: cameras: wants the column once, found it again"},
         BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
-                "groups.csv:1: standard: missing; wants a column of that name"},
+                "groups.csv:1:1: standard: missing; wants a column of that name"},
         BadFile{"no_rate_column", "name,cameras,resolution,standard\nL,1,CIF,PAL\n",
-                "groups.csv:1: frameRate: missing; wants a frameRate or a customKbps column"},
+                "groups.csv:1:1: frameRate: missing; wants a frameRate or a customKbps column"},
         BadFile{"short_row", kHeader + "L,12,4CIF,PAL,25,,\n",
-                "groups.csv:2: wants 8 cells, one for each column of the header row, found 7"},
+                "groups.csv:2:1: wants 8 cells, one for each column of the header row, found 7"},
         BadFile{"no_cameras_on_the_third_line",
                 kHeader + "L,12,4CIF,PAL,25 FPS,,,\nGate,0,CIF,PAL,,256,12,50\n",
-                "groups.csv:3: cameras: wants a whole number from 1 to 100000, found 0"},
+                "groups.csv:3:6: cameras: wants a whole number from 1 to 100000, found 0"},
         BadFile{"cameras_in_words", kHeader + "L,twelve,4CIF,PAL,25,,,\n",
-                "groups.csv:2: cameras: wants a whole number from 1 to 100000, found \"twelve\""},
+                "groups.csv:2:3: cameras: wants a whole number from 1 to 100000, found \"twelve\""},
         BadFile{"cameras_beyond_32_bits", kHeader + "L,99999999999,4CIF,PAL,25,,,\n",
-                "groups.csv:2: cameras: wants a whole number from 1 to 100000, found "
+                "groups.csv:2:3: cameras: wants a whole number from 1 to 100000, found "
                 "\"99999999999\""},
         BadFile{"cameras_empty", kHeader + "L,,4CIF,PAL,25,,,\n",
-                "groups.csv:2: cameras: missing; wants a whole number from 1 to 100000"},
+                "groups.csv:2:3: cameras: missing; wants a whole number from 1 to 100000"},
         BadFile{"resolution_unknown", kHeader + "L,1,8CIF,PAL,25,,,\n",
-                "groups.csv:2: resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, found "
+                "groups.csv:2:5: resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, found "
                 "\"8CIF\""},
         BadFile{"frame_rate_of_the_other_standard", kHeader + "L,1,4CIF,NTSC,25 FPS,,,\n",
-                "groups.csv:2: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, 18, "
+                "groups.csv:2:15: frameRate: wants a frame rate of the NTSC list: 30, 22, 20, 18, "
                 "16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25 FPS\""},
-        BadFile{"both_rates", kHeader + "L,1,4CIF,PAL,25,100,,\n",
-                "groups.csv:2: customKbps: wants either frameRate or customKbps, found both"},
         BadFile{"no_rate", kHeader + "L,1,4CIF,PAL,,,,\n",
-                "groups.csv:2: frameRate: missing; wants a frame rate of the PAL list: " +
+                "groups.csv:2:14: frameRate: missing; wants a frame rate of the PAL list: " +
                     kFrameRatesPal + ", or customKbps instead"},
         BadFile{"rate_of_zero", kHeader + "L,1,4CIF,PAL,,0,,\n",
-                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found 0"},
+                "groups.csv:2:15: customKbps: wants a number above 0 and at most 32768, found 0"},
         BadFile{"rate_beyond_a_double", kHeader + "L,1,4CIF,PAL,,1e400,,\n",
-                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found "
+                "groups.csv:2:15: customKbps: wants a number above 0 and at most 32768, found "
                 "\"1e400\""},
         BadFile{"rate_as_a_word", kHeader + "L,1,4CIF,PAL,,inf,,\n",
-                "groups.csv:2: customKbps: wants a number above 0 and at most 32768, found "
+                "groups.csv:2:15: customKbps: wants a number above 0 and at most 32768, found "
                 "\"inf\""},
         BadFile{"no_hours_a_day", kHeader + "L,1,4CIF,PAL,25,,0,\n",
-                "groups.csv:2: hoursPerDay: wants a number above 0 and at most 24, found 0"},
+                "groups.csv:2:18: hoursPerDay: wants a number above 0 and at most 24, found 0"},
         BadFile{"activity_in_words", kHeader + "L,1,4CIF,PAL,25,,12,abc\n",
-                "groups.csv:2: activityPercent: wants a number above 0 and at most 100, found "
+                "groups.csv:2:21: activityPercent: wants a number above 0 and at most 100, found "
                 "\"abc\""},
         BadFile{"unclosed_quote", kHeader + "\"Lobby,12,4CIF,PAL,25,,12,50\n",
-                "groups.csv:2: name: wants a closing quote"},
+                "groups.csv:2:1: name: wants a closing quote"},
         BadFile{"text_after_a_quote", kHeader + "\"Lob\"by,12,4CIF,PAL,25,,12,50\n",
-                "groups.csv:2: name: wants a comma or the end of the line after the closing "
+                "groups.csv:2:6: name: wants a comma or the end of the line after the closing "
                 "quote"},
         BadFile{"line_after_a_two_line_name",
                 kHeader + "\"Two\nlines\",12,4CIF,PAL,25,,12,50\nX,0,4CIF,PAL,25,,,\n",
-                "groups.csv:4: cameras: wants a whole number from 1 to 100000, found 0"},
+                "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0"},
         BadFile{"name_not_utf8", kHeader + "Caf\xe9,12,4CIF,PAL,25,,,\n",
-                "groups.csv:2: name: wants UTF-8 text, found \"Caf\\xe9\""}),
+                "groups.csv:2:1: name: wants UTF-8 text, found \"Caf\\xe9\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

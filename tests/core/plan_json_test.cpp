@@ -55,15 +55,46 @@ TEST(PlanJsonTest, PlanRecord) {
     plan.target = RecordingPeriod{30, 0.0};
     plan.groups = {{"Lobby", 12, 0, 0, FrameRatePosition{0}, 24.0, 100.0},
                    {"Parking", 16, 1, 0, CustomKbps{1200.0}, 12.0, 35.0}};
-    EXPECT_EQ(planJson(planSite(plan)).dump(),
-              R"({"plan":{"storageGb":8000,"raid":"raid6","arraySize":8,"spares":1,"days":30,)"
-              R"("hours":0.0,"groups":[{"name":"Lobby","cameras":12,"perCameraKbps":2048.0,)"
-              R"("mbps":24.0,"gbPerHour":12.128906249999998,"gbPerDay":291.09374999999994,)"
-              R"("volumeGb":8732.812499999998},{"name":"Parking","cameras":16,)"
-              R"("perCameraKbps":1200.0,"mbps":18.75,"gbPerHour":9.4757080078125,)"
-              R"("gbPerDay":39.7979736328125,"volumeGb":1193.939208984375}],)"
-              R"("totalMbps":42.75,"gbPerDay":330.89172363281244,"volumeGb":9926.751708984373,)"
-              R"("dataDrives":2,"parityDrives":2,"drives":5}})");
+    EXPECT_EQ(
+        planJson(planSite(plan)).dump(),
+        R"({"plan":{"storageGb":8000,"raid":"raid6","arraySize":8,"spares":1,"days":30,)"
+        R"("hours":0.0,"capped":false,"groups":[{"name":"Lobby","cameras":12,"perCameraKbps":2048.0,)"
+        R"("mbps":24.0,"gbPerHour":12.128906249999998,"gbPerDay":291.09374999999994,)"
+        R"("volumeGb":8732.812499999998},{"name":"Parking","cameras":16,)"
+        R"("perCameraKbps":1200.0,"mbps":18.75,"gbPerHour":9.4757080078125,)"
+        R"("gbPerDay":39.7979736328125,"volumeGb":1193.939208984375}],)"
+        R"("totalMbps":42.75,"gbPerDay":330.89172363281244,"volumeGb":9926.751708984373,)"
+        R"("volumeDrives":2,"dataDrives":2,"parityDrives":2,"arrays":[4],"drives":5}})");
+}
+
+TEST(PlanJsonTest, InstalledDrivesRecordTheInstalledAndIdleOnes) {
+    SitePlan plan;
+    plan.storageGb = 885412;
+    plan.raid = RaidLevel::Raid6;
+    plan.target = InstalledDrives{10};
+    plan.groups = {{"one", 1, 0, 0, CustomKbps{2048.0}, 24.0, 100.0}};
+    const auto record = planJson(planSite(plan))["plan"];
+    EXPECT_EQ(record["capped"], true);
+    EXPECT_EQ(record["days"], 36500);
+    EXPECT_EQ(record["hours"].dump(), "0.0");
+    // Seven data drives would need two arrays and 4 parity drives, 11 in all: six data drives
+    // in one array of 8 use 8 of the 10.
+    EXPECT_EQ(record["dataDrives"], 6);
+    EXPECT_EQ(record["arrays"].dump(), "[8]");
+    EXPECT_EQ(record["parityDrives"], 2);
+    EXPECT_EQ(record["drives"], 8);
+    EXPECT_EQ(record["installedDrives"], 10);
+    EXPECT_EQ(record["idleDrives"], 2);
+    const std::string keys = [&] {
+        std::string out;
+        for (const auto& [key, value] : record.items()) {
+            out += key + " ";
+        }
+        return out;
+    }();
+    EXPECT_EQ(keys, "storageGb raid arraySize spares days hours capped groups totalMbps gbPerDay "
+                    "volumeGb volumeDrives dataDrives parityDrives arrays drives installedDrives "
+                    "idleDrives ");
 }
 
 TEST(PlanJsonTest, DoublesReadBackToTheSameDouble) {

@@ -11,6 +11,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace ombrix {
 namespace {
@@ -95,7 +97,8 @@ TEST(RaidTest, LargestDataDrivesThatFitWithParityAndSpares) {
         {RaidLevel::Raid10, 8, 1, 6, 2},
         {RaidLevel::Raid5, 3, 0, 3, 2},
         {RaidLevel::Raid5, 3, 0, 4, 2},
-        {RaidLevel::Raid5, 3, 0, 5, 3},
+        // Three data drives make no RAID 5 of 3-drive arrays: two arrays of one and two.
+        {RaidLevel::Raid5, 3, 0, 5, 2},
         {RaidLevel::Raid5, 3, 0, 6, 4},
         {RaidLevel::Raid5, 8, 0, 8, 7},
         {RaidLevel::Raid5, 8, 0, 9, 7},
@@ -105,7 +108,12 @@ TEST(RaidTest, LargestDataDrivesThatFitWithParityAndSpares) {
         {RaidLevel::Raid6, 8, 1, 10, 6},
         {RaidLevel::Raid6, 4, 0, 4, 2},
         {RaidLevel::Raid6, 4, 0, 5, 2},
-        {RaidLevel::Raid6, 4, 0, 7, 3},
+        {RaidLevel::Raid6, 4, 0, 7, 2},
+        {RaidLevel::Raid6, 4, 0, 8, 4},
+        {RaidLevel::Raid10, 8, 0, 3, 0},
+        {RaidLevel::Raid10, 8, 0, 4, 2},
+        {RaidLevel::Raid10, 8, 0, 7, 3},
+        {RaidLevel::Raid5, 8, 0, 2, 0},
         {RaidLevel::None, 8, 0, 0, 0},
         {RaidLevel::None, 8, 0, -5, 0},
         {RaidLevel::None, 8, -5, 10, 10},
@@ -120,12 +128,74 @@ TEST(RaidTest, LargestDataDrivesThatFitWithParityAndSpares) {
     }
 }
 
+// The arrays a controller builds: the least data drives of at least the volume's that split
+// into arrays of 2 or more data drives, balanced, largest first.
+TEST(RaidTest, ArraysThatCanBeBuiltAtTheirEdges) {
+    struct Case {
+        const char* name;
+        RaidLevel raid;
+        std::int32_t arraySize;
+        std::int64_t volumeDrives;
+        std::int64_t data;
+        std::int64_t parity;
+        std::vector<ArrayRun> arrays;
+    };
+    const Case cases[] = {
+        {"none keeps the volume's drives", RaidLevel::None, 8, 5, 5, 0, {}},
+        {"raid5 of one drive takes two", RaidLevel::Raid5, 8, 1, 2, 1, {{1, 3}}},
+        {"raid5 of two", RaidLevel::Raid5, 3, 2, 2, 1, {{1, 3}}},
+        {"raid5 of 3-drive arrays and an odd count", RaidLevel::Raid5, 3, 3, 4, 2, {{2, 3}}},
+        {"raid5 fills one array", RaidLevel::Raid5, 8, 7, 7, 1, {{1, 8}}},
+        {"raid5 splits 8 into 4 + 4", RaidLevel::Raid5, 8, 8, 8, 2, {{2, 5}}},
+        {"raid5 uneven remainder", RaidLevel::Raid5, 8, 13, 13, 2, {{1, 8}, {1, 7}}},
+        {"raid5 three arrays", RaidLevel::Raid5, 8, 15, 15, 3, {{3, 6}}},
+        {"raid5 of 16 data in 3 arrays", RaidLevel::Raid5, 8, 16, 16, 3, {{1, 7}, {2, 6}}},
+        {"raid6 of one drive", RaidLevel::Raid6, 8, 1, 2, 2, {{1, 4}}},
+        {"raid6 of 4 with an odd count", RaidLevel::Raid6, 4, 3, 4, 4, {{2, 4}}},
+        {"raid6 of 4 with an even count", RaidLevel::Raid6, 4, 6, 6, 6, {{3, 4}}},
+        {"raid6 of 4 with 7", RaidLevel::Raid6, 4, 7, 8, 8, {{4, 4}}},
+        {"raid6 of 8 with 7 in two arrays", RaidLevel::Raid6, 8, 7, 7, 4, {{1, 6}, {1, 5}}},
+        {"raid6 of 8 with 13", RaidLevel::Raid6, 8, 13, 13, 6, {{1, 7}, {2, 6}}},
+        {"raid1 pairs", RaidLevel::Raid1, 8, 3, 3, 3, {{3, 2}}},
+        {"raid1 of one drive", RaidLevel::Raid1, 8, 1, 1, 1, {{1, 2}}},
+        {"raid10 of one pair takes two", RaidLevel::Raid10, 8, 1, 2, 2, {{1, 4}}},
+        {"raid10 of five pairs", RaidLevel::Raid10, 8, 5, 5, 5, {{1, 10}}},
+        {"nothing to store", RaidLevel::Raid6, 8, 0, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t data = buildableDataDrives(c.raid, c.volumeDrives, c.arraySize);
+        EXPECT_EQ(data, c.data) << c.name;
+        EXPECT_TRUE(splitsIntoArrays(c.raid, data, c.arraySize)) << c.name;
+        const RaidLayout layout = raidLayout(c.raid, data, c.arraySize);
+        EXPECT_EQ(layout.parityDrives, c.parity) << c.name;
+        EXPECT_EQ(layout.arrays, c.arrays) << c.name;
+        EXPECT_EQ(parityDrives(c.raid, data, c.arraySize), c.parity) << c.name;
+    }
+    EXPECT_FALSE(splitsIntoArrays(RaidLevel::Raid5, 1, 8));
+    EXPECT_FALSE(splitsIntoArrays(RaidLevel::Raid6, 5, 4));
+    EXPECT_FALSE(splitsIntoArrays(RaidLevel::Raid10, 1, 8));
+    EXPECT_TRUE(raidLayout(RaidLevel::Raid6, 5, 4).arrays.empty());
+}
+
+TEST(RaidTest, LeastInstalledCountOfEachLevel) {
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::None, 8, 0), 1);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::None, 8, 2), 3);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::Raid1, 8, 0), 2);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::Raid5, 8, 1), 4);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::Raid5, 3, 0), 3);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::Raid6, 4, 1), 5);
+    EXPECT_EQ(leastInstalledDrives(RaidLevel::Raid10, 8, 3), 7);
+}
+
 TEST(RaidTest, NamesReadBackWithoutRegardToCase) {
     for (const RaidLevel raid : {RaidLevel::None, RaidLevel::Raid1, RaidLevel::Raid5,
                                  RaidLevel::Raid6, RaidLevel::Raid10}) {
         EXPECT_EQ(findRaidLevel(raidLevelName(raid)), raid);
     }
     EXPECT_EQ(raidLevelName(RaidLevel::Raid10), "raid10");
+    EXPECT_EQ(raidLevelCaption(RaidLevel::None), "No RAID");
+    EXPECT_EQ(raidLevelCaption(RaidLevel::Raid6), "RAID 6");
+    EXPECT_EQ(raidLevelCaption(RaidLevel::Raid10), "RAID 10");
     EXPECT_EQ(findRaidLevel("RAID6"), RaidLevel::Raid6);
     EXPECT_EQ(findRaidLevel("raid4"), std::nullopt);
     EXPECT_EQ(findRaidLevel("raid 5"), std::nullopt);
@@ -220,6 +290,14 @@ TEST(PlanIdentityTest, OneFullTimeGroupWithoutRaidIsTheEstimateToTheBit) {
             const Estimated e = estimate(g, storage, 1, {}, drives);
             EXPECT_EQ(a.dataDrives, drives);
             EXPECT_EQ(a.drives, drives);
+            // Beyond 36500 days the estimate holds 36500 days too; the plan says 0 hours.
+            if (e.days > kDaysLimit) {
+                EXPECT_TRUE(a.capped);
+                EXPECT_EQ(a.days, kDaysLimit);
+                EXPECT_EQ(a.hours, 0.0);
+                continue;
+            }
+            EXPECT_FALSE(a.capped);
             EXPECT_EQ(a.days, e.days);
             EXPECT_TRUE(sameBits(a.hours, e.hours)) << a.hours << " vs " << e.hours;
         }
@@ -256,9 +334,12 @@ TEST(PlanTest, MixedSiteOnRaid6WithASpareForThirtyDays) {
     EXPECT_EQ(a.totalMbps, 55.25);
     EXPECT_EQ(a.gbPerDay, 482.5030517578124);
     EXPECT_EQ(a.volumeGb, 14475.091552734371);
+    EXPECT_EQ(a.volumeDrives, 2);
     EXPECT_EQ(a.dataDrives, 2);
     EXPECT_EQ(a.parityDrives, 2);
+    EXPECT_EQ(a.arrays, (std::vector<ArrayRun>{{1, 4}}));
     EXPECT_EQ(a.drives, 5);
+    EXPECT_FALSE(a.capped);
     EXPECT_EQ(a.days, 30);
     EXPECT_EQ(a.hours, 0.0);
     EXPECT_EQ(a.installedDrives, std::nullopt);
@@ -278,6 +359,9 @@ TEST(PlanTest, InstalledDrivesGiveTheTimeOfTheDataDrivesThatFit) {
     EXPECT_EQ(a.dataDrives, 6);
     EXPECT_EQ(a.parityDrives, 2);
     EXPECT_EQ(a.drives, 9);
+    EXPECT_EQ(a.idleDrives(), 1);
+    EXPECT_EQ(a.arrays, (std::vector<ArrayRun>{{1, 8}}));
+    EXPECT_FALSE(a.capped);
     EXPECT_EQ(a.days, 72);
     EXPECT_EQ(a.hours, 12.0);
     EXPECT_EQ(a.groups[1].gbPerHour, 9.479656219482422);
@@ -286,9 +370,9 @@ TEST(PlanTest, InstalledDrivesGiveTheTimeOfTheDataDrivesThatFit) {
     EXPECT_EQ(a.volumeGb, 23990.852193832394);
 }
 
-TEST(PlanTest, HeldValuesBeyondThirtyTwoBitsSaturateOrWidenOnPurpose) {
-    // A rate so small that the hours leave 32 bits: they saturate, and split as the estimate
-    // splits the largest count.
+TEST(PlanTest, HeldValuesBeyondThirtyTwoBitsAreCappedOrWidenedOnPurpose) {
+    // A rate so small that the whole hours leave 32 bits: they are counted in 64, and the
+    // answer stops at 36500 days.
     SitePlan slow;
     slow.storageGb = 24000;
     slow.target = InstalledDrives{kInt32Max};
@@ -296,14 +380,15 @@ TEST(PlanTest, HeldValuesBeyondThirtyTwoBitsSaturateOrWidenOnPurpose) {
     ASSERT_FALSE(checkPlan(slow));
     const PlanAnswer s = planSite(slow);
     EXPECT_EQ(s.dataDrives, kInt32Max);
-    EXPECT_EQ(s.days, 89478485);
-    EXPECT_EQ(s.hours, 7.0);
-    EXPECT_EQ(s.volumeGb, 2.2079999989718198e-08);
+    EXPECT_GT(s.wholeHours, std::int64_t{1} << 40);
+    EXPECT_TRUE(s.capped);
+    EXPECT_EQ(s.days, 36500);
+    EXPECT_EQ(s.hours, 0.0);
+    EXPECT_EQ(s.volumeGb, 9.006857872009278e-12);
 
     // Drive counts far beyond 32 bits are kept in 64.
     SitePlan big;
     big.storageGb = 1;
-    big.raid = RaidLevel::Raid1;
     big.spares = 7;
     big.target = RecordingPeriod{36500, 23.5};
     big.groups.assign(3, group("b", 100000, 0, 0, CustomKbps{32768.0}));
@@ -311,8 +396,50 @@ TEST(PlanTest, HeldValuesBeyondThirtyTwoBitsSaturateOrWidenOnPurpose) {
     const PlanAnswer b = planSite(big);
     EXPECT_EQ(b.volumeGb, 4250082761718.749);
     EXPECT_EQ(b.dataDrives, 4250082761719);
-    EXPECT_EQ(b.parityDrives, 4250082761719);
-    EXPECT_EQ(b.drives, 8500165523445);
+    EXPECT_EQ(b.drives, 4250082761726);
+
+    // On mirrors that would be more arrays than an answer lists: refused, the answer defined.
+    big.raid = RaidLevel::Raid1;
+    EXPECT_EQ(checkPlan(big),
+              (Refusal{"raid", "wants a level whose arrays number at most 1000000 for this site, "
+                               "found 4250082761719 arrays"}));
+    const PlanAnswer mirrored = planSite(big);
+    EXPECT_EQ(mirrored.parityDrives, 4250082761719);
+    EXPECT_EQ(mirrored.drives, 8500165523445);
+    EXPECT_EQ(mirrored.arrays, (std::vector<ArrayRun>{{4250082761719, 2}}));
+}
+
+// Installed drives hold whole hours counted in 64 bits; above 36500 days the answer is capped.
+TEST(PlanTest, InstalledDrivesCapAtTheirEdge) {
+    // One camera at 2048 kb/s writes (2048 * 0.439453125) * 0.001123046875 = 1.0107421875 GB an
+    // hour, so one drive of G GB holds trunc(G / 1.0107421875) whole hours.
+    struct Case {
+        std::int32_t storageGb;
+        std::int64_t wholeHours;
+        bool capped;
+        std::int32_t days;
+        double hours;
+    };
+    const Case cases[] = {
+        {885410, 875999, false, 36499, 23.0},
+        {885411, 876000, false, 36500, 0.0},
+        {885412, 876001, true, 36500, 0.0},
+        {2147483647, 2124660149, true, 36500, 0.0},
+    };
+    for (const auto& c : cases) {
+        SitePlan plan;
+        plan.storageGb = c.storageGb;
+        plan.target = InstalledDrives{1};
+        plan.groups = {group("one", 1, 0, 0, CustomKbps{2048.0})};
+        ASSERT_EQ(checkPlan(plan), std::nullopt);
+        const PlanAnswer a = planSite(plan);
+        SCOPED_TRACE(c.storageGb);
+        EXPECT_EQ(a.gbPerHourWritten, 1.0107421875);
+        EXPECT_EQ(a.wholeHours, c.wholeHours);
+        EXPECT_EQ(a.capped, c.capped);
+        EXPECT_EQ(a.days, c.days);
+        EXPECT_EQ(a.hours, c.hours);
+    }
 }
 
 TEST(PlanTest, ValuesThatCheckPlanRefusesStillGiveDefinedAnswers) {
@@ -335,7 +462,8 @@ TEST(PlanTest, ValuesThatCheckPlanRefusesStillGiveDefinedAnswers) {
     plan.storageGb = 500;
     const PlanAnswer empty = planSite(plan);
     EXPECT_EQ(empty.dataDrives, 4);
-    EXPECT_EQ(empty.days, 89478485);
+    EXPECT_TRUE(empty.capped);
+    EXPECT_EQ(empty.days, 36500);
 }
 
 TEST(PlanTest, RefusesEachBadValueWithItsFieldAndWhatItWants) {
@@ -377,8 +505,44 @@ TEST(PlanTest, RefusesEachBadValueWithItsFieldAndWhatItWants) {
          [](SitePlan& p) {
              p.target = RecordingPeriod{0, 0.0};
          },
-         {"days", "wants days and hours that make a recording time above 0, found 0 days and 0 "
-                  "hours"}},
+         {"days", "not set yet; wants days and hours that make a recording time above 0"}},
+        {"fewer drives than raid6 and a spare need",
+         [](SitePlan& p) {
+             p.raid = RaidLevel::Raid6;
+             p.spares = 1;
+             p.target = InstalledDrives{4};
+         },
+         {"drives", "wants at least 5 drives for raid6 and 1 spare, found 4"}},
+        {"no drive beside the spares",
+         [](SitePlan& p) {
+             p.spares = 3;
+             p.target = InstalledDrives{3};
+         },
+         {"drives", "wants at least 4 drives for none and 3 spares, found 3"}},
+        {"raid1 on one drive",
+         [](SitePlan& p) {
+             p.raid = RaidLevel::Raid1;
+             p.target = InstalledDrives{1};
+         },
+         {"drives", "wants at least 2 drives for raid1, found 1"}},
+        {"a rate whose volume underflows",
+         [](SitePlan& p) { p.groups[0].rate = CustomKbps{0x1p-1074}; },
+         {"groups[0].customKbps",
+          "wants a number large enough that the volume of group 1 is above 0, found 5e-324"}},
+        {"hours whose volume underflows",
+         [](SitePlan& p) {
+             p.target = RecordingPeriod{0, 0x1p-1074};
+             p.groups[0].hoursPerDay = 6.0;
+         },
+         {"hours", "wants a number large enough that the volume of group 1 is above 0, found "
+                   "5e-324"}},
+        {"activity whose writing underflows",
+         [](SitePlan& p) {
+             p.target = InstalledDrives{4};
+             p.groups[1].activityPercent = 0x1p-1074;
+         },
+         {"groups[1].activityPercent", "wants a number large enough that the GB per hour "
+                                       "written of group 2 is above 0, found 5e-324"}},
         {"no drives",
          [](SitePlan& p) { p.target = InstalledDrives{0}; },
          {"drives", "wants a whole number of 1 or more, found 0"}},
@@ -447,17 +611,42 @@ TEST(PlanTest, AcceptsTheEdgesOfEachRange) {
     plan.storageGb = 1;
     plan.raid = RaidLevel::Raid6;
     plan.arraySize = 4;
-    plan.target = InstalledDrives{1};
+    plan.target = InstalledDrives{5};
     plan.spares = 1;
-    plan.groups = {group("", 1, 0, 0, CustomKbps{0x1p-1074}, 0x1p-1074, 0x1p-1074),
+    plan.groups = {group("", 1, 0, 0, CustomKbps{1e-300}, 1e-3, 1e-3),
                    group("\xc3\xa9", 100000, 4, 1, CustomKbps{32768.0}, 24.0, 100.0)};
     EXPECT_EQ(checkPlan(plan), std::nullopt);
+    // The least of each range is a group's own; only what they compute to can be 0.
+    EXPECT_TRUE(
+        groupRefusals(group("", 1, 0, 0, CustomKbps{0x1p-1074}, 0x1p-1074, 0x1p-1074)).empty());
     plan.raid = RaidLevel::Raid5;
     plan.arraySize = 3;
-    plan.target = RecordingPeriod{0, 0x1p-1074};
+    plan.target = RecordingPeriod{0, 1e-6};
     EXPECT_EQ(checkPlan(plan), std::nullopt);
+    plan.raid = RaidLevel::None;
     plan.target = RecordingPeriod{36500, 0x1.7ffffffffffffp4};
     EXPECT_EQ(checkPlan(plan), std::nullopt);
+}
+
+// Every refusal at once, as a window marks the cells of a plan it opens.
+TEST(PlanTest, ListsEveryRefusalInFieldOrder) {
+    SitePlan plan;
+    plan.storageGb = 0;
+    plan.spares = -1;
+    plan.target = RecordingPeriod{-1, 25.0};
+    plan.groups = {group("a", 0, 9, 0, CustomKbps{0.0}), group("b", 4, 0, 0, FrameRatePosition{2})};
+    const auto refusals = planRefusals(plan);
+    std::vector<std::string> fields;
+    for (const Refusal& r : refusals) {
+        fields.push_back(r.field);
+    }
+    EXPECT_EQ(fields,
+              (std::vector<std::string>{"storage", "spares", "days", "hours", "groups[0].cameras",
+                                        "groups[0].resolution", "groups[0].customKbps"}));
+    // A customized group that gives no resolution has none to refuse.
+    plan.groups[0].givesResolution = false;
+    EXPECT_EQ(planRefusals(plan).size(), 6U);
+    EXPECT_EQ(checkPlan(plan), refusals.front());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Fuzz target of the companion's batch. The input is what `ombrix-calc batch` reads on standard
 // input; it is answered in memory, and the run aborts with a message naming the broken
 // invariant:
-//   - there is one answer line per input line, in order, and nothing else;
+//   - there is one answer line per input line that is not blank, in order, and nothing else;
 //   - each answer is one JSON object of one member: "error" with a text, or the record of the
 //     command ("messages" and "values", "fit", "compare" or "plan");
 //   - the errors counted are the "error" lines;
@@ -29,11 +29,17 @@ namespace {
     std::abort();
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+// The lines of a text; with skipBlank, without those of blanks only, which a batch skips.
+std::vector<std::string_view> splitLines(std::string_view text, bool skipBlank) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
+        const std::string_view line = text.substr(0, end);
+        const bool blank = line.find_first_not_of(" \t\r") == std::string_view::npos &&
+                           line.size() <= kLongestBatchLine;
+        if (!skipBlank || !blank) {
+            lines.push_back(line);
+        }
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     }
     return lines;
@@ -53,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!out.finish()) {
         broken("output to memory failed", input, "");
     }
-    const auto inputLines = splitLines(input);
+    const auto inputLines = splitLines(input, true);
     const std::string& text = out.text();
     if (!text.empty() && text.back() != '\n') {
         broken("the answers do not end with a line end", input, text);
     }
-    const auto answers = splitLines(text);
+    const auto answers = splitLines(text, false);
     if (answers.size() != inputLines.size() || counts.lines != inputLines.size()) {
         broken("not one answer per line", input, text);
     }

@@ -37,14 +37,13 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// "<file>:<line>: " or "<file>:<line>:<column>: ", then the field and what it wants, all of it
-// printable ASCII on one line.
-void checkMessage(const std::string& message, std::string_view file, bool withColumn) {
+// "<file>:<line>:<column>: ", then the field and what it wants, all of it printable ASCII on one
+// line.
+void checkMessage(const std::string& message, std::string_view file) {
     require(message.starts_with(std::string(file) + ":"), "the message does not name the file",
             message);
     std::size_t pos = file.size() + 1;
-    const int numbers = withColumn ? 2 : 1;
-    for (int n = 0; n < numbers; ++n) {
+    for (int n = 0; n < 2; ++n) {
         const std::size_t start = pos;
         while (pos < message.size() && isDigit(message[pos])) {
             ++pos;
@@ -66,6 +65,11 @@ void checkPlanned(const SitePlan& plan) {
     const PlanAnswer answer = planSite(plan);
     require(answer.groups.size() == plan.groups.size(), "the answer lost groups");
     require(answer.dataDrives >= 0 && answer.parityDrives >= 0, "negative drives");
+    require(splitsIntoArrays(plan.raid, answer.dataDrives, plan.arraySize),
+            "the data drives make no arrays the level builds");
+    require(answer.days >= 0 && answer.days <= 36500, "the days leave 0 to 36500");
+    require(!answer.capped || (answer.days == 36500 && answer.hours == 0.0),
+            "a capped answer is not 36500 days and 0 hours");
     if (answer.installedDrives) {
         require(answer.drives <= *answer.installedDrives, "more drives than installed");
         require(answer.days >= 0 && answer.hours >= 0.0 && answer.hours < 24.0,
@@ -78,8 +82,7 @@ void checkPlanned(const SitePlan& plan) {
     const std::string printed = planJson(answer).dump();
     require(!printed.empty(), "the plan record is empty");
     const auto steps = explainPlan(plan);
-    require(!steps.empty() && steps.back().label == "drives", "the explanation does not end in "
-                                                              "the drives");
+    require(!steps.empty(), "the explanation is empty");
 
     const std::string written = writePlanJson(plan);
     const auto back = readPlanJson(written, "written.json");
@@ -99,9 +102,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     if (!csv) {
         const auto read = readPlanJson(text, "fuzz.json");
+        // The window's reader gives the same plan, or the same first fault.
+        const auto asIs = readPlanJsonAsIs(text, "fuzz.json");
+        if (asIs) {
+            for (const PlacedRefusal& refusal : asIs.value->refusals) {
+                checkMessage(refusal.message, "fuzz.json");
+            }
+            const bool refused = !asIs.value->refusals.empty();
+            require(read.value.has_value() == !refused, "the two readers disagree", text);
+            require(!refused || read.error == asIs.value->refusals.front().message,
+                    "the two readers give different first faults", read.error);
+        } else {
+            require(read.error == asIs.error, "the two readers give different faults", read.error);
+        }
         if (!read) {
             require(!read.value, "a refused file still gives a plan");
-            checkMessage(read.error, "fuzz.json", true);
+            checkMessage(read.error, "fuzz.json");
             return 0;
         }
         checkPlanned(*read.value);
@@ -109,13 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto read = readCsvGroups(text, "fuzz.csv");
     if (!read) {
-        checkMessage(read.error, "fuzz.csv", false);
+        checkMessage(read.error, "fuzz.csv");
         return 0;
     }
     require(!read.value->empty(), "a CSV plan without groups");
+    for (const CameraGroup& group : *read.value) {
+        require(groupRefusals(group).empty(), "a CSV group that was read does not pass its checks");
+    }
     SitePlan plan;
     plan.target = RecordingPeriod{30, 0.0};
     plan.groups = *read.value;
-    checkPlanned(plan);
+    // What the groups compute to on this site, such as a volume that comes to 0, is the site's
+    // to refuse.
+    if (!checkPlan(plan)) {
+        checkPlanned(plan);
+    }
     return 0;
 }

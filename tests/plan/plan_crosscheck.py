@@ -104,6 +104,14 @@ def random_group(rng, index):
              "resolution": sel["resolution"], "standard": sel["standard"]}
     if rng.random() < 0.3:
         group["customKbps"] = random_kbps(rng, True)
+        # A customized group may leave out what its rate does not use, or keep a frame rate
+        # that is not in force.
+        for key in ("resolution", "standard"):
+            if rng.random() < 0.4:
+                del group[key]
+        if rng.random() < 0.3:
+            group["frameRate"] = sel["frameRate"]
+            group["standard"] = sel["standard"]
     else:
         group["frameRate"] = sel["frameRate"]
     if rng.random() < 0.6:
@@ -113,6 +121,13 @@ def random_group(rng, index):
     return group
 
 
+def expected_plan(doc):
+    try:
+        return model.plan(doc)
+    except model.Refused as refused:
+        return {"refused": refused.field}
+
+
 def random_plan(rng):
     raid = rng.choice(RAIDS)
     doc = {"storage": random_size(rng)[0]}
@@ -120,21 +135,60 @@ def random_plan(rng):
         doc["raid"] = raid.upper() if rng.random() < 0.1 else raid
     minimum = {"raid5": 3, "raid6": 4}.get(raid, 1)
     if rng.random() < 0.7:
-        doc["arraySize"] = rng.randrange(minimum, 17)
+        # The smallest arrays are the edges of the RAID rules.
+        doc["arraySize"] = minimum if rng.random() < 0.3 else rng.randrange(minimum, 17)
     if rng.random() < 0.6:
         doc["spares"] = rng.randrange(0, 4)
-    if rng.random() < 0.4:
+    installed = rng.random() < 0.4
+    if installed:
         spares = doc.get("spares", 0)
-        doc["drives"] = rng.randrange(max(1, spares), 60) if rng.random() < 0.8 else \
-            rng.randrange(max(1, spares), 2**31)
+        pick = rng.random()
+        if pick < 0.3:
+            doc["drives"] = rng.randrange(max(1, spares), spares + 8)
+        elif pick < 0.8:
+            doc["drives"] = rng.randrange(max(1, spares), 60)
+        else:
+            doc["drives"] = rng.randrange(max(1, spares), 2**31)
     else:
         doc["days"] = random_days(rng)
         doc["hours"] = random_hours(rng)
-        if doc["days"] == 0 and doc["hours"] == 0.0:
+        if doc["days"] == 0 and doc["hours"] == 0.0 and rng.random() < 0.9:
             doc["hours"] = 1.0
     doc["groups"] = [random_group(rng, i) for i in range(rng.randrange(1, 7))]
+    if installed and rng.random() < 0.3:
+        near_cap(rng, doc)
+    if not installed and rng.random() < 0.2:
+        small_volume(rng, doc)
     text = json.dumps(doc, indent=rng.choice([None, 2]), ensure_ascii=rng.random() < 0.5)
-    return {"command": "plan", "planText": text}, model.plan(doc)
+    return {"command": "plan", "planText": text}, expected_plan(doc)
+
+
+def near_cap(rng, doc):
+    """Sets the drive size so that the installed drives hold close to 36500 days."""
+    try:
+        answer = model.plan(doc)["plan"]
+    except model.Refused:
+        return
+    written = 0.0
+    for g in doc["groups"]:
+        share = (float(g.get("hoursPerDay", 24)) / 24.0) * (float(g.get("activityPercent", 100))
+                                                           / 100.0)
+        written = written + answer["groups"][doc["groups"].index(g)]["gbPerHour"] * share
+    target = model.MOST_WHOLE_HOURS + rng.randrange(-3, 4)
+    gb = int(round(target * written / answer["dataDrives"]))
+    if 1 <= gb <= 2**31 - 1:
+        doc["storage"] = "%dGB" % gb
+
+
+def small_volume(rng, doc):
+    """Sets the drive size so that the volume needs only a few drives, where RAID raises them."""
+    try:
+        volume = model.plan(doc)["plan"]["volumeGb"]
+    except model.Refused:
+        return
+    gb = int(volume / rng.choice([0.5, 1.0, 1.5, 2.5, 3.0, 5.5])) + 1
+    if 1 <= gb <= 2**31 - 1:
+        doc["storage"] = "%dGB" % gb
 
 
 def same(a, b):
@@ -165,7 +219,7 @@ def main():
     cases = []
     for path in args.example:
         text = pathlib.Path(path).read_text(encoding="utf-8")
-        cases.append(({"command": "plan", "planText": text}, model.plan(json.loads(text))))
+        cases.append(({"command": "plan", "planText": text}, expected_plan(json.loads(text))))
     for i in range(args.cases):
         kind = i % 4
         if kind == 0:
@@ -184,7 +238,12 @@ def main():
     failures = 0
     for (line, expected), text in zip(cases, answers):
         got = json.loads(text)
-        if not same(got, expected):
+        if "refused" in expected:
+            field = expected["refused"]
+            ok = "error" in got and (field is None or (": %s: " % field) in got["error"])
+        else:
+            ok = same(got, expected)
+        if not ok:
             failures += 1
             if failures <= 5:
                 print("MISMATCH for", json.dumps(line))

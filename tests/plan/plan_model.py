@@ -210,32 +210,119 @@ def compare(q):
                         for label, gb in SIZES]}
 
 
-def parity(raid, data, array_size):
+MOST_WHOLE_HOURS = 36500 * 24
+MOST_ARRAYS = 1000000
+
+
+class Refused(Exception):
+    """A plan that the rules refuse; field names the field when the rules name one."""
+
+    def __init__(self, field):
+        super().__init__(field)
+        self.field = field
+
+
+def ceil_div(a, b):
+    return -(-a // b)
+
+
+def striped_parity(raid):
+    return 1 if raid == "raid5" else 2
+
+
+def splits(raid, d, array_size):
+    """Whether d data drives make arrays the level builds."""
+    if raid == "none":
+        return d >= 1
+    if raid == "raid1":
+        return d >= 1
+    if raid == "raid10":
+        return d >= 2
+    c = array_size - striped_parity(raid)
+    a = ceil_div(d, c)
+    return d >= 2 * a
+
+
+def layout(raid, d, array_size):
+    """Parity drives and the drives of each array, largest first, for d data drives."""
+    if raid == "none":
+        return 0, []
+    if raid == "raid1":
+        return d, [2] * d
+    if raid == "raid10":
+        return d, [2 * d]
+    p = striped_parity(raid)
+    a = ceil_div(d, array_size - p)
+    big = d % a
+    arrays = [ceil_div(d, a) + p] * big + [d // a + p] * (a - big)
+    return p * a, arrays
+
+
+def array_count(raid, d, array_size):
+    if raid == "none":
+        return 0
+    if raid == "raid1":
+        return d
+    if raid == "raid10":
+        return 1
+    return ceil_div(d, array_size - striped_parity(raid))
+
+
+def least_data(raid, v, array_size):
+    """The least d >= v (and >= 1) that splits, found by counting up."""
+    d = max(v, 1)
+    while not splits(raid, d, array_size):
+        d += 1
+    return d
+
+
+def parity_of(raid, d, array_size):
     if raid == "none":
         return 0
     if raid in ("raid1", "raid10"):
-        return data
-    if raid == "raid5":
-        return -(-data // (array_size - 1))
-    return 2 * -(-data // (array_size - 2))
+        return d
+    return striped_parity(raid) * ceil_div(d, array_size - striped_parity(raid))
+
+
+def most_data(raid, array_size, spares, installed):
+    """The largest d that splits with d + parity + spares <= installed; None when none does."""
+    def fits(d):
+        return d + parity_of(raid, d, array_size) + spares <= installed
+
+    if installed <= 4096:
+        for d in range(installed, 0, -1):
+            if fits(d) and splits(raid, d, array_size):
+                return d
+        return None
+    low, high = 0, installed
+    while high - low > 1:
+        mid = (low + high) // 2
+        if fits(mid):
+            low = mid
+        else:
+            high = mid
+    d = high if fits(high) else low
+    while d > 0 and not splits(raid, d, array_size):
+        d -= 1
+    return d if d > 0 else None
 
 
 def plan(doc):
     """doc: a plan document as a JSON plan file holds it. Gives the plan object of the JSON
-    output."""
+    output, or raises Refused."""
     storage = parse_size(doc["storage"])
     raid = doc.get("raid", "none").lower()
     array_size = doc.get("arraySize", 8)
     spares = doc.get("spares", 0)
     groups = []
     for g in doc["groups"]:
-        standard = STANDARDS.index(g["standard"].upper())
-        resolution = find_label(g["resolution"], RESOLUTIONS)
         cameras = g["cameras"]
         if "customKbps" in g:
             kbps = float(g["customKbps"])
             r = kbps * KBPS_TO_MB_PER_HOUR
         else:
+            standard = STANDARDS.index(g["standard"].upper())
+            resolution = find_label(g["resolution"], RESOLUTIONS)
             mbps = table(standard)[find_frame_rate(g["frameRate"], standard)][resolution]
             kbps = mbps * 1024.0
             r = mbps * 450.0
@@ -247,23 +334,30 @@ def plan(doc):
                        "mbps": (float(cameras) * kbps) / 1024.0, "gbPerHour": gb_per_hour,
                        "share": share, "gbPerDay": (gb_per_hour * 24.0) * share})
 
-    if "drives" in doc:
-        installed = doc["drives"]
-
-        def total(d):
-            return d + parity(raid, d, array_size) + spares
-
-        data = max(d for d in range(0, installed + 1) if total(d) <= installed) \
-            if installed <= 4096 else _largest_fitting(total, installed)
+    capped = False
+    installed = doc.get("drives")
+    if installed is not None:
+        data = most_data(raid, array_size, spares, installed)
+        if data is None:
+            raise Refused("drives")
+        if any(g["gbPerHour"] * g["share"] == 0.0 for g in groups):
+            raise Refused(None)
         written = 0.0
         for g in groups:
             written = written + g["gbPerHour"] * g["share"]
-        whole_hours = trunc(div(float(data * storage), written), INT_MIN, INT_MAX)
-        days = trunc(float(whole_hours) * RECIPROCAL_OF_24, INT_MIN, INT_MAX)
-        hours = float(whole_hours) - float(mul32(days, 24))
+        # Whole hours without any bound of an integer type: Python's int is exact.
+        whole_hours = int(float(data * storage) / written)
+        if whole_hours > MOST_WHOLE_HOURS:
+            capped = True
+            days, hours = 36500, 0.0
+        else:
+            days = int(float(whole_hours) * RECIPROCAL_OF_24)
+            hours = float(whole_hours) - float(days * 24)
     else:
         days = doc.get("days", 0)
         hours = float(doc.get("hours", 0.0))
+        if days == 0 and hours == 0.0:
+            raise Refused("days")
         data = None
     t = hours_of(days, hours)
 
@@ -271,6 +365,8 @@ def plan(doc):
     out_groups = []
     for g in groups:
         g_volume = (t * g["gbPerHour"]) * g["share"]
+        if data is None and g_volume == 0.0:
+            raise Refused(None)
         total_mbps = total_mbps + g["mbps"]
         gb_per_day = gb_per_day + g["gbPerDay"]
         volume = volume + g_volume
@@ -278,26 +374,22 @@ def plan(doc):
                            "perCameraKbps": g["perCameraKbps"], "mbps": g["mbps"],
                            "gbPerHour": g["gbPerHour"], "gbPerDay": g["gbPerDay"],
                            "volumeGb": g_volume})
+    v = drive_count(div(volume, float(storage)), INT64_MIN, INT64_MAX)
     if data is None:
-        data = drive_count(div(volume, float(storage)), INT64_MIN, INT64_MAX)
-    par = parity(raid, data, array_size)
-    return {"plan": {"storageGb": storage, "raid": raid, "arraySize": array_size,
-                     "spares": spares, "days": days, "hours": hours, "groups": out_groups,
-                     "totalMbps": total_mbps, "gbPerDay": gb_per_day, "volumeGb": volume,
-                     "dataDrives": data, "parityDrives": par, "drives": data + par + spares}}
-
-
-def _largest_fitting(total, installed):
-    low, high = 0, installed
-    if total(high) <= installed:
-        return high
-    while high - low > 1:
-        mid = (low + high) // 2
-        if total(mid) <= installed:
-            low = mid
-        else:
-            high = mid
-    return low
+        data = least_data(raid, v, array_size)
+    if array_count(raid, data, array_size) > MOST_ARRAYS:
+        raise Refused("raid")
+    par, arrays = layout(raid, data, array_size)
+    used = data + par + spares
+    out = {"storageGb": storage, "raid": raid, "arraySize": array_size, "spares": spares,
+           "days": days, "hours": hours, "capped": capped, "groups": out_groups,
+           "totalMbps": total_mbps, "gbPerDay": gb_per_day, "volumeGb": volume,
+           "volumeDrives": v, "dataDrives": data, "parityDrives": par, "arrays": arrays,
+           "drives": used}
+    if installed is not None:
+        out["installedDrives"] = installed
+        out["idleDrives"] = installed - used
+    return {"plan": out}
 
 
 if __name__ == "__main__":

@@ -1,0 +1,90 @@
+#pragma once
+
+// A JSON reader that knows where each value stands in its text: it builds the document from
+// the JSON library's events, refuses a key given twice in one object and nesting deeper than a
+// fixed limit, and names a NUL byte as such. Memory grows with the text and the depth, never
+// with their product; the library's parser itself keeps no stack of its own on the call stack.
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace ombrix {
+
+/// The deepest nesting of objects and arrays that a plan file or a batch line may have.
+inline constexpr std::size_t kDeepestNesting = 64;
+
+/// A line and a column from 1; the column counts characters, not the bytes of UTF-8.
+struct TextPlace {
+    std::size_t line = 1;
+    std::size_t column = 1;
+
+    bool operator==(const TextPlace&) const = default;
+};
+
+/// The place of a byte offset in a text.
+TextPlace placeOf(std::string_view text, std::size_t offset);
+
+/// The places of several offsets, in one pass over the text.
+std::vector<TextPlace> placesOf(std::string_view text, const std::vector<std::size_t>& offsets);
+
+/// A field path as messages name fields: "storage", "groups[1].cameras"; a key that is not a
+/// plain name is quoted in brackets, so that every path names one place.
+std::string memberPath(const std::string& parent, std::string_view key);
+/// "groups[1]".
+std::string elementPath(const std::string& parent, std::size_t index);
+
+/// A fault of the text at a byte offset, inside the field it names (empty outside every field).
+struct JsonFault {
+    std::size_t offset = 0;
+    std::string field;
+    std::string reason;
+    bool syntax = false; ///< the JSON library's own fault of syntax, not one of the reader's rules
+};
+
+/// A value as a message quotes it: a string in quotes, a number or literal as it is, an object
+/// or an array by its kind and never written out.
+std::string describeJson(const nlohmann::ordered_json& value);
+
+/// A document and where its values and keys begin, for the values down to the depth asked for
+/// (the root is at depth 0).
+class PositionedJson {
+public:
+    using Json = nlohmann::ordered_json;
+
+    const Json& root() const { return m_root; }
+    /// The offset of a field's value, or of its key; the offset of the nearest enclosing field
+    /// that the text has when it lacks the field or lies deeper than was noted.
+    std::size_t offsetOf(std::string path, bool key) const;
+
+private:
+    friend class PositionedBuilder;
+
+    using Offsets = std::vector<std::pair<std::string, std::size_t>>;
+
+    // Noted in text order and sorted once, when a message first asks where a field is.
+    static const std::size_t* find(Offsets& offsets, bool& sorted, const std::string& path);
+
+    Json m_root;
+    mutable Offsets m_valueOffsets;
+    mutable Offsets m_keyOffsets;
+    mutable bool m_valuesSorted = false;
+    mutable bool m_keysSorted = false;
+};
+
+/// Reads a JSON text: the document with its offsets noted down to trackedDepth, or the first
+/// fault of the text.
+std::variant<PositionedJson, JsonFault> readPositionedJson(std::string_view text,
+                                                           std::size_t trackedDepth);
+
+/// The JSON library's parse error message without its exception tag and its own position:
+/// "syntax error while parsing value - invalid literal; last read: 'no'". The one place that
+/// reads the library's message form.
+std::string jsonErrorReason(const std::exception& error);
+
+} // namespace ombrix

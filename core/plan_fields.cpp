@@ -1,0 +1,245 @@
+#include "core/plan_fields.h"
+
+#include "core/catalogues.h"
+#include "core/drive_size.h"
+#include "core/estimate.h"
+#include "core/labels.h"
+#include "core/number_input.h"
+#include "core/plan_text.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace ombrix {
+namespace {
+
+using plan_text::shortest;
+using plan_text::wants;
+
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+constexpr FieldBound at(double value) {
+    return {value, true};
+}
+
+constexpr FieldBound beyond(double value) {
+    return {value, false};
+}
+
+constexpr std::optional<FieldBound> kNone = std::nullopt;
+
+constexpr std::array<FieldRule, 16> kRules{{
+    {PlanField::Storage, "storage", FieldKind::DriveSize, false, at(1.0), at(kInt32Max)},
+    {PlanField::Raid, "raid", FieldKind::Label, false, kNone, kNone},
+    // The least array size is the level's; see rangeText.
+    {PlanField::ArraySize, "arraySize", FieldKind::Whole, false, kNone, kNone},
+    {PlanField::Spares, "spares", FieldKind::Whole, false, at(0.0), kNone},
+    {PlanField::Days, "days", FieldKind::Whole, false, at(0.0), at(kDaysLimit)},
+    {PlanField::Hours, "hours", FieldKind::Real, false, at(0.0), beyond(kHoursLimit)},
+    {PlanField::Drives, "drives", FieldKind::Whole, false, at(1.0), kNone},
+    {PlanField::Groups, "groups", FieldKind::List, false, kNone, kNone},
+    {PlanField::Name, "name", FieldKind::Text, true, kNone, kNone},
+    {PlanField::Cameras, "cameras", FieldKind::Whole, true, at(1.0), at(kGroupCamerasMax)},
+    {PlanField::Resolution, "resolution", FieldKind::Label, true, kNone, kNone},
+    {PlanField::Standard, "standard", FieldKind::Label, true, kNone, kNone},
+    {PlanField::FrameRate, "frameRate", FieldKind::Label, true, kNone, kNone},
+    {PlanField::CustomKbps, "customKbps", FieldKind::Real, true, beyond(0.0), at(kCustomKbpsMax)},
+    {PlanField::HoursPerDay, "hoursPerDay", FieldKind::Real, true, beyond(0.0), at(kDayHours)},
+    {PlanField::ActivityPercent, "activityPercent", FieldKind::Real, true, beyond(0.0),
+     at(kPercent)},
+}};
+
+// "a, b, c or d".
+template <typename Labels>
+std::string sentence(const Labels& labels, std::string_view last = " or ") {
+    std::string out;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        out += i == 0 ? "" : i + 1 == labels.size() ? std::string(last) : ", ";
+        out += labels[i];
+    }
+    return out;
+}
+
+std::array<std::string_view, kRaidLevelCount> raidNames() {
+    std::array<std::string_view, kRaidLevelCount> names{};
+    for (int i = 0; i < kRaidLevelCount; ++i) {
+        names[static_cast<std::size_t>(i)] = raidLevelName(static_cast<RaidLevel>(i));
+    }
+    return names;
+}
+
+std::optional<FieldBound> lowOf(const FieldRule& rule, const FieldContext& context) {
+    if (rule.field == PlanField::ArraySize) {
+        return at(minimumArraySize(context.raid));
+    }
+    return rule.low;
+}
+
+std::string numberRange(const FieldRule& rule, const FieldContext& context) {
+    const auto low = lowOf(rule, context);
+    const auto& high = rule.high;
+    if (rule.field == PlanField::ArraySize) {
+        return plan_text::arraySizeWanted(minimumArraySize(context.raid),
+                                          raidLevelName(context.raid));
+    }
+    if (rule.kind == FieldKind::Whole) {
+        const auto whole = [](double v) { return static_cast<std::int64_t>(v); };
+        if (low && high) {
+            return plan_text::wholeFromTo(whole(low->value), whole(high->value));
+        }
+        return plan_text::wholeAtLeast(low ? whole(low->value) : 0);
+    }
+    std::string out = "a number ";
+    out += low->inclusive ? "from " + shortest(low->value) : "above " + shortest(low->value);
+    out += high->inclusive ? " and at most " + shortest(high->value)
+                           : " up to but not including " + shortest(high->value);
+    return out;
+}
+
+FieldFault fault(PlanField field, FieldFaultKind kind, std::string range, std::string_view found) {
+    std::string reason = wants(range, found);
+    return {field, kind, std::move(range), std::move(reason)};
+}
+
+} // namespace
+
+std::span<const FieldRule> planFieldRules() {
+    return kRules;
+}
+
+const FieldRule& fieldRule(PlanField field) {
+    return kRules[static_cast<std::size_t>(field)];
+}
+
+std::optional<PlanField> findPlanField(std::string_view key, bool ofGroup) {
+    for (const FieldRule& rule : kRules) {
+        if (rule.key == key && rule.ofGroup == ofGroup) {
+            return rule.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string rangeText(PlanField field, const FieldContext& context) {
+    const FieldRule& rule = fieldRule(field);
+    switch (field) {
+    case PlanField::Storage:
+        return std::string(plan_text::kDriveSize);
+    case PlanField::Raid:
+        return sentence(raidNames());
+    case PlanField::Groups:
+        return "an array of camera groups";
+    case PlanField::Name:
+        return "text";
+    case PlanField::Resolution:
+        return "one of " + sentence(ResolutionList, ", ");
+    case PlanField::Standard:
+        return sentence(VideoStandard);
+    case PlanField::FrameRate:
+        return "a frame rate of the " + std::string(VideoStandard[context.standard == 0 ? 0 : 1]) +
+               " list: " + frameRateChoices(context.standard);
+    default:
+        return numberRange(rule, context);
+    }
+}
+
+std::optional<FieldFault> numberFault(PlanField field, double value, const FieldContext& context) {
+    const FieldRule& rule = fieldRule(field);
+    const auto range = [&] { return rangeText(field, context); };
+    const std::string found = rule.kind == FieldKind::Whole && std::isfinite(value) &&
+                                      value == std::trunc(value) && std::fabs(value) < 1e18
+                                  ? std::to_string(static_cast<std::int64_t>(value))
+                                  : shortest(value);
+    if (std::isnan(value)) {
+        return fault(field, FieldFaultKind::NotANumber, range(), found);
+    }
+    if (const auto low = lowOf(rule, context);
+        low && (low->inclusive ? value < low->value : value <= low->value)) {
+        return fault(field, FieldFaultKind::TooSmall, range(), found);
+    }
+    if (const auto& high = rule.high;
+        high && (high->inclusive ? value > high->value : value >= high->value)) {
+        return fault(field, FieldFaultKind::TooLarge, range(), found);
+    }
+    if (rule.kind == FieldKind::Whole &&
+        (value != std::trunc(value) || value < kInt32Min || value > kInt32Max)) {
+        return fault(field,
+                     value != std::trunc(value) ? FieldFaultKind::NotWhole
+                     : value < 0                ? FieldFaultKind::TooSmall
+                                                : FieldFaultKind::TooLarge,
+                     range(), found);
+    }
+    return std::nullopt;
+}
+
+FieldRead readFieldText(PlanField field, std::string_view text, const FieldContext& context) {
+    const FieldRule& rule = fieldRule(field);
+    FieldRead read;
+    const auto refuse = [&](FieldFaultKind kind) {
+        read.fault = fault(field, kind, rangeText(field, context), plan_text::quoted(text));
+        return read;
+    };
+    FieldValue value;
+    switch (rule.kind) {
+    case FieldKind::Whole:
+    case FieldKind::Real: {
+        const auto number = parseFieldReal(text);
+        if (!number) {
+            return refuse(number.error == NumberInputError::OutOfRange
+                              ? FieldFaultKind::TooLarge
+                              : FieldFaultKind::NotANumber);
+        }
+        if (auto out = numberFault(field, *number.value, context)) {
+            read.fault = std::move(out);
+            return read;
+        }
+        value.real = *number.value == 0.0 ? 0.0 : *number.value;
+        // In range and whole: the conversion is exact.
+        value.whole = rule.kind == FieldKind::Whole ? static_cast<std::int32_t>(*number.value) : 0;
+        break;
+    }
+    case FieldKind::Label: {
+        std::optional<int> found;
+        if (field == PlanField::Raid) {
+            if (const auto level = findRaidLevel(text)) {
+                found = static_cast<int>(*level);
+            }
+        } else if (field == PlanField::Resolution) {
+            found = findResolution(text);
+        } else if (field == PlanField::Standard) {
+            found = findStandard(text);
+        } else {
+            found = findFrameRate(text, context.standard);
+        }
+        if (!found) {
+            return refuse(FieldFaultKind::NotInList);
+        }
+        value.position = *found;
+        break;
+    }
+    case FieldKind::Text:
+        if (!plan_text::isUtf8(text)) {
+            return refuse(FieldFaultKind::NotText);
+        }
+        value.text.assign(text);
+        break;
+    case FieldKind::DriveSize: {
+        const auto size = parseDriveSize(text);
+        if (!size) {
+            read.fault = FieldFault{field, FieldFaultKind::NotANumber, rangeText(field, context),
+                                    size.error};
+            return read;
+        }
+        value.whole = *size.value;
+        break;
+    }
+    case FieldKind::List:
+        return refuse(FieldFaultKind::NotText);
+    }
+    read.value = std::move(value);
+    return read;
+}
+
+} // namespace ombrix

@@ -1,0 +1,128 @@
+#pragma once
+
+// The fields of a plan, site and group, in one table: each field's key, the kind of value it
+// holds and its range. The checks, the plan file readers and the range texts of their messages
+// all come from here, and a window reads a typed cell with readFieldText, as the files read it.
+
+#include "core/site_plan.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ombrix {
+
+/// Every field of a plan file: the site's, then a group's.
+enum class PlanField {
+    Storage,
+    Raid,
+    ArraySize,
+    Spares,
+    Days,
+    Hours,
+    Drives,
+    Groups,
+    Name,
+    Cameras,
+    Resolution,
+    Standard,
+    FrameRate,
+    CustomKbps,
+    HoursPerDay,
+    ActivityPercent,
+};
+
+/// What a field holds.
+enum class FieldKind {
+    Whole,     ///< a whole number in 32 bits
+    Real,      ///< a double
+    Label,     ///< one of a list's labels
+    Text,      ///< UTF-8 text
+    DriveSize, ///< a drive size in whole GB, written with GB or TB
+    List,      ///< the camera groups
+};
+
+/// One end of a number's range.
+struct FieldBound {
+    double value = 0.0;
+    bool inclusive = true;
+};
+
+/// A field: its key as plan files write it, its kind, and the ends of its range where it is a
+/// number with fixed ends (an array size's least depends on the level; see rangeText).
+struct FieldRule {
+    PlanField field;
+    std::string_view key;
+    FieldKind kind;
+    bool ofGroup; ///< a field of a camera group, or of the site
+    std::optional<FieldBound> low;
+    std::optional<FieldBound> high;
+};
+
+/// The site's fields, then a group's, in the order plan files give them.
+std::span<const FieldRule> planFieldRules();
+
+/// The rule of one field.
+const FieldRule& fieldRule(PlanField field);
+
+/// The field of a key among the site's fields or among a group's.
+std::optional<PlanField> findPlanField(std::string_view key, bool ofGroup);
+
+/// What a field's range depends on: the RAID level (an array's least size) and the standard
+/// (the frame-rate list).
+struct FieldContext {
+    RaidLevel raid = RaidLevel::None;
+    int standard = 0;
+};
+
+/// The field's range in words, as messages say what a field wants: "a whole number from 1 to
+/// 100000", "one of 4CIF, DCIF, 2CIF, CIF, QCIF".
+std::string rangeText(PlanField field, const FieldContext& context = {});
+
+/// How a value broke its field's rule.
+enum class FieldFaultKind {
+    TooSmall,
+    TooLarge,
+    NotANumber,
+    NotWhole,
+    NotInList,
+    NotText,
+};
+
+/// A value a field refuses: the field, the rule it broke, the range in words and the reason as
+/// a message gives it ("wants a whole number from 1 to 100000, found 0").
+struct FieldFault {
+    PlanField field;
+    FieldFaultKind kind;
+    std::string range;
+    std::string reason;
+};
+
+/// A value read for a field, in the member that its kind fills.
+struct FieldValue {
+    std::int32_t whole = 0; ///< Whole and DriveSize (GB)
+    double real = 0.0;      ///< Real
+    int position = 0;       ///< Label: the position in its list (a RAID level's enum value)
+    std::string text;       ///< Text
+};
+
+/// A field's typed text, read as plan files read it: a value within the field's range, or the
+/// fault.
+struct FieldRead {
+    std::optional<FieldValue> value;
+    std::optional<FieldFault> fault;
+
+    explicit operator bool() const { return value.has_value(); }
+};
+
+/// Reads the whole text of one field with the core's number and label readers, and checks it
+/// against the field's range.
+FieldRead readFieldText(PlanField field, std::string_view text, const FieldContext& context = {});
+
+/// The range fault of a whole number or a real for a field, if it is out of range: too small,
+/// too large, not whole, or for a real NaN (not a number).
+std::optional<FieldFault> numberFault(PlanField field, double value,
+                                      const FieldContext& context = {});
+
+} // namespace ombrix

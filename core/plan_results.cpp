@@ -1,0 +1,144 @@
+#include "core/plan_results.h"
+
+#include <array>
+
+namespace ombrix {
+namespace {
+
+using V = ResultValue;
+
+bool always(const PlanAnswer&) {
+    return true;
+}
+
+bool never(const PlanAnswer&) {
+    return false;
+}
+
+bool striped(const PlanAnswer& a) {
+    return a.raid == RaidLevel::Raid5 || a.raid == RaidLevel::Raid6;
+}
+
+bool withRaid(const PlanAnswer& a) {
+    return a.raid != RaidLevel::None;
+}
+
+bool withInstalled(const PlanAnswer& a) {
+    return a.installedDrives.has_value();
+}
+
+// The hours as the answer gives them; -0 reads as 0.
+double unsignedZero(double hours) {
+    return hours == 0.0 ? 0.0 : hours;
+}
+
+constexpr std::array<SiteResultField, 18> kSiteFields{{
+    {"storageGb", "Drive size", ResultKind::DriveSize,
+     [](const PlanAnswer& a) { return V::ofWhole(a.storageGb); }, always},
+    {"raid", "RAID", ResultKind::Level, [](const PlanAnswer& a) { return V::ofLevel(a.raid); },
+     always},
+    {"arraySize", "Array size", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.arraySize); }, striped},
+    {"spares", "Spare drives", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.spares); }, always},
+    {"days", "Days", ResultKind::Count, [](const PlanAnswer& a) { return V::ofWhole(a.days); },
+     always},
+    {"hours", "Hours", ResultKind::Hours,
+     [](const PlanAnswer& a) { return V::ofReal(unsignedZero(a.hours)); }, always},
+    {"capped", "Capped at 36500 days", ResultKind::Flag,
+     [](const PlanAnswer& a) { return V::ofFlag(a.capped); }, never},
+    {"groups", "Groups", ResultKind::Groups, [](const PlanAnswer&) { return V::ofGroups(); },
+     never},
+    {"totalMbps", "Total Mb/s", ResultKind::Mbps,
+     [](const PlanAnswer& a) { return V::ofReal(a.totalMbps); }, always},
+    {"gbPerDay", "GB per day", ResultKind::Gigabytes,
+     [](const PlanAnswer& a) { return V::ofReal(a.gbPerDay); }, always},
+    {"volumeGb", "Volume GB", ResultKind::Gigabytes,
+     [](const PlanAnswer& a) { return V::ofReal(a.volumeGb); }, always},
+    {"volumeDrives", "Drives of the volume", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.volumeDrives); }, always},
+    {"dataDrives", "Data drives", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.dataDrives); }, always},
+    {"parityDrives", "Parity drives", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.parityDrives); }, always},
+    {"arrays", "Arrays", ResultKind::Arrays,
+     [](const PlanAnswer& a) { return V::ofArrays(a.arrays); }, withRaid},
+    {"drives", "Drives", ResultKind::Count,
+     [](const PlanAnswer& a) { return V::ofWhole(a.drives); }, always},
+    {"installedDrives", "Installed drives", ResultKind::Count,
+     [](const PlanAnswer& a) {
+         return a.installedDrives ? V::ofWhole(*a.installedDrives) : V::absent();
+     },
+     withInstalled},
+    {"idleDrives", "Idle drives", ResultKind::Count,
+     [](const PlanAnswer& a) {
+         return a.installedDrives ? V::ofWhole(a.idleDrives()) : V::absent();
+     },
+     withInstalled},
+}};
+
+constexpr std::array<GroupResultField, 7> kGroupFields{{
+    {"name", "Group", ResultKind::Text, [](const GroupAnswer& g) { return V::ofText(g.name); }},
+    {"cameras", "Cameras", ResultKind::Count,
+     [](const GroupAnswer& g) { return V::ofWhole(g.cameras); }},
+    {"perCameraKbps", "kb/s per camera", ResultKind::Kbps,
+     [](const GroupAnswer& g) { return V::ofReal(g.perCameraKbps); }},
+    {"mbps", "Mb/s", ResultKind::Mbps, [](const GroupAnswer& g) { return V::ofReal(g.mbps); }},
+    {"gbPerHour", "GB per hour", ResultKind::Gigabytes,
+     [](const GroupAnswer& g) { return V::ofReal(g.gbPerHour); }},
+    {"gbPerDay", "GB per day", ResultKind::Gigabytes,
+     [](const GroupAnswer& g) { return V::ofReal(g.gbPerDay); }},
+    {"volumeGb", "Volume GB", ResultKind::Gigabytes,
+     [](const GroupAnswer& g) { return V::ofReal(g.volumeGb); }},
+}};
+
+} // namespace
+
+std::span<const SiteResultField> siteResultFields() {
+    return kSiteFields;
+}
+
+std::span<const GroupResultField> groupResultFields() {
+    return kGroupFields;
+}
+
+std::vector<std::int64_t> arrayDrives(const std::vector<ArrayRun>& arrays) {
+    std::vector<std::int64_t> out;
+    for (const ArrayRun& run : arrays) {
+        out.insert(out.end(), static_cast<std::size_t>(run.count), run.drives);
+    }
+    return out;
+}
+
+std::string arraysText(const std::vector<ArrayRun>& arrays) {
+    std::int64_t count = 0;
+    for (const ArrayRun& run : arrays) {
+        count += run.count;
+    }
+    if (count == 0) {
+        return "none";
+    }
+    const std::string lead = std::to_string(count) + (count == 1 ? " array" : " arrays");
+    if (arrays.size() == 1 && count > 2) {
+        return lead + " of " + std::to_string(arrays.front().drives) + " drives";
+    }
+    // Few arrays, or two sizes: each size as often as it is built, when that stays short.
+    if (count <= 4) {
+        std::string sizes;
+        for (const ArrayRun& run : arrays) {
+            for (std::int64_t i = 0; i < run.count; ++i) {
+                sizes += sizes.empty() ? "" : " + ";
+                sizes += std::to_string(run.drives);
+            }
+        }
+        return lead + ": " + sizes + " drives";
+    }
+    std::string parts;
+    for (const ArrayRun& run : arrays) {
+        parts += parts.empty() ? "" : " and ";
+        parts += std::to_string(run.count) + " of " + std::to_string(run.drives) + " drives";
+    }
+    return lead + ": " + parts;
+}
+
+} // namespace ombrix

@@ -1,0 +1,148 @@
+#include "core/plan_fields.h"
+
+#include "core/plan_text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+#include <string>
+
+namespace ombrix {
+namespace {
+
+TEST(PlanFieldsTest, EachKeyNamesOneFieldOfTheSiteOrOfAGroup) {
+    std::set<std::pair<bool, std::string>> keys;
+    for (const FieldRule& rule : planFieldRules()) {
+        EXPECT_TRUE(keys.insert({rule.ofGroup, std::string(rule.key)}).second) << rule.key;
+        EXPECT_EQ(findPlanField(rule.key, rule.ofGroup), rule.field);
+        EXPECT_EQ(&fieldRule(rule.field), &rule);
+    }
+    EXPECT_EQ(findPlanField("cameras", false), std::nullopt);
+    EXPECT_EQ(findPlanField("storage", true), std::nullopt);
+    EXPECT_EQ(findPlanField("Cameras", true), std::nullopt);
+}
+
+TEST(PlanFieldsTest, RangesInWords) {
+    const struct {
+        PlanField field;
+        FieldContext context;
+        const char* text;
+    } cases[] = {
+        {PlanField::Cameras, {}, "a whole number from 1 to 100000"},
+        {PlanField::Days, {}, "a whole number from 0 to 36500"},
+        {PlanField::Drives, {}, "a whole number of 1 or more"},
+        {PlanField::Spares, {}, "a whole number of 0 or more"},
+        {PlanField::ArraySize, {RaidLevel::Raid6, 0}, "a whole number of 4 or more for raid6"},
+        {PlanField::ArraySize, {RaidLevel::Raid10, 0}, "a whole number of 1 or more"},
+        {PlanField::Hours, {}, "a number from 0 up to but not including 24"},
+        {PlanField::CustomKbps, {}, "a number above 0 and at most 32768"},
+        {PlanField::HoursPerDay, {}, "a number above 0 and at most 24"},
+        {PlanField::ActivityPercent, {}, "a number above 0 and at most 100"},
+        {PlanField::Raid, {}, "none, raid1, raid5, raid6 or raid10"},
+        {PlanField::Resolution, {}, "one of 4CIF, DCIF, 2CIF, CIF, QCIF"},
+        {PlanField::Standard, {}, "PAL or NTSC"},
+        {PlanField::FrameRate,
+         {RaidLevel::None, 1},
+         "a frame rate of the NTSC list: 30, 22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, "
+         "1/8 or 1/16 FPS"},
+        {PlanField::Name, {}, "text"},
+        {PlanField::Storage, {}, "a drive size in whole GB, such as \"750GB\" or \"1.2TB\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rangeText(c.field, c.context), c.text);
+    }
+    // The window's copies of three ranges are the table's.
+    EXPECT_EQ(rangeText(PlanField::CustomKbps), plan_text::kGroupKbpsRange);
+    EXPECT_EQ(rangeText(PlanField::HoursPerDay), plan_text::kHoursPerDayRange);
+    EXPECT_EQ(rangeText(PlanField::ActivityPercent), plan_text::kActivityRange);
+}
+
+// A cell's typed text read as the plan files read it: the value, or which rule it broke.
+TEST(PlanFieldsTest, ReadsATypedCellOrSaysWhichRuleItBroke) {
+    struct Case {
+        PlanField field;
+        const char* text;
+        std::optional<FieldFaultKind> fault;
+        double number; // the whole or real value read
+    };
+    const Case cases[] = {
+        {PlanField::Cameras, "12", std::nullopt, 12},
+        {PlanField::Cameras, " 4.0 ", std::nullopt, 4},
+        {PlanField::Cameras, "1e3", std::nullopt, 1000},
+        {PlanField::Cameras, "100000", std::nullopt, 100000},
+        {PlanField::Cameras, "0", FieldFaultKind::TooSmall, 0},
+        {PlanField::Cameras, "100001", FieldFaultKind::TooLarge, 0},
+        {PlanField::Cameras, "4.5", FieldFaultKind::NotWhole, 0},
+        {PlanField::Cameras, "twelve", FieldFaultKind::NotANumber, 0},
+        {PlanField::Cameras, "", FieldFaultKind::NotANumber, 0},
+        {PlanField::Cameras, "1e400", FieldFaultKind::TooLarge, 0},
+        {PlanField::Spares, "5000000000", FieldFaultKind::TooLarge, 0},
+        {PlanField::CustomKbps, "0", FieldFaultKind::TooSmall, 0},
+        {PlanField::CustomKbps, "-0", FieldFaultKind::TooSmall, 0},
+        {PlanField::CustomKbps, "32768", std::nullopt, 32768},
+        {PlanField::CustomKbps, "5e-324", std::nullopt, 5e-324},
+        {PlanField::CustomKbps, "32768.000001", FieldFaultKind::TooLarge, 0},
+        {PlanField::CustomKbps, "nan", FieldFaultKind::NotANumber, 0},
+        {PlanField::Hours, "0", std::nullopt, 0},
+        {PlanField::Hours, "24", FieldFaultKind::TooLarge, 0},
+        {PlanField::Hours, "23.999", std::nullopt, 23.999},
+        {PlanField::HoursPerDay, "24", std::nullopt, 24},
+        {PlanField::ActivityPercent, "100.5", FieldFaultKind::TooLarge, 0},
+        {PlanField::Days, "36500", std::nullopt, 36500},
+        {PlanField::Days, "-1", FieldFaultKind::TooSmall, 0},
+    };
+    for (const auto& c : cases) {
+        const FieldRead read = readFieldText(c.field, c.text);
+        SCOPED_TRACE(std::string(fieldRule(c.field).key) + " \"" + c.text + "\"");
+        if (c.fault) {
+            ASSERT_FALSE(read);
+            ASSERT_TRUE(read.fault);
+            EXPECT_EQ(read.fault->kind, *c.fault);
+            EXPECT_EQ(read.fault->field, c.field);
+            EXPECT_EQ(read.fault->range, rangeText(c.field));
+            continue;
+        }
+        ASSERT_TRUE(read) << read.fault->reason;
+        if (fieldRule(c.field).kind == FieldKind::Whole) {
+            EXPECT_EQ(read.value->whole, static_cast<std::int32_t>(c.number));
+        } else {
+            EXPECT_EQ(read.value->real, c.number);
+        }
+    }
+    EXPECT_EQ(readFieldText(PlanField::Cameras, "0").fault->reason,
+              "wants a whole number from 1 to 100000, found 0");
+    EXPECT_FALSE(std::signbit(readFieldText(PlanField::Hours, "-0").value->real));
+}
+
+TEST(PlanFieldsTest, ReadsLabelsTextsAndSizes) {
+    EXPECT_EQ(readFieldText(PlanField::Resolution, "qcif").value->position, 4);
+    EXPECT_EQ(readFieldText(PlanField::Resolution, "8CIF").fault->kind, FieldFaultKind::NotInList);
+    EXPECT_EQ(readFieldText(PlanField::Standard, "ntsc").value->position, 1);
+    EXPECT_EQ(readFieldText(PlanField::FrameRate, "30 FPS", {RaidLevel::None, 1}).value->position,
+              0);
+    const FieldRead pal = readFieldText(PlanField::FrameRate, "30 FPS");
+    EXPECT_EQ(pal.fault->kind, FieldFaultKind::NotInList);
+    EXPECT_EQ(pal.fault->reason, "wants a frame rate of the PAL list: 25, 22, 20, 18, 16, 15, 12, "
+                                 "10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"30 FPS\"");
+    EXPECT_EQ(readFieldText(PlanField::Raid, "RAID6").value->position,
+              static_cast<int>(RaidLevel::Raid6));
+    EXPECT_EQ(readFieldText(PlanField::Name, "Caf\xc3\xa9").value->text, "Caf\xc3\xa9");
+    EXPECT_EQ(readFieldText(PlanField::Name, "Caf\xe9").fault->kind, FieldFaultKind::NotText);
+    EXPECT_EQ(readFieldText(PlanField::Storage, "1.2TB").value->whole, 1200);
+    EXPECT_EQ(readFieldText(PlanField::Storage, "8.5GB").fault->reason,
+              "wants a whole number of GB (1 TB is 1000 GB), found \"8.5GB\"");
+}
+
+TEST(PlanFieldsTest, NumberFaultsOfHeldValues) {
+    EXPECT_EQ(numberFault(PlanField::ArraySize, 3, {RaidLevel::Raid6, 0})->kind,
+              FieldFaultKind::TooSmall);
+    EXPECT_EQ(numberFault(PlanField::ArraySize, 3, {RaidLevel::Raid5, 0}), std::nullopt);
+    EXPECT_EQ(numberFault(PlanField::HoursPerDay, std::numeric_limits<double>::quiet_NaN())->reason,
+              "wants a number above 0 and at most 24, found nan");
+    EXPECT_EQ(numberFault(PlanField::Cameras, -4)->reason,
+              "wants a whole number from 1 to 100000, found -4");
+}
+
+} // namespace
+} // namespace ombrix
