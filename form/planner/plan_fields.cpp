@@ -5,6 +5,7 @@
 #include "core/estimate.h"
 #include "core/labels.h"
 #include "core/number_input.h"
+#include "core/plan_fields.h"
 #include "core/plan_text.h"
 
 #include <cmath>
@@ -67,11 +68,13 @@ std::optional<double> readReal(const QVariant& value) {
 }
 
 std::optional<std::int32_t> readWhole(const QVariant& value) {
-    if (isText(value)) {
-        return parseFieldInteger(value.toString().toStdString()).value;
-    }
-    if (isNumber(value)) {
-        const double number = value.toDouble();
+    // Read as plan files read whole numbers: any number text whose value is whole ("1e3").
+    const std::optional<double> read = isText(value)
+                                           ? parseFieldReal(value.toString().toStdString()).value
+                                       : isNumber(value) ? std::optional<double>(value.toDouble())
+                                                         : std::nullopt;
+    if (read) {
+        const double number = *read;
         if (number == std::trunc(number) &&
             number >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
             number <= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
@@ -161,7 +164,7 @@ std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVarian
     case GroupColumn::Resolution: {
         const auto position = readPosition(value, ResolutionList.size(), findResolution);
         if (!position) {
-            return refuse(plan_text::kResolutions);
+            return refuse(rangeText(PlanField::Resolution));
         }
         row.resolution = *position;
         break;
@@ -169,7 +172,7 @@ std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVarian
     case GroupColumn::Standard: {
         const auto position = readPosition(value, VideoStandard.size(), findStandard);
         if (!position) {
-            return refuse(plan_text::kStandards);
+            return refuse(rangeText(PlanField::Standard));
         }
         row.standard = *position;
         break;
@@ -276,7 +279,7 @@ std::optional<Refusal> readSite(const SiteTexts& texts, SitePlan& plan) {
         const std::string typed = texts.hours.toStdString();
         const auto hours = parseFieldReal(typed);
         if (!hours && !first) {
-            first = Refusal{"hours", wants(plan_text::kHoursRange, plan_text::quoted(typed))};
+            first = Refusal{"hours", wants(rangeText(PlanField::Hours), plan_text::quoted(typed))};
         }
         period.hours = hours.value.value_or(0.0);
         plan.target = period;

@@ -167,7 +167,7 @@ void PlanModelTest::readsEachColumn_data() {
     add("cameras too many", GroupColumn::Cameras, QStringLiteral("100001"), false, "12");
     add("cameras fraction", GroupColumn::Cameras, QStringLiteral("24.5"), false, "12");
     add("cameras fraction number", GroupColumn::Cameras, 2.5, false, "12");
-    add("cameras exponent", GroupColumn::Cameras, QStringLiteral("1e3"), false, "12");
+    add("cameras exponent", GroupColumn::Cameras, QStringLiteral("1e3"), true, "1000");
     add("cameras negative", GroupColumn::Cameras, QStringLiteral("-5"), false, "12");
     add("cameras word", GroupColumn::Cameras, QStringLiteral("many"), false, "12");
     add("cameras bool", GroupColumn::Cameras, true, false, "12");
