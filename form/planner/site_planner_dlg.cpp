@@ -341,6 +341,9 @@ void SitePlannerDlg::buildMenus() {
     addEntry(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              "actionSaveAs", [this] { onSaveAs(); });
     file->addSeparator();
+    addEntry(file, QStringLiteral("Pro&ject..."), QKeySequence(), "actionProject",
+             [this] { onProject(); });
+    file->addSeparator();
     addEntry(file, QStringLiteral("&Export CSV..."), QKeySequence(Qt::CTRL | Qt::Key_E),
              "actionExportCsv", [this] { onExportCsv(); });
     addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::Key_P),
@@ -740,6 +743,7 @@ void SitePlannerDlg::nameUnnamedParts() {
 }
 
 void SitePlannerDlg::setPlan(const SitePlan& plan) {
+    m_details = ombrix::projectDetails(plan);
     m_loading = true;
     m_model->setGroups(plan.groups);
     if (m_model->rowCount() > 0) {
@@ -811,6 +815,7 @@ SitePlan SitePlannerDlg::plan() const {
     SitePlan plan;
     static_cast<void>(readSite(m_site, plan));
     plan.groups = m_model->groups();
+    applyProjectDetails(m_details, plan);
     return plan;
 }
 
@@ -875,6 +880,9 @@ void SitePlannerDlg::recompute() {
     SitePlan current;
     m_refusal = readSite(m_site, current);
     current.groups = m_model->groups(false);
+    // The price gives the answer its cost; the project's texts give no figure.
+    current.pricePerDrive = m_details.pricePerDrive;
+    current.currency = m_details.currency;
     if (!m_refusal) {
         m_refusal = checkPlan(current);
     }
@@ -1379,6 +1387,19 @@ bool SitePlannerDlg::exportPdf(const QString& path) {
         input.fitGroupName = m_model->shownName(group);
     }
     return writeFile(path, pdf::renderReportPdf(planReport(input)));
+}
+
+void SitePlannerDlg::applyProject(const ProjectDetails& details) {
+    m_details = details;
+    recompute();
+}
+
+void SitePlannerDlg::onProject() {
+    ProjectDlg dialog(m_details, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.details() != m_details) {
+        m_undo->push(new ProjectCommand([this](const ProjectDetails& d) { applyProject(d); },
+                                        m_details, dialog.details()));
+    }
 }
 
 QString SitePlannerDlg::exportName(const QString& suffix) const {

@@ -4,6 +4,7 @@
 #include "core/site_fit.h"
 #include "core/site_plan.h"
 #include "form/planner/plan_fields.h"
+#include "form/planner/project_dlg.h"
 
 #include <QDialog>
 #include <QString>
@@ -104,6 +105,12 @@ public:
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
 
+    /// The project's texts, the price per drive and the currency, which the Project dialog
+    /// edits.
+    const ProjectDetails& projectDetails() const { return m_details; }
+    /// Puts the details in place; a step of undo and redo.
+    void applyProject(const ProjectDetails& details);
+
     /// The whole results as tab-separated lines with every digit, as Copy puts them on the
     /// clipboard; empty while the plan is refused.
     QString resultsText() const;
@@ -116,6 +123,7 @@ public:
     QString exportName(const QString& suffix) const;
     void onExportCsv();
     void onExportPdf();
+    void onProject();
     void onAddGroup();
     void onDuplicateGroup();
     void onRemoveGroup();
@@ -212,6 +220,7 @@ private:
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;
     std::optional<GroupFit> m_fit;
+    ProjectDetails m_details;
 };
 
 } // namespace ombrix
