@@ -40,6 +40,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -346,8 +351,13 @@ void SitePlannerDlg::buildMenus() {
     file->addSeparator();
     addEntry(file, QStringLiteral("&Export CSV..."), QKeySequence(Qt::CTRL | Qt::Key_E),
              "actionExportCsv", [this] { onExportCsv(); });
-    addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+    addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
              "actionExportPdf", [this] { onExportPdf(); });
+    addEntry(file, QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), "actionPrint",
+             [this] { onPrint(); });
+    addEntry(file, QStringLiteral("Print Pre&view..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), "actionPrintPreview",
+             [this] { onPrintPreview(); });
     file->addSeparator();
     addEntry(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), "actionClose",
              [this] { reject(); });
@@ -1368,11 +1378,11 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
     return writeFile(path, planCsv(named, planSite(named)).toUtf8());
 }
 
-bool SitePlannerDlg::exportPdf(const QString& path) {
+std::optional<pdf::ReportContent> SitePlannerDlg::report(const QString& what) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
-        return false;
+        warn(QStringLiteral("Nothing to %1 until this is corrected:\n%2")
+                 .arg(what, m_refusal ? refusalMessage(*m_refusal) : QString()));
+        return std::nullopt;
     }
     PlanReportInput input;
     input.fileName =
@@ -1386,7 +1396,64 @@ bool SitePlannerDlg::exportPdf(const QString& path) {
     if (group >= 0) {
         input.fitGroupName = m_model->shownName(group);
     }
-    return writeFile(path, pdf::renderReportPdf(planReport(input)));
+    return planReport(input);
+}
+
+bool SitePlannerDlg::exportPdf(const QString& path) {
+    const auto content = report(QStringLiteral("export"));
+    return content && writeFile(path, pdf::renderReportPdf(*content));
+}
+
+QPrinter& SitePlannerDlg::printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The pages of the PDF: A4 with its margins, laid out at the PDF's resolution, so that
+        // the printout breaks its pages where the PDF does.
+        m_printer->setResolution(300);
+        m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(22.0, 20.0, 22.0, 24.0),
+                                             QPageLayout::Millimeter));
+    }
+    return *m_printer;
+}
+
+bool SitePlannerDlg::printReport(QPrinter& target) {
+    const auto content = report(QStringLiteral("print"));
+    if (!content) {
+        return false;
+    }
+    target.setDocName(content->title);
+    if (!pdf::paintReport(*content, target)) {
+        warn(QStringLiteral("Cannot print on %1.")
+                 .arg(target.outputFileName().isEmpty() ? target.printerName()
+                                                        : target.outputFileName()));
+        return false;
+    }
+    return true;
+}
+
+void SitePlannerDlg::onPrint() {
+    if (!m_answer) {
+        report(QStringLiteral("print"));
+        return;
+    }
+    QPrintDialog dialog(&printer(), this);
+    dialog.setWindowTitle(QStringLiteral("Print the Report"));
+    if (dialog.exec() == QDialog::Accepted) {
+        printReport(printer());
+    }
+}
+
+void SitePlannerDlg::onPrintPreview() {
+    const auto content = report(QStringLiteral("preview"));
+    if (!content) {
+        return;
+    }
+    QPrintPreviewDialog preview(&printer(), this);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&content](QPrinter* target) { pdf::paintReport(*content, *target); });
+    preview.exec();
 }
 
 void SitePlannerDlg::applyProject(const ProjectDetails& details) {

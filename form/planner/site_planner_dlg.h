@@ -3,6 +3,7 @@
 #include "core/form_values.h"
 #include "core/site_fit.h"
 #include "core/site_plan.h"
+#include "form/pdf/report_pdf.h"
 #include "form/planner/plan_fields.h"
 #include "form/planner/project_dlg.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +22,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QRadioButton;
 class QSplitter;
 class QTableView;
@@ -104,6 +107,11 @@ public:
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
+    /// The report's pages drawn onto the printer as it is set up, the same pages as the PDF's;
+    /// a plan that is refused, or a printer that cannot be drawn on, is said in a box.
+    bool printReport(QPrinter& printer);
+    /// The printer that Print and Print Preview set up and keep from one print to the next.
+    QPrinter& printer();
 
     /// The project's texts, the price per drive and the currency, which the Project dialog
     /// edits.
@@ -124,6 +132,8 @@ public:
     void onExportCsv();
     void onExportPdf();
     void onProject();
+    void onPrint();
+    void onPrintPreview();
     void onAddGroup();
     void onDuplicateGroup();
     void onRemoveGroup();
@@ -172,6 +182,8 @@ private:
     bool keepOrDropChanges(bool closing);
     QString chooseFile(PlanFileKind kind, const QString& suggested);
     bool writeFile(const QString& path, const QByteArray& bytes);
+    /// The report of the plan as the window holds it; none, said in a box, while it is refused.
+    std::optional<pdf::ReportContent> report(const QString& what);
     void warn(const QString& text);
     void rememberRecent(const QString& path);
     void fillRecentMenu();
@@ -221,6 +233,7 @@ private:
     std::vector<SiteSizeRow> m_comparison;
     std::optional<GroupFit> m_fit;
     ProjectDetails m_details;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace ombrix

@@ -890,7 +890,7 @@ void SitePlannerTest::exportsPdf() {
     const QString path = dir.filePath(QStringLiteral("site.pdf"));
     openPlanner(examplePlan());
     m_chooser.answers = {path};
-    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_planner.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(m_boxes->boxes().empty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -915,7 +915,7 @@ void SitePlannerTest::exportsPdf() {
 
     // A report that cannot be written is said in a box.
     m_chooser.answers = {dir.filePath(QStringLiteral("none/site.pdf"))};
-    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_planner.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
     QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot write ")));
 }
