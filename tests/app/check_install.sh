@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR APP_ID
+# check_install.sh BUILD_DIR APP_ID [WITH_GUIDE]
 # Installs BUILD_DIR into a folder of its own and checks what lands where: the program, its
 # terminal command, the user guide, the desktop entry (whose command must find the program), the
-# icons and the AppStream record.
+# icons and the AppStream record. WITH_GUIDE is 0 for a build that makes no guide (it then
+# installs none); 1 unless given.
 set -euo pipefail
 
 build_dir=$1
 app_id=$2
+with_guide=${3:-1}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-app-install.XXXXXX")
 trap 'rm -rf "$prefix" "$prefix.log"' EXIT
 
@@ -53,7 +55,9 @@ for desktop in "$prefix"/share/applications/*.desktop; do
 done
 
 pdf="$prefix/share/doc/ombrix-record-calculator/Ombrix Record Calculator User Guide.pdf"
-if [ ! -f "$pdf" ]; then
+if [ "$with_guide" = 0 ]; then
+  [ ! -e "$pdf" ] || fail "a build without the guide installed ${pdf#"$prefix"/}"
+elif [ ! -f "$pdf" ]; then
   fail "no guide at ${pdf#"$prefix"/}"
 else
   [ "$(head -c 4 "$pdf")" = "%PDF" ] || fail "the guide does not start with %PDF"
