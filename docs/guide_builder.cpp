@@ -1,15 +1,15 @@
 // Turns the user guide's Markdown into its PDF with Qt's own text document and PDF writer.
 //
-// ombrix_guide_builder --source user-guide.md --markdown out.md --pdf out.pdf
+// ombrix_guide_builder --source user-guide.md --markdown out.md [--pdf out.pdf]
 //                      [--screenshot window.png] [--planner-screenshot planner.png]
 //                      [--cli-help help.txt]
 //
 // The builder first completes the Markdown: the rate tables come from the core's own table and
 // display text, so the guide can never disagree with the program; the two screenshot lines name
 // the pictures of the calculator and of the site planner and the help line holds the
-// companion's own help, or they go away. It writes that
-// Markdown out, then lays it out on A4 pages with a title page, a table of contents, bordered
-// tables and page numbers; the pages, fonts, colours and tables are those of form/pdf/.
+// companion's own help, or they go away. It writes that Markdown out, then, with --pdf, lays it
+// out on A4 pages with a title page, a table of contents, bordered tables and page numbers; the
+// pages, fonts, colours and tables are those of form/pdf/.
 
 #include "core/catalogues.h"
 #include "core/estimate.h"
@@ -652,7 +652,9 @@ int main(int argc, char** argv) {
         QStringLiteral("markdown"), QStringLiteral("Where to write the completed Markdown."),
         QStringLiteral("file"));
     const QCommandLineOption pdfOption(
-        QStringLiteral("pdf"), QStringLiteral("Where to write the PDF."), QStringLiteral("file"));
+        QStringLiteral("pdf"),
+        QStringLiteral("Where to write the PDF; without it only the Markdown is written."),
+        QStringLiteral("file"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("A picture of the calculator window."),
                                               QStringLiteral("file"));
@@ -665,8 +667,8 @@ int main(int argc, char** argv) {
     parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption,
                        plannerScreenshotOption, cliHelpOption});
     parser.process(app);
-    if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption) || !parser.isSet(pdfOption)) {
-        return fail(QStringLiteral("--source, --markdown and --pdf are required"));
+    if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption)) {
+        return fail(QStringLiteral("--source and --markdown are required"));
     }
 
     QFile sourceFile(parser.value(sourceOption));
@@ -726,6 +728,9 @@ int main(int argc, char** argv) {
     copyBeside(screenshot, kScreenshotName, parser.value(screenshotOption));
     copyBeside(plannerScreenshot, kPlannerScreenshotName, parser.value(plannerScreenshotOption));
 
+    if (!parser.isSet(pdfOption)) {
+        return 0;
+    }
     const QFileInfo pdfInfo(parser.value(pdfOption));
     QDir().mkpath(pdfInfo.absolutePath());
     QPdfWriter writer(pdfInfo.absoluteFilePath());
