@@ -18,8 +18,21 @@ rm -rf "$logs"
 mkdir -p "$logs"
 started=$EPOCHREALTIME
 phases=()
-# A failure leaves no test run behind in the background: the script ends when they have.
-trap wait EXIT
+
+# The table of the phases so far, then the slowest tests of each run that ended.
+report() {
+  echo "=== times on $jobs cores: wall seconds, from and to counted from the start"
+  printf '%s\n' "${phases[@]}"
+  for run in dev asan; do
+    if [ -f "$logs/$run-tests.log.end" ]; then
+      echo "slowest $run tests:"
+      slowest "$logs/$run-tests.log" 8
+    fi
+  done
+}
+# A failure leaves no test run behind in the background: the script ends when they have, with
+# the table of what ran.
+trap 'wait; report' EXIT
 
 # Notes a phase from its start to its end (both $EPOCHREALTIME) for the table at the end.
 record() {
@@ -119,10 +132,3 @@ if $fuzz; then
   record "fuzz run" "$t" "$EPOCHREALTIME"
 fi
 record "all" "$started" "$EPOCHREALTIME"
-
-echo "=== times on $jobs cores: wall seconds, from and to counted from the start"
-printf '%s\n' "${phases[@]}"
-for run in dev asan; do
-  echo "slowest $run tests:"
-  slowest "$logs/$run-tests.log" 8
-done
