@@ -456,18 +456,18 @@ QStringList closingNotes(const PlanReportInput& in) {
     }
     if (in.fit) {
         notes << (a.installedDrives
-                      ? QStringLiteral("What fits: up to %1 cameras in \"%2\" at its rate, or up "
+                      ? QStringLiteral("What fits: up to %1 in \"%2\" at its rate, or up "
                                        "to %3 kb/s a camera for its cameras, the other groups "
                                        "unchanged, and the %4 drives installed still hold at "
                                        "least the %5 hours they hold now.")
-                            .arg(in.fit->maxCameras)
+                            .arg(count(in.fit->maxCameras, "camera", "cameras"))
                             .arg(in.fitGroupName, figure(in.fit->maxCustomKbps, FigureKind::Kbps))
                             .arg(in.fit->drives)
                             .arg(exact(in.fit->heldHours))
-                      : QStringLiteral("What fits: up to %1 cameras in \"%2\" at its rate, or up "
+                      : QStringLiteral("What fits: up to %1 in \"%2\" at its rate, or up "
                                        "to %3 kb/s a camera for its cameras, the other groups "
                                        "unchanged, within the %4 drives the site needs now.")
-                            .arg(in.fit->maxCameras)
+                            .arg(count(in.fit->maxCameras, "camera", "cameras"))
                             .arg(in.fitGroupName, figure(in.fit->maxCustomKbps, FigureKind::Kbps))
                             .arg(in.fit->drives));
     }
