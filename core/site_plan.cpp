@@ -494,9 +494,11 @@ PlanAnswer planSite(const SitePlan& plan) {
         // Drives that hold no whole hour have no cost per day, nor has a time so short that
         // the cost over its days leaves the doubles.
         const double days = hours / kDayHours;
-        const double perDay = *answer.driveCost / days;
-        if (days > 0.0 && std::isfinite(perDay)) {
-            answer.costPerDay = perDay;
+        if (days > 0.0) {
+            const double perDay = *answer.driveCost / days;
+            if (std::isfinite(perDay)) {
+                answer.costPerDay = perDay;
+            }
         }
     }
     return answer;
