@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/site_plan.h"
-#include "form/planner/plan_fields.h"
+#include "form/planner/edited_plan.h"
 
 #include <QAbstractTableModel>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "core/form_values.h"
 #include "core/site_fit.h"
 #include "core/site_plan.h"
-#include "form/planner/plan_fields.h"
+#include "form/planner/edited_plan.h"
 
 #include <QDialog>
 #include <QString>

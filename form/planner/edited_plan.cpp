@@ -1,4 +1,4 @@
-#include "form/planner/plan_fields.h"
+#include "form/planner/edited_plan.h"
 
 #include "core/catalogues.h"
 #include "core/drive_size.h"
