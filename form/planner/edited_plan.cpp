@@ -2,24 +2,12 @@
 
 #include "core/catalogues.h"
 #include "core/drive_size.h"
-#include "core/estimate.h"
-#include "core/labels.h"
-#include "core/number_input.h"
-#include "core/plan_fields.h"
 #include "core/plan_text.h"
 
 #include <cmath>
-#include <limits>
 
 namespace ombrix {
 namespace {
-
-using plan_text::wants;
-
-const char* const kCellFields[kGroupColumnCount] = {
-    "name",      "cameras",    "resolution",  "standard",
-    "frameRate", "customKbps", "hoursPerDay", "activityPercent",
-};
 
 bool isIntegral(const QVariant& value) {
     switch (value.typeId()) {
@@ -42,70 +30,98 @@ bool isText(const QVariant& value) {
     return value.typeId() == QMetaType::QString;
 }
 
-// What was given, as a refusal quotes it: a text in quotes, a number as its shortest text.
-std::string found(const QVariant& value) {
+// What was given, as a refusal quotes it: a number as its shortest text, anything else by type.
+QString foundText(const QVariant& value) {
     if (isText(value)) {
-        return plan_text::quoted(value.toString().toStdString());
+        return value.toString().trimmed();
     }
     if (isIntegral(value)) {
-        return value.toString().toStdString();
+        return value.toString();
     }
     if (isNumber(value)) {
-        return plan_text::shortest(value.toDouble());
+        return QString::fromStdString(plan_text::shortest(value.toDouble()));
     }
-    return std::string("a value of type ") + (value.isValid() ? value.typeName() : "none");
+    return QStringLiteral("a value of type %1")
+        .arg(QString::fromLatin1(value.isValid() ? value.typeName() : "none"));
 }
 
-// A number given as a number or as its text, read whole; none when it does not read.
-std::optional<double> readReal(const QVariant& value) {
-    if (isNumber(value)) {
-        return value.toDouble();
-    }
+TypedFault faultOf(PlanField field, FieldFaultKind kind, const QVariant& value,
+                   const FieldContext& context = {}) {
+    std::string range = rangeText(field, context);
+    const QString found = foundText(value);
+    std::string reason = plan_text::wants(range, found.toStdString());
+    return {FieldFault{field, kind, std::move(range), std::move(reason)}, found, isText(value)};
+}
+
+// A number given as a number or as its text, read whole with the field's range; the fault
+// otherwise.
+std::optional<TypedFault> readNumber(PlanField field, const QVariant& value, FieldValue& out) {
     if (isText(value)) {
-        return parseFieldReal(value.toString().toStdString()).value;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> readWhole(const QVariant& value) {
-    // Read as plan files read whole numbers: any number text whose value is whole ("1e3").
-    const std::optional<double> read = isText(value)
-                                           ? parseFieldReal(value.toString().toStdString()).value
-                                       : isNumber(value) ? std::optional<double>(value.toDouble())
-                                                         : std::nullopt;
-    if (read) {
-        const double number = *read;
-        if (number == std::trunc(number) &&
-            number >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-            number <= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-            return static_cast<std::int32_t>(number);
+        const QString text = value.toString();
+        FieldRead read = readFieldText(field, text.toStdString());
+        if (!read) {
+            return TypedFault{std::move(*read.fault), text.trimmed()};
         }
+        out = std::move(*read.value);
+        return std::nullopt;
     }
+    if (!isNumber(value)) {
+        return faultOf(field, FieldFaultKind::NotANumber, value);
+    }
+    const double number = value.toDouble();
+    if (auto fault = numberFault(field, number)) {
+        return TypedFault{std::move(*fault), foundText(value), false};
+    }
+    out.real = number == 0.0 ? 0.0 : number;
+    // In range and whole: the conversion is exact.
+    out.whole = fieldRule(field).kind == FieldKind::Whole ? static_cast<std::int32_t>(number) : 0;
     return std::nullopt;
 }
 
-// A position in a list of `size` entries, given as a position or as one of its labels.
-template <typename Find>
-std::optional<int> readPosition(const QVariant& value, std::size_t size, Find find) {
+// A position in the field's list, given as a position or as one of its labels.
+std::optional<TypedFault> readPosition(PlanField field, const QVariant& value, std::size_t size,
+                                       const FieldContext& context, int& out) {
     if (isIntegral(value)) {
         const qlonglong position = value.toLongLong();
         if (position >= 0 && position < static_cast<qlonglong>(size)) {
-            return static_cast<int>(position);
+            out = static_cast<int>(position);
+            return std::nullopt;
         }
-        return std::nullopt;
+    } else if (isText(value)) {
+        const QString text = value.toString();
+        FieldRead read = readFieldText(field, text.toStdString(), context);
+        if (read) {
+            out = read.value->position;
+            return std::nullopt;
+        }
+        return TypedFault{std::move(*read.fault), text.trimmed()};
     }
-    if (isText(value)) {
-        return find(value.toString().toStdString());
-    }
-    return std::nullopt;
-}
-
-std::string frameRateWanted(int standard) {
-    return "a frame rate of the " + std::string(VideoStandard[standard == 0 ? 0 : 1]) +
-           " list: " + frameRateChoices(standard);
+    return faultOf(field, FieldFaultKind::NotInList, value, context);
 }
 
 } // namespace
+
+PlanField columnField(GroupColumn column) {
+    switch (column) {
+    case GroupColumn::Name:
+        return PlanField::Name;
+    case GroupColumn::Cameras:
+        return PlanField::Cameras;
+    case GroupColumn::Resolution:
+        return PlanField::Resolution;
+    case GroupColumn::Standard:
+        return PlanField::Standard;
+    case GroupColumn::FrameRate:
+        return PlanField::FrameRate;
+    case GroupColumn::CustomKbps:
+        return PlanField::CustomKbps;
+    case GroupColumn::HoursPerDay:
+        return PlanField::HoursPerDay;
+    case GroupColumn::Activity:
+        break;
+    }
+    return PlanField::ActivityPercent;
+}
 
 CameraGroup GroupRow::group(bool withName) const {
     CameraGroup g;
@@ -116,7 +132,10 @@ CameraGroup GroupRow::group(bool withName) const {
     g.resolution = resolution;
     g.standard = standard;
     if (customKbps) {
-        g.rate = CustomKbps{*customKbps};
+        g.rate =
+            CustomKbps{*customKbps, givesFrameRate ? std::optional<int>(frameRate) : std::nullopt};
+        g.givesResolution = givesResolution;
+        g.givesStandard = givesStandard;
     } else {
         g.rate = FrameRatePosition{frameRate};
     }
@@ -133,6 +152,10 @@ GroupRow GroupRow::fromGroup(const CameraGroup& g) {
     row.standard = g.standard;
     if (const auto* custom = std::get_if<CustomKbps>(&g.rate)) {
         row.customKbps = custom->kbps;
+        row.frameRate = custom->frameRate.value_or(0);
+        row.givesFrameRate = custom->frameRate.has_value();
+        row.givesResolution = g.givesResolution;
+        row.givesStandard = g.givesStandard;
     } else {
         row.frameRate = std::get<FrameRatePosition>(g.rate).position;
     }
@@ -141,83 +164,83 @@ GroupRow GroupRow::fromGroup(const CameraGroup& g) {
     return row;
 }
 
-std::optional<Refusal> readCell(GroupRow& row, GroupColumn column, const QVariant& value) {
-    const std::string field = kCellFields[static_cast<int>(column)];
-    const auto refuse = [&](std::string_view what) {
-        return std::optional<Refusal>(Refusal{field, wants(what, found(value))});
-    };
+std::optional<TypedFault> readCell(GroupRow& row, GroupColumn column, const QVariant& value) {
+    const PlanField field = columnField(column);
+    GroupRow edited = row;
+    FieldValue read;
+    std::optional<TypedFault> fault;
+    const bool empty = isText(value) && value.toString().isEmpty();
     switch (column) {
     case GroupColumn::Name:
         if (!isText(value)) {
-            return refuse("a text");
+            return faultOf(field, FieldFaultKind::NotText, value);
         }
-        row.name = value.toString().toStdString();
+        edited.name = value.toString().toStdString();
         break;
-    case GroupColumn::Cameras: {
-        const auto cameras = readWhole(value);
-        if (!cameras) {
-            return refuse(plan_text::wholeFromTo(1, kGroupCamerasMax));
-        }
-        row.cameras = *cameras;
+    case GroupColumn::Cameras:
+        fault = readNumber(field, value, read);
+        edited.cameras = read.whole;
         break;
-    }
-    case GroupColumn::Resolution: {
-        const auto position = readPosition(value, ResolutionList.size(), findResolution);
-        if (!position) {
-            return refuse(rangeText(PlanField::Resolution));
-        }
-        row.resolution = *position;
+    case GroupColumn::Resolution:
+        fault = readPosition(field, value, ResolutionList.size(), {}, edited.resolution);
+        edited.givesResolution = true;
         break;
-    }
-    case GroupColumn::Standard: {
-        const auto position = readPosition(value, VideoStandard.size(), findStandard);
-        if (!position) {
-            return refuse(rangeText(PlanField::Standard));
-        }
-        row.standard = *position;
+    case GroupColumn::Standard:
+        fault = readPosition(field, value, VideoStandard.size(), {}, edited.standard);
+        edited.givesStandard = true;
         break;
-    }
-    case GroupColumn::FrameRate: {
-        const int standard = row.standard;
-        const auto position =
-            readPosition(value, FrameRateList(standard).size(), [standard](std::string_view text) {
-                return findFrameRate(text, standard);
-            });
-        if (!position) {
-            return refuse(frameRateWanted(standard));
-        }
-        row.frameRate = *position;
+    case GroupColumn::FrameRate:
+        fault = readPosition(field, value, FrameRateList(row.standard).size(),
+                             FieldContext{RaidLevel::None, row.standard}, edited.frameRate);
+        edited.givesFrameRate = true;
         break;
-    }
     case GroupColumn::CustomKbps:
-        // As in a plan file, an empty cell is a value not given: the recommended rate.
-        if (isText(value) && value.toString().isEmpty()) {
-            row.customKbps.reset();
-        } else if (const auto kbps = readReal(value)) {
-            row.customKbps = *kbps;
-        } else {
-            return refuse(std::string(plan_text::kGroupKbpsRange) + ", or nothing");
+        // As in a plan file, an empty cell is a value not given: the recommended rate, which
+        // needs the resolution, the standard and the frame rate the row holds.
+        if (empty) {
+            edited.customKbps.reset();
+            edited.givesResolution = edited.givesStandard = edited.givesFrameRate = true;
+        } else if (!(fault = readNumber(field, value, read))) {
+            edited.customKbps = read.real;
         }
         break;
     case GroupColumn::HoursPerDay:
     case GroupColumn::Activity: {
         const bool hours = column == GroupColumn::HoursPerDay;
-        if (isText(value) && value.toString().isEmpty()) {
-            // Not given, as an empty cell of a plan file: the value a group has unless told.
-            const GroupRow unset;
-            (hours ? row.hoursPerDay : row.activityPercent) =
-                hours ? unset.hoursPerDay : unset.activityPercent;
-            break;
+        const GroupRow unset;
+        // Not given, as an empty cell of a plan file: the value a group has unless told.
+        if (empty) {
+            read.real = hours ? unset.hoursPerDay : unset.activityPercent;
+        } else {
+            fault = readNumber(field, value, read);
         }
-        const auto number = readReal(value);
-        if (!number) {
-            return refuse(hours ? plan_text::kHoursPerDayRange : plan_text::kActivityRange);
-        }
-        (hours ? row.hoursPerDay : row.activityPercent) = *number;
+        (hours ? edited.hoursPerDay : edited.activityPercent) = read.real;
         break;
     }
     }
-    return checkGroup(row.group());
+    if (fault) {
+        return fault;
+    }
+    row = std::move(edited);
+    return std::nullopt;
+}
+
+PlanField siteFieldRule(SiteField field) {
+    switch (field) {
+    case SiteField::Days:
+        return PlanField::Days;
+    case SiteField::Hours:
+        return PlanField::Hours;
+    case SiteField::Installed:
+        return PlanField::Drives;
+    case SiteField::DriveSize:
+        return PlanField::Storage;
+    case SiteField::ArraySize:
+        return PlanField::ArraySize;
+    case SiteField::Spares:
+        break;
+    }
+    return PlanField::Spares;
 }
 
 QString& SiteTexts::text(SiteField field) {
@@ -254,49 +277,40 @@ SiteTexts siteTexts(const SitePlan& plan) {
         texts.hours = QStringLiteral("0");
         texts.installed = QString::number(std::get<InstalledDrives>(plan.target).count);
     }
-    texts.driveSize = QString::fromStdString(driveSizeLabel(plan.storageGb));
+    // A size the label cannot give (none above 0 GB) is shown as its number of GB, refused.
+    texts.driveSize = plan.storageGb > 0 ? QString::fromStdString(driveSizeLabel(plan.storageGb))
+                                         : QStringLiteral("%1GB").arg(plan.storageGb);
     texts.raid = static_cast<int>(plan.raid);
     texts.arraySize = QString::number(plan.arraySize);
     texts.spares = QString::number(plan.spares);
     return texts;
 }
 
-std::optional<Refusal> readSite(const SiteTexts& texts, SitePlan& plan) {
-    std::optional<Refusal> first;
-    const auto whole = [&](const QString& text, const char* field, const std::string& what) {
-        const std::string typed = text.toStdString();
-        const auto read = parseFieldInteger(typed);
-        if (!read && !first) {
-            first = Refusal{field, wants(what, plan_text::quoted(typed))};
+std::vector<SiteFault> readSite(const SiteTexts& texts, SitePlan& plan) {
+    std::vector<SiteFault> faults;
+    plan.raid = static_cast<RaidLevel>(std::clamp(texts.raid, 0, kRaidLevelCount - 1));
+    const FieldContext context{plan.raid, 0};
+    const auto read = [&](SiteField field) {
+        const QString& text = texts.text(field);
+        FieldRead value = readFieldText(siteFieldRule(field), text.toStdString(), context);
+        if (!value) {
+            faults.push_back({field, TypedFault{std::move(*value.fault), text.trimmed()}});
+            return FieldValue{};
         }
-        return read.value.value_or(0);
+        return std::move(*value.value);
     };
     if (texts.installedTarget) {
-        plan.target = InstalledDrives{whole(texts.installed, "drives", plan_text::wholeAtLeast(1))};
+        plan.target = InstalledDrives{read(SiteField::Installed).whole};
     } else {
         RecordingPeriod period;
-        period.days = whole(texts.days, "days", plan_text::wholeFromTo(0, kDaysLimit));
-        const std::string typed = texts.hours.toStdString();
-        const auto hours = parseFieldReal(typed);
-        if (!hours && !first) {
-            first = Refusal{"hours", wants(rangeText(PlanField::Hours), plan_text::quoted(typed))};
-        }
-        period.hours = hours.value.value_or(0.0);
+        period.days = read(SiteField::Days).whole;
+        period.hours = read(SiteField::Hours).real;
         plan.target = period;
     }
-    const auto size = parseDriveSize(texts.driveSize.toStdString());
-    if (!size && !first) {
-        first = Refusal{"storage", size.error};
-    }
-    plan.storageGb = size.value.value_or(0);
-    plan.raid = static_cast<RaidLevel>(std::clamp(texts.raid, 0, 4));
-    plan.arraySize = whole(texts.arraySize, "arraySize", plan_text::wholeAtLeast(1));
-    plan.spares = whole(texts.spares, "spares", plan_text::wholeAtLeast(0));
-    return first;
-}
-
-QString refusalMessage(const Refusal& refusal) {
-    return QString::fromStdString(refusalText(refusal));
+    plan.storageGb = read(SiteField::DriveSize).whole;
+    plan.arraySize = read(SiteField::ArraySize).whole;
+    plan.spares = read(SiteField::Spares).whole;
+    return faults;
 }
 
 } // namespace ombrix

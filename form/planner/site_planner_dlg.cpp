@@ -106,25 +106,6 @@ DesktopFileChooser& desktopChooser() {
     return chooser;
 }
 
-// The name a refusal gives each site field, as plan files name it.
-const char* siteFieldKey(SiteField field) {
-    switch (field) {
-    case SiteField::Days:
-        return "days";
-    case SiteField::Hours:
-        return "hours";
-    case SiteField::Installed:
-        return "drives";
-    case SiteField::DriveSize:
-        return "storage";
-    case SiteField::ArraySize:
-        return "arraySize";
-    case SiteField::Spares:
-        return "spares";
-    }
-    return "";
-}
-
 constexpr SiteField kSiteFields[] = {SiteField::Days,      SiteField::Hours,
                                      SiteField::Installed, SiteField::DriveSize,
                                      SiteField::ArraySize, SiteField::Spares};
@@ -389,7 +370,19 @@ QWidget* SitePlannerDlg::buildGroups() {
     m_table->setObjectName(QStringLiteral("groupTable"));
     m_table->setAccessibleName(QStringLiteral("Camera groups"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new PlanDelegate(groupBox, m_table));
+    auto* delegate = new PlanDelegate(groupBox, m_table);
+    m_table->setItemDelegate(delegate);
+    m_model->setSiteCheck([this](int row, GroupColumn column, const GroupRow& edited) {
+        return siteRefuses(row, column, edited);
+    });
+    // An editor left without its value taken takes its refusal with it.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        const auto cell = editor->property("cell").value<QPersistentModelIndex>();
+        if (cell.isValid() && !m_model->mark(cell).isEmpty()) {
+            m_model->clearGivenMark(cell);
+            recompute();
+        }
+    });
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -785,14 +778,8 @@ void SitePlannerDlg::pushSite(const SiteTexts& after, int mergeId, const QString
 void SitePlannerDlg::siteTyped(SiteField field, const QString& text) {
     SiteTexts after = m_site;
     after.text(field) = text;
-    const QString captions[] = {QStringLiteral("Days"),
-                                QStringLiteral("Hours"),
-                                QStringLiteral("Drives installed"),
-                                QStringLiteral("Drive size"),
-                                QStringLiteral("Array size"),
-                                QStringLiteral("Spares")};
     pushSite(after, 1 + static_cast<int>(field),
-             QStringLiteral("Edit %1").arg(captions[static_cast<int>(field)]));
+             QStringLiteral("Edit %1").arg(fieldLabel(siteFieldRule(field))));
 }
 
 void SitePlannerDlg::siteChosen() {
@@ -814,6 +801,10 @@ SitePlan SitePlannerDlg::plan() const {
     return plan;
 }
 
+bool SitePlannerDlg::savable() const {
+    return m_refusals.empty() || (m_refusals.size() == 1 && m_refusals.front().notSetYet);
+}
+
 int SitePlannerDlg::selectedGroup() const {
     const int row = m_table->currentIndex().row();
     return row >= 0 && row < m_model->rowCount() ? row : (m_model->rowCount() > 0 ? 0 : -1);
@@ -832,15 +823,35 @@ void SitePlannerDlg::updateTargetEnabling() {
     m_installed->setEnabled(installed);
 }
 
-void SitePlannerDlg::markSiteFields() {
-    const std::pair<QWidget*, SiteField> fields[] = {
-        {m_days, SiteField::Days},           {m_hours, SiteField::Hours},
-        {m_installed, SiteField::Installed}, {m_driveSize, SiteField::DriveSize},
-        {m_arraySize, SiteField::ArraySize}, {m_spares, SiteField::Spares},
+void SitePlannerDlg::markRefusedPlaces() {
+    // Each place takes the first reason given for it.
+    std::map<CellPlace, QString> cells;
+    std::map<PlanField, QString> site;
+    for (const ShownRefusal& refusal : m_refusals) {
+        for (const FieldPlace& place : refusal.places) {
+            if (place.group >= 0) {
+                int column = 0;
+                while (column < kGroupColumnCount &&
+                       columnField(static_cast<GroupColumn>(column)) != place.field) {
+                    ++column;
+                }
+                cells.emplace(CellPlace{place.group, column}, refusal.words);
+            } else {
+                site.emplace(place.field, refusal.words);
+            }
+        }
+    }
+    m_model->setHeldMarks(std::move(cells));
+    const std::pair<QWidget*, PlanField> fields[] = {
+        {m_days, PlanField::Days},           {m_hours, PlanField::Hours},
+        {m_installed, PlanField::Drives},    {m_driveSize, PlanField::Storage},
+        {m_arraySize, PlanField::ArraySize}, {m_spares, PlanField::Spares},
+        {m_raid, PlanField::Raid},
     };
     for (const auto& [widget, field] : fields) {
-        const bool marked = m_refusal && m_refusal->field == siteFieldKey(field);
-        const QString reason = marked ? refusalMessage(*m_refusal) : QString();
+        const auto found = site.find(field);
+        const bool marked = found != site.end();
+        const QString reason = marked ? found->second : QString();
         if (widget->property("refused").toBool() != marked) {
             widget->setProperty("refused", marked);
             widget->setStyleSheet(marked ? QStringLiteral("background-color: #ffd6d6;")
@@ -870,21 +881,15 @@ void SitePlannerDlg::recompute() {
     if (m_loading) {
         return;
     }
-    // The figures do not depend on the names, which the window shows from its own rows; a name
-    // of any length costs nothing here.
     SitePlan current;
-    m_refusal = readSite(m_site, current);
-    current.groups = m_model->groups(false);
-    if (!m_refusal) {
-        m_refusal = checkPlan(current);
-    }
-    markSiteFields();
-    if (m_refusal) {
+    readPlan(current);
+    markRefusedPlaces();
+    if (!m_refusals.empty()) {
         m_answer.reset();
         m_comparison.clear();
         m_fit.reset();
         clearResults();
-        showStatus(refusalMessage(*m_refusal));
+        showStatus(refusalsText());
         return;
     }
     m_answer = planSite(current);
@@ -894,6 +899,60 @@ void SitePlannerDlg::recompute() {
                        : std::nullopt;
     showResults();
     showStatus(QString());
+}
+
+void SitePlannerDlg::readPlan(SitePlan& current) {
+    // The figures do not depend on the names, which the window shows from its own rows; a name
+    // of any length costs nothing here.
+    const std::vector<SiteFault> faults = readSite(m_site, current);
+    current.groups = m_model->groups(false);
+    const GroupNames names = [this](int row) { return m_model->shownName(row); };
+    if (faults.empty()) {
+        m_refusals = planRefusalWords(current, names);
+        return;
+    }
+    // What the values compute to is judged once every site value reads; the groups' own values
+    // are judged whatever the site is.
+    m_refusals.clear();
+    for (const SiteFault& fault : faults) {
+        const FieldPlace place{siteFieldRule(fault.field), -1, {}};
+        m_refusals.push_back({faultWords(place, fault.typed.fault, fault.typed.found,
+                                         FieldContext{current.raid, 0}, true),
+                              {place},
+                              false});
+    }
+    for (ShownRefusal& refusal : groupRefusalWords(current, names)) {
+        m_refusals.push_back(std::move(refusal));
+    }
+}
+
+std::optional<QString> SitePlannerDlg::siteRefuses(int row, GroupColumn column,
+                                                   const GroupRow& edited) const {
+    SitePlan current;
+    if (!readSite(m_site, current).empty()) {
+        return std::nullopt;
+    }
+    current.groups = m_model->groups(false);
+    current.groups[static_cast<std::size_t>(row)] = edited.group(false);
+    const std::string key =
+        "groups[" + std::to_string(row) + "]." + std::string(fieldRule(columnField(column)).key);
+    for (const Refusal& refusal : planRefusals(current)) {
+        if (refusal.field == key) {
+            return refusalWords(refusal, current, [this](int at) { return m_model->shownName(at); })
+                .words;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SitePlannerDlg::refusalsText() const {
+    if (m_refusals.empty()) {
+        return {};
+    }
+    const auto more = static_cast<qsizetype>(m_refusals.size()) - 1;
+    return more == 0
+               ? m_refusals.front().words
+               : QStringLiteral("%1 (and %2 more, marked)").arg(m_refusals.front().words).arg(more);
 }
 
 void SitePlannerDlg::clearResults() {
@@ -1044,8 +1103,7 @@ QString SitePlannerDlg::resultsText() const {
 void SitePlannerDlg::onCopyResults() {
     const QString text = resultsText();
     if (text.isEmpty()) {
-        showStatus(QStringLiteral("Nothing to copy until this is corrected: ") +
-                   (m_refusal ? refusalMessage(*m_refusal) : QString()));
+        showStatus(QStringLiteral("Nothing to copy until this is corrected: ") + refusal());
         return;
     }
     QApplication::clipboard()->setText(text);
@@ -1315,9 +1373,9 @@ bool SitePlannerDlg::writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool SitePlannerDlg::saveFile(const QString& path) {
-    if (m_refusal) {
+    if (!savable()) {
         warn(QStringLiteral("The plan cannot be saved until this is corrected:\n%1")
-                 .arg(refusalMessage(*m_refusal)));
+                 .arg(refusalsText()));
         return false;
     }
     if (!writeFile(path, QByteArray::fromStdString(writePlanJson(plan())))) {
@@ -1340,7 +1398,7 @@ bool SitePlannerDlg::onSave() {
 
 bool SitePlannerDlg::onSaveAs() {
     // What keeps the plan from being saved is said before a file is asked for.
-    if (m_refusal) {
+    if (!savable()) {
         return saveFile(QString());
     }
     const QString path = chooseFile(PlanFileKind::SavePlan, m_filePath);
@@ -1352,8 +1410,7 @@ bool SitePlannerDlg::onSaveAs() {
 
 bool SitePlannerDlg::exportCsv(const QString& path) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
+        warn(QStringLiteral("Nothing to export until this is corrected:\n%1").arg(refusal()));
         return false;
     }
     const SitePlan named = plan();
@@ -1362,8 +1419,7 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
 
 bool SitePlannerDlg::exportPdf(const QString& path) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
+        warn(QStringLiteral("Nothing to export until this is corrected:\n%1").arg(refusal()));
         return false;
     }
     PlanReportInput input;

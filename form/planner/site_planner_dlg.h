@@ -4,6 +4,7 @@
 #include "core/site_fit.h"
 #include "core/site_plan.h"
 #include "form/planner/edited_plan.h"
+#include "form/planner/refusal_words.h"
 
 #include <QDialog>
 #include <QString>
@@ -69,8 +70,14 @@ public:
     SitePlan plan() const;
     /// The site settings as typed.
     const SiteTexts& siteTexts() const { return m_site; }
-    /// Why the plan cannot be planned now; none when the results show.
-    const std::optional<Refusal>& refusal() const { return m_refusal; }
+    /// Every reason why the plan cannot be planned now, in the window's words; none when the
+    /// results show.
+    const std::vector<ShownRefusal>& refusals() const { return m_refusals; }
+    /// The first of them, as the status line says it; empty when the results show.
+    QString refusal() const { return m_refusals.empty() ? QString() : m_refusals.front().words; }
+    /// Whether Save writes the plan as it stands: nothing is refused but a recording time not
+    /// set yet.
+    bool savable() const;
     /// The results shown, without the groups' names (the rows have them); none while the plan
     /// is refused.
     const std::optional<PlanAnswer>& answer() const { return m_answer; }
@@ -152,7 +159,10 @@ private:
     void siteTyped(SiteField field, const QString& text);
     void siteChosen();
     void pushSite(const SiteTexts& after, int mergeId, const QString& what);
-    void markSiteFields();
+    void markRefusedPlaces();
+    void readPlan(SitePlan& current);
+    std::optional<QString> siteRefuses(int row, GroupColumn column, const GroupRow& edited) const;
+    QString refusalsText() const;
     void updateTitle();
     void updateTargetEnabling();
     void updateFitCaption();
@@ -208,7 +218,7 @@ private:
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;
     std::function<void(QWidget*)> m_userGuide;
-    std::optional<Refusal> m_refusal;
+    std::vector<ShownRefusal> m_refusals;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;
     std::optional<GroupFit> m_fit;

@@ -375,8 +375,10 @@ def planner_reader_checks(p, planner):
                 check(text_of(editor[0]) == "16", "planner: the editor reads \"%s\"" %
                       text_of(editor[0]))
             keys("ctrl+a", "1", "5", "0", "0", "0", "0", "Return")
-            told = wait_for(lambda: events.find("object:property-change:accessible-description",
-                                                "cameras: wants"), 5)
+            told = wait_for(lambda: events.find(
+                "object:property-change:accessible-description",
+                "Cameras of group 1 (Group 1): a whole number from 1 to 100000; "
+                "150000 is too large"), 5)
             check(told, "planner: the refusal of 150000 cameras was not told over the bus: %s" %
                   events.seen[-8:])
             check(editor and text_of(editor[0]) == "150000",
@@ -400,7 +402,8 @@ def planner_reader_checks(p, planner):
                   "planner: what fits reads \"%s\" once refused" %
                   (fits[0].get_name() if fits else None))
             status = [n for n in walk(planner) if n.get_name() == "Status"]
-            check(status and "days: wants" in status[0].get_description(),
+            check(status and status[0].get_description() ==
+                  "Days: a whole number from 0 to 36500; 99999 is too large",
                   "planner: the status line does not describe the refusal")
             keys("ctrl+z")
     finally:

@@ -237,7 +237,10 @@ void PlanModelTest::readsEachColumn() {
     QCOMPARE(refused.size(), taken ? 0 : 1);
     if (!taken) {
         const QString reason = refused.at(0).at(1).toString();
-        QVERIFY2(reason.contains(QStringLiteral(": wants ")), qPrintable(reason));
+        // In the window's words: the column's caption and the group counted from 1, named.
+        QVERIFY2(reason.startsWith(PlanTableModel::columnName(static_cast<int>(column)) +
+                                   QStringLiteral(" of group 1 (Lobby): ")),
+                 qPrintable(reason));
         QCOMPARE(model.mark(cell), reason);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
         // The other cells of the group are as they were.

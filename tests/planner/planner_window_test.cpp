@@ -251,12 +251,12 @@ void PlannerWindowTest::typedSiteValuesStayAsTyped() {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"days", "99999", "days: wants a whole number from 0 to 36500, found 99999"},
-        {"days", "-5", "days: wants a whole number from 0 to 36500, found -5"},
-        {"hours", "24.5", "hours: wants a number from 0 up to but not including 24, found 24.5"},
-        {"hours", "1e3", "hours: wants a number from 0 up to but not including 24, found 1000"},
-        {"spares", "x", "spares: wants a whole number of 0 or more, found \"x\""},
-        {"arraySize", "2", "arraySize: wants a whole number of 4 or more for raid6, found 2"},
+        {"days", "99999", "Days: a whole number from 0 to 36500; 99999 is too large"},
+        {"days", "-5", "Days: a whole number from 0 to 36500; -5 is too small"},
+        {"hours", "24.5", "Hours: from 0 up to but not including 24; 24.5 is too large"},
+        {"hours", "1e3", "Hours: from 0 up to but not including 24; 1e3 is too large"},
+        {"spares", "x", "Spares: a whole number of 0 or more; \"x\" is not a number"},
+        {"arraySize", "2", "Array size: a whole number of 4 or more for RAID 6; 2 is too small"},
     };
     for (const auto& c : cases) {
         typeInto(c.field, QString::fromLatin1(c.text));

@@ -397,9 +397,10 @@ void SitePlannerTest::typesASiteWithTheKeyboardAlone() {
     QTest::keyClick(view, Qt::Key_Home);
     type(QStringLiteral("Back door"));
 
+    // The frame rate the group had (25 FPS, the first) is kept beside the customized rate.
     const std::vector<CameraGroup> expected = {
-        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
-        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0, 0}, 12.5, 50.0},
+        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0, 0}, 12.5, 50.0},
     };
     QVERIFY(m_planner->model()->groups() == expected);
 
@@ -417,18 +418,27 @@ void SitePlannerTest::refusedEditsSayWhy() {
         QString reason;
     } cases[] = {
         {GroupColumn::HoursPerDay, QStringLiteral("0"),
-         QStringLiteral("hoursPerDay: wants a number above 0 and at most 24, found 0")},
+         QStringLiteral("Hours a Day of group 1 (Lobby): from above 0 to 24, or empty for 24; 0 "
+                        "is too small")},
         {GroupColumn::Activity, QStringLiteral("150"),
-         QStringLiteral("activityPercent: wants a number above 0 and at most 100, found 150")},
+         QStringLiteral("Activity % of group 1 (Lobby): from above 0 to 100, or empty for 100; "
+                        "150 is too large")},
         {GroupColumn::CustomKbps, QStringLiteral("40000"),
-         QStringLiteral("customKbps: wants a number above 0 and at most 32768, found 40000")},
+         QStringLiteral("Custom kb/s of group 1 (Lobby): from above 0 to 32768, or empty for the "
+                        "recommended rate; 40000 is too large")},
         {GroupColumn::CustomKbps, QStringLiteral("fast"),
-         QStringLiteral("customKbps: wants a number above 0 and at most 32768, or nothing, found "
-                        "\"fast\"")},
+         QStringLiteral("Custom kb/s of group 1 (Lobby): from above 0 to 32768, or empty for the "
+                        "recommended rate; \"fast\" is not a number")},
         {GroupColumn::Cameras, QStringLiteral("24.5"),
-         QStringLiteral("cameras: wants a whole number from 1 to 100000, found \"24.5\"")},
+         QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 24.5 is not "
+                        "a whole number")},
         {GroupColumn::Cameras, QStringLiteral("100001"),
-         QStringLiteral("cameras: wants a whole number from 1 to 100000, found 100001")},
+         QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 100001 is "
+                        "too large")},
+        // The cell takes the number, the site does not: the group's volume would be 0.
+        {GroupColumn::CustomKbps, QStringLiteral("5e-324"),
+         QStringLiteral("Custom kb/s of group 1 (Lobby): large enough that the group's volume is "
+                        "above 0; 5e-324 makes it 0")},
     };
     const std::vector<GroupRow> before = m_planner->model()->rows();
     QTableView* view = table();
@@ -465,7 +475,10 @@ void SitePlannerTest::refusedEditsSayWhy() {
     QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(size->lineEdit(), QStringLiteral("1.5GB"));
     QVERIFY(!m_planner->answer().has_value());
-    QVERIFY(labelText(*m_planner, "status").startsWith(QStringLiteral("storage: ")));
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Drive size: wants a whole number of GB (1 TB is 1000 GB), found "
+                            "\"1.5GB\""));
+    QVERIFY(size->property("refused").toBool());
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
 
     // So does a RAID 5 array of 2 drives.
@@ -479,7 +492,7 @@ void SitePlannerTest::refusedEditsSayWhy() {
     QTest::keyClick(array, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(array, QStringLiteral("2"));
     QCOMPARE(labelText(*m_planner, "status"),
-             QStringLiteral("arraySize: wants a whole number of 3 or more for raid5, found 2"));
+             QStringLiteral("Array size: a whole number of 3 or more for RAID 5; 2 is too small"));
 }
 
 // Expected figures from tests/plan/plan_model.py.
@@ -613,7 +626,7 @@ void SitePlannerTest::addDuplicateRemoveByKeysAndButtons() {
     }
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(labelText(*m_planner, "status"),
-             QStringLiteral("groups: wants at least one camera group, found none"));
+             QStringLiteral("Camera groups: at least one group is wanted; there is none"));
     QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
     QCOMPARE(model->rowCount(), 1);
     QVERIFY(m_planner->answer().has_value());
@@ -940,7 +953,8 @@ void SitePlannerTest::accessibleNames() {
         {1, 4, "Frame Rate of group 2: 12 FPS"},
         {0, 5, "Custom kb/s of group 1: recommended"},
         {2, 5, "Custom kb/s of group 3: 1200"},
-        {2, 4, "Frame Rate of group 3: 25 FPS, not in force"},
+        {2, 2, "Resolution of group 3: DCIF, not in force"},
+        {2, 4, "Frame Rate of group 3: not given"},
         {2, 7, "Activity % of group 3: 35"},
     };
     for (const auto& n : named) {
