@@ -1352,12 +1352,14 @@ bool SitePlannerDlg::openFile(const QString& path) {
         return false;
     }
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const auto read = readPlanJson(*bytes.value, name);
+    // Values out of their ranges open, marked, so that they can be mended here; a file that is
+    // no plan is refused with the reader's message.
+    const auto read = readPlanJsonAsIs(*bytes.value, name);
     if (!read) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;
     }
-    setPlan(*read.value);
+    setPlan(read.value->plan);
     m_filePath = QFileInfo(path).absoluteFilePath();
     updateTitle();
     return true;

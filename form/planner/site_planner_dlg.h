@@ -104,9 +104,13 @@ public:
 
     /// Replaces the plan shown, the file name and the undo history forgotten, nothing unsaved.
     void setPlan(const SitePlan& plan);
-    /// Reads a plan file; a file that cannot be read is said in a box and the plan shown stays.
+    /// Reads a plan file; a file that cannot be read, or is no plan, is said in a box and the
+    /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
+    /// until they are mended.
     bool openFile(const QString& path);
-    /// Writes the plan file through a temporary file; a failure is said in a box.
+    /// Writes the plan file through a temporary file; a failure is said in a box. A plan whose
+    /// recording time is not set yet is written as it stands; any other refusal is said in a
+    /// box, and nothing is written.
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);

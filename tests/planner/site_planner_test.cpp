@@ -103,6 +103,8 @@ private slots:
 
     void fileRoundTrip();
     void unreadableFileKeepsThePlan();
+    void savesAnUnfinishedPlanAsItStands();
+    void opensValuesOutOfRangeMarked();
     void failedWriteKeepsThePlan();
     void unsavedChangesPrompt_data();
     void unsavedChangesPrompt();
@@ -683,6 +685,131 @@ void SitePlannerTest::unreadableFileKeepsThePlan() {
         QCOMPARE(m_planner->windowTitle(), title);
     }
     QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot read ")));
+}
+
+// A plan whose recording time is not set yet is saved as it stands; the companion refuses the
+// file, saying why. Anything else that keeps a plan from being planned is said before a file is
+// asked for.
+void SitePlannerTest::savesAnUnfinishedPlanAsItStands() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unfinished.json"));
+    openPlanner(examplePlan());
+    for (const char* field : {"days", "hours"}) {
+        auto* edit = findControl<QLineEdit>(*m_planner, field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("0"));
+    }
+    for (const char* field : {"days", "hours"}) {
+        QVERIFY(findControl<QLineEdit>(*m_planner, field)->property("refused").toBool());
+    }
+    const QString notSet =
+        QStringLiteral("Days and Hours: not set yet; a recording time above 0 is wanted");
+    QCOMPARE(labelText(*m_planner, "status"), notSet);
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    QCOMPARE(findControl<QLineEdit>(*m_planner, "days")->accessibleDescription(), notSet);
+
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_boxes->boxes().empty());
+    QVERIFY(m_chooser.asked == std::vector<PlanFileKind>{PlanFileKind::SavePlan});
+    QVERIFY(!m_planner->isWindowModified());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string saved = file.readAll().toStdString();
+    const auto read = readPlanJsonAsIs(saved, "unfinished.json");
+    QVERIFY(read);
+    QCOMPARE(read.value->refusals.size(), std::size_t{1});
+    QCOMPARE(read.value->refusals[0].refusal.field, std::string("days"));
+    SitePlan expected = examplePlan();
+    expected.target = RecordingPeriod{0, 0.0};
+    QVERIFY(read.value->plan == expected);
+
+    QProcess companion;
+    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM), {QStringLiteral("plan"), path});
+    QVERIFY(companion.waitForFinished(30000));
+    QCOMPARE(companion.exitCode(), 2);
+    const QString said = QString::fromUtf8(companion.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("days: not set yet")), qPrintable(said));
+
+    // Hours out of range are not a plan left unfinished: Save As says so before it asks.
+    auto* hours = findControl<QLineEdit>(*m_planner, "hours");
+    hours->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(hours, QStringLiteral("30"));
+    m_chooser.answers = {dir.filePath(QStringLiteral("other.json"))};
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_chooser.asked.size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("The plan cannot be saved until this is corrected:\nHours: from 0 up "
+                            "to but not including 24; 30 is too large"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.json"))));
+    // Nor does Save, to the file it has.
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{2});
+    file.seek(0);
+    QCOMPARE(file.readAll().toStdString(), saved);
+}
+
+// A plan file with values out of their ranges opens with them marked, refused until they are
+// mended; mended by typing, the results come.
+void SitePlannerTest::opensValuesOutOfRangeMarked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("to-mend.json"));
+    QFile example(QStringLiteral(OMBRIX_EXAMPLE_PLAN));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    text.replace("\"days\": 60", "\"days\": 99999");
+    text.replace("\"cameras\": 12", "\"cameras\": 0");
+    text.replace("\"activityPercent\": 35", "\"activityPercent\": 150");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    openPlanner(examplePlan());
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    QCOMPARE(m_planner->windowTitle(), QStringLiteral("to-mend.json[*] - Site Planner"));
+    QCOMPARE(m_planner->siteTexts().days, QStringLiteral("99999"));
+    QCOMPARE(m_planner->model()->rows()[0].cameras, 0);
+    QCOMPARE(m_planner->model()->rows()[2].activityPercent, 150.0);
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Days: a whole number from 0 to 36500; 99999 is too large (and 2 "
+                            "more, marked)"));
+    QVERIFY(findControl<QLineEdit>(*m_planner, "days")->property("refused").toBool());
+    PlanTableModel* model = m_planner->model();
+    const QModelIndex cameras = model->index(0, static_cast<int>(GroupColumn::Cameras));
+    const QModelIndex activity = model->index(2, static_cast<int>(GroupColumn::Activity));
+    QCOMPARE(model->mark(cameras),
+             QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 0 is "
+                            "too small"));
+    QCOMPARE(activity.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Activity % of group 3 (Parking): from above 0 to 100, or empty for "
+                            "100; 150 is too large"));
+    QVERIFY(activity.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model->index(1, 1).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+
+    // Mended one by one, as a user does; the marks go as their values are mended.
+    auto* days = findControl<QLineEdit>(*m_planner, "days");
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(days, QStringLiteral("60"));
+    QVERIFY(!days->property("refused").toBool());
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 0 is "
+                            "too small (and 1 more, marked)"));
+    editCell(0, GroupColumn::Cameras, QStringLiteral("12"));
+    QVERIFY(model->mark(cameras).isEmpty());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    editCell(2, GroupColumn::Activity, QStringLiteral("35"));
+    QVERIFY(model->mark(activity).isEmpty());
+    QVERIFY(labelText(*m_planner, "status").isEmpty());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("13"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QVERIFY(m_planner->plan() == examplePlan());
 }
 
 void SitePlannerTest::failedWriteKeepsThePlan() {
