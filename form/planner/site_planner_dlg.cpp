@@ -577,11 +577,10 @@ QWidget* SitePlannerDlg::buildTotals() {
     auto* totals = new QWidget;
     auto* grid = new QGridLayout(totals);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto fields = siteFields();
-    // Two columns: the figures of volume and capacity on the left, the drives on the right.
-    int row = 0;
-    int column = 0;
-    const auto addFigure = [&](const QString& caption, const char* name) {
+    // Two columns: the figures of time, volume and capacity on the left, the drives on the
+    // right, each in the order of the core's answer.
+    int rows[2] = {0, 0};
+    const auto addFigure = [&](const QString& caption, const char* name, int column) {
         auto* value = new QLabel(totals);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);
@@ -589,28 +588,42 @@ QWidget* SitePlannerDlg::buildTotals() {
         value->setFocusPolicy(Qt::StrongFocus);
         auto* label = new QLabel(caption + QLatin1Char(':'), totals);
         label->setBuddy(value);
-        grid->addWidget(label, row, column * 2);
-        grid->addWidget(value, row, column * 2 + 1);
-        ++row;
-        return value;
+        grid->addWidget(label, rows[column], column * 2);
+        grid->addWidget(value, rows[column], column * 2 + 1);
+        ++rows[column];
+        return std::pair{label, value};
     };
-    m_totals = QList<QLabel*>(static_cast<qsizetype>(fields.size()), nullptr);
-    for (const std::size_t i :
-         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8}}) {
-        m_totals[static_cast<qsizetype>(i)] =
-            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
-    }
-    m_period = addFigure(QStringLiteral("Recording time"), "period");
-    const int leftRows = row;
-    row = 0;
-    column = 1;
-    for (const std::size_t i : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{6}}) {
-        m_totals[static_cast<qsizetype>(i)] =
-            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
+    m_figures.clear();
+    for (const SiteFigure& figure : siteFigures()) {
+        switch (figure.shown.place) {
+        case ResultPlace::Left:
+        case ResultPlace::Right: {
+            const auto [label, value] = addFigure(figure.caption, figure.shown.objectName,
+                                                  figure.shown.place == ResultPlace::Left ? 0 : 1);
+            m_figures.push_back({&figure, label, value});
+            break;
+        }
+        case ResultPlace::Period:
+            if (m_period == nullptr) {
+                m_period = addFigure(QStringLiteral("Recording time"), "period", 0).second;
+            }
+            break;
+        case ResultPlace::Hidden:
+        case ResultPlace::Note:
+            break;
+        }
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    row = std::max(row, leftRows);
+    int row = std::max(rows[0], rows[1]);
+
+    m_notes = new QLabel(totals);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setWordWrap(true);
+    m_notes->setTextFormat(Qt::PlainText);
+    m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_notes->setVisible(false);
+    grid->addWidget(m_notes, row++, 0, 1, 4);
 
     m_fitCaption = new QLabel(QStringLiteral("What fits:"), totals);
     m_fitLabel = new QLabel(totals);
@@ -634,11 +647,11 @@ QWidget* SitePlannerDlg::buildTotals() {
 }
 
 QWidget* SitePlannerDlg::buildResultTables() {
-    m_groupResults = new FigureTableModel(QStringLiteral("Group"), groupFields(), this);
+    m_groupResults = new FigureTableModel(QStringLiteral("Group"), groupColumns(), this);
     m_groupResultsView = resultView(m_resultsSplitter, "groupResults",
                                     QStringLiteral("Results by group"), m_groupResults);
     m_resultsSplitter->addWidget(m_groupResultsView);
-    m_sizeResults = new FigureTableModel(QStringLiteral("Drive size"), sizeFields(), this);
+    m_sizeResults = new FigureTableModel(QStringLiteral("Drive size"), sizeColumns(), this);
     m_sizeResultsView = resultView(m_resultsSplitter, "comparison",
                                    QStringLiteral("Drives by size"), m_sizeResults);
     m_resultsSplitter->addWidget(m_sizeResultsView);
@@ -956,15 +969,16 @@ QString SitePlannerDlg::refusalsText() const {
 }
 
 void SitePlannerDlg::clearResults() {
-    const auto fields = siteFields();
-    for (qsizetype i = 0; i < m_totals.size(); ++i) {
-        m_totals[i]->setText(QStringLiteral("-"));
-        m_totals[i]->setToolTip(QString::fromLatin1(fields[static_cast<std::size_t>(i)].about));
-        m_totals[i]->setAccessibleName(QStringLiteral("%1: -").arg(
-            QString::fromLatin1(fields[static_cast<std::size_t>(i)].caption)));
+    for (const FigureLabels& shown : m_figures) {
+        shown.value->setText(QStringLiteral("-"));
+        shown.value->setToolTip(QString::fromLatin1(shown.figure->shown.about));
+        shown.value->setAccessibleName(QStringLiteral("%1: -").arg(shown.figure->caption));
+        shown.value->setAccessibleDescription(QString());
     }
     m_period->setText(QStringLiteral("-"));
     m_period->setAccessibleName(QStringLiteral("Recording time: -"));
+    m_notes->clear();
+    m_notes->setVisible(false);
     m_fitLabel->clear();
     m_fitLabel->setAccessibleName(QStringLiteral("What fits: -"));
     updateFitCaption();
@@ -986,21 +1000,29 @@ void SitePlannerDlg::updateFitCaption() {
 
 void SitePlannerDlg::showResults() {
     const PlanAnswer& a = *m_answer;
-    const auto fields = siteFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const ResultField& field = fields[i];
-        const double figure = siteFigure(a, i);
-        QString shown = shownFigure(figure, field.kind);
-        if (std::string_view(field.key) == "drives" && a.installedDrives) {
-            shown = QStringLiteral("%1 of %2 installed").arg(shown).arg(*a.installedDrives);
-        }
-        QLabel* label = m_totals[static_cast<qsizetype>(i)];
-        label->setText(shown);
-        label->setToolTip(figureTooltip(field, figure));
-        label->setAccessibleName(
-            QStringLiteral("%1: %2").arg(QString::fromLatin1(field.caption), shown));
-        label->setAccessibleDescription(label->toolTip());
+    for (const FigureLabels& shown : m_figures) {
+        const SiteFigure& figure = *shown.figure;
+        const ResultValue value = siteValue(figure, a);
+        // A field the answer lacks, or that its level or target leaves out, is not shown.
+        const bool present = value.type != ResultValue::Type::Absent &&
+                             (figure.core == nullptr || figure.core->shown(a));
+        shown.caption->setVisible(present);
+        shown.value->setVisible(present);
+        const ResultKind kind = figure.core != nullptr ? figure.core->kind : ResultKind::Gigabytes;
+        const QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        shown.value->setText(text);
+        shown.value->setToolTip(
+            figureTooltip(QString::fromLatin1(figure.shown.about), exactValue(value, kind)));
+        shown.value->setAccessibleName(QStringLiteral("%1: %2").arg(figure.caption, text));
+        shown.value->setAccessibleDescription(shown.value->toolTip());
     }
+    QStringList notes;
+    for (const std::string& note : planNotes(a)) {
+        notes << QString::fromStdString(note);
+    }
+    m_notes->setText(notes.join(QLatin1Char(' ')));
+    m_notes->setAccessibleName(QStringLiteral("Notes: ") + m_notes->text());
+    m_notes->setVisible(!notes.isEmpty());
     const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
                                              : periodText(a.days, a.hours);
     m_period->setText(period);
@@ -1043,7 +1065,6 @@ void SitePlannerDlg::showResults() {
     groupRows.reserve(a.groups.size());
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
-    const auto figures = groupFields();
     for (std::size_t i = 0; i < a.groups.size(); ++i) {
         const GroupAnswer& g = a.groups[i];
         FigureRow row;
@@ -1051,9 +1072,7 @@ void SitePlannerDlg::showResults() {
         if (row.label.size() >= kShownNameLength) {
             row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
         }
-        for (std::size_t f = 0; f < figures.size(); ++f) {
-            row.figures.push_back(groupFigure(g, f));
-        }
+        row.figures = groupFigures(g);
         bars.push_back({row.label, g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
         groupRows.push_back(std::move(row));
     }
@@ -1062,16 +1081,14 @@ void SitePlannerDlg::showResults() {
 
     std::vector<FigureRow> sizeRows;
     sizeRows.reserve(m_comparison.size());
-    const auto sizeColumns = sizeFields();
+    int chosen = -1;
     for (const SiteSizeRow& size : m_comparison) {
-        FigureRow row;
-        row.label = fromUtf8(size.size.label);
-        for (std::size_t f = 0; f < sizeColumns.size(); ++f) {
-            row.figures.push_back(sizeFigure(size, a.spares, f));
+        if (chosen < 0 && size.size.capacityGb == a.storageGb) {
+            chosen = static_cast<int>(sizeRows.size());
         }
-        sizeRows.push_back(std::move(row));
+        sizeRows.push_back({fromUtf8(size.size.label), QString(), sizeFigures(size, a.spares)});
     }
-    m_sizeResults->setRows(std::move(sizeRows));
+    m_sizeResults->setRows(std::move(sizeRows), chosen);
 }
 
 QString SitePlannerDlg::resultsText() const {
@@ -1080,16 +1097,16 @@ QString SitePlannerDlg::resultsText() const {
     }
     const PlanAnswer& a = *m_answer;
     QString text = QStringLiteral("Result\tValue\n");
-    const auto fields = siteFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const SiteFigure& figure : siteFigures()) {
+        const ResultValue value = siteValue(figure, a);
+        if (value.type == ResultValue::Type::Absent || value.type == ResultValue::Type::Groups) {
+            continue;
+        }
         text += QStringLiteral("%1\t%2\n")
-                    .arg(QString::fromLatin1(fields[i].caption),
-                         exactFigure(siteFigure(a, i), fields[i].kind));
+                    .arg(figure.caption,
+                         exactValue(value, figure.core != nullptr ? figure.core->kind
+                                                                  : ResultKind::Gigabytes));
     }
-    if (a.installedDrives) {
-        text += QStringLiteral("Drives installed\t%1\n").arg(*a.installedDrives);
-    }
-    text += QStringLiteral("Recording time\t%1\n").arg(periodText(a.days, a.hours));
     if (m_fit) {
         text += QStringLiteral("Most cameras of the selected group\t%1\n").arg(m_fit->maxCameras);
         text += QStringLiteral("Most kb/s a camera of the selected group\t%1\n")

@@ -5,6 +5,7 @@
 #include "core/site_plan.h"
 #include "form/planner/edited_plan.h"
 #include "form/planner/refusal_words.h"
+#include "form/planner/result_fields.h"
 
 #include <QDialog>
 #include <QString>
@@ -200,8 +201,15 @@ private:
     FigureTableModel* m_sizeResults = nullptr;
     QTableView* m_groupResultsView = nullptr;
     QTableView* m_sizeResultsView = nullptr;
-    QList<QLabel*> m_totals;
+    /// A figure of the site and the labels that show it.
+    struct FigureLabels {
+        const SiteFigure* figure;
+        QLabel* caption;
+        QLabel* value;
+    };
+    std::vector<FigureLabels> m_figures;
     QLabel* m_period = nullptr;
+    QLabel* m_notes = nullptr;
     QLabel* m_fitCaption = nullptr;
     QLabel* m_fitLabel = nullptr;
     QLabel* m_status = nullptr;

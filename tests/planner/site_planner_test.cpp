@@ -1,3 +1,4 @@
+#include "core/drive_size.h"
 #include "core/plan_file.h"
 #include "form/planner/bar_chart.h"
 #include "form/planner/figure_table_model.h"
@@ -522,8 +523,9 @@ void SitePlannerTest::resultsFollowTheSettings() {
 
     // Shown rounded, held exactly.
     const FigureTableModel* groups = m_planner->groupResults();
-    const QStringList lobby = {"Lobby", "50.0", "25.3", "606.4", "36386.7"};
-    const double lobbyExact[] = {50.0, 25.268554687499996, 606.4453124999999, 36386.71874999999};
+    const QStringList lobby = {"Lobby", "2048", "50.0", "25.3", "606.4", "36386.7"};
+    const double lobbyExact[] = {2048.0, 50.0, 25.268554687499996, 606.4453124999999,
+                                 36386.71874999999};
     for (int column = 0; column < lobby.size(); ++column) {
         QCOMPARE(groups->index(0, column).data().toString(), lobby[column]);
         if (column > 0) {
@@ -531,7 +533,7 @@ void SitePlannerTest::resultsFollowTheSettings() {
                      lobbyExact[column - 1]);
         }
     }
-    QCOMPARE(groups->index(0, 2).data(Qt::ToolTipRole).toString(),
+    QCOMPARE(groups->index(0, 3).data(Qt::ToolTipRole).toString(),
              QStringLiteral("What the group writes in an hour while recording. Exactly "
                             "25.268554687499996."));
     const FigureTableModel* compare = m_planner->sizeResults();
@@ -539,6 +541,9 @@ void SitePlannerTest::resultsFollowTheSettings() {
     // The comparison holds the old size list's 80GB first and 24TB last, with RAID 6 and a spare.
     QCOMPARE(compare->index(0, 0).data().toString(), QStringLiteral("80GB"));
     QCOMPARE(compare->index(24, 0).data().toString(), QStringLiteral("24TB"));
+    // The size the site is planned on is marked.
+    QCOMPARE(compare->chosenRow(), 12);
+    QCOMPARE(compare->index(12, 0).data().toString(), QStringLiteral("2TB (chosen)"));
     QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
     QCOMPARE(labelText(*m_planner, "usableTb"), QStringLiteral("48.0"));
 
@@ -563,7 +568,27 @@ void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
     QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
-    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12 of 12 installed"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12"));
+    QCOMPARE(labelText(*m_planner, "installedDrives"), QStringLiteral("12"));
+    QCOMPARE(labelText(*m_planner, "idleDrives"), QStringLiteral("0"));
+    QCOMPARE(labelText(*m_planner, "arrays"), QStringLiteral("2 arrays: 6 + 5 drives"));
+    QVERIFY(!findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()));
+    // With 11 drives, 2 are left idle: 7 data drives, their 4 parity drives and the spare
+    // would need 12.
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("11"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("9"));
+    QCOMPARE(labelText(*m_planner, "idleDrives"), QStringLiteral("2"));
+    QCOMPARE(labelText(*m_planner, "notes"),
+             QStringLiteral("2 of the 11 installed drives are left idle."));
+    QVERIFY(findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()));
+    // Too few for RAID 6 and a spare: the status line says the least count.
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("4"));
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Drives installed: at least 5 for RAID 6 and 1 spare; 4 are too few"));
+    QVERIFY(installed->property("refused").toBool());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
 }
 
 void SitePlannerTest::whatFitsForTheSelectedGroup() {
@@ -891,6 +916,8 @@ void SitePlannerTest::unsavedChangesPrompt() {
 
 void SitePlannerTest::figuresMatchTheCompanion_data() {
     QTest::addColumn<QByteArray>("plan");
+    QTest::addColumn<QString>("arrays");
+    QTest::addColumn<QString>("notes");
     QTest::newRow("RAID 6 for a time") << QByteArray(R"({"storage": "4TB", "raid": "raid6",
         "arraySize": 8, "spares": 1, "days": 60, "hours": 0, "groups": [
         {"name": "Lobby", "cameras": 12, "resolution": "4CIF", "standard": "PAL",
@@ -898,30 +925,48 @@ void SitePlannerTest::figuresMatchTheCompanion_data() {
         {"name": "Corridors", "cameras": 20, "resolution": "2CIF", "standard": "PAL",
          "frameRate": "12 FPS"},
         {"name": "Parking", "cameras": 16, "resolution": "DCIF", "standard": "PAL",
-         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})");
+         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})")
+                                       << QStringLiteral("2 arrays: 6 + 6 drives") << QString();
     QTest::newRow("RAID 5 on installed drives") << QByteArray(R"({"storage": "2TB",
         "raid": "raid5", "arraySize": 5, "spares": 2, "drives": 20, "groups": [
         {"name": "Gate", "cameras": 4, "resolution": "CIF", "standard": "NTSC",
          "frameRate": "30 FPS", "hoursPerDay": 18.5, "activityPercent": 60},
         {"name": "Yard", "cameras": 37, "resolution": "4CIF", "standard": "NTSC",
-         "frameRate": "1/2 FPS"}]})");
-    QTest::newRow("RAID 10, a size of no list") << QByteArray(R"({"storage": "3.84TB",
+         "frameRate": "1/2 FPS"}]})") << QStringLiteral("4 arrays: 5 + 5 + 4 + 4 drives")
+                                                << QString();
+    QTest::newRow("RAID 10, a size of no list")
+        << QByteArray(R"({"storage": "3.84TB",
         "raid": "raid10", "spares": 0, "days": 13, "hours": 12.5, "groups": [
         {"name": "Till", "cameras": 3, "resolution": "QCIF", "standard": "PAL",
-         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})");
+         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})")
+        << QStringLiteral("1 array: 4 drives")
+        << QStringLiteral("The data drives were raised from 1 to 2 so that the arrays can be "
+                          "built.");
     QTest::newRow("RAID 1 on 3 drives") << QByteArray(R"({"storage": "750GB", "raid": "raid1",
         "drives": 3, "groups": [
         {"name": "Door", "cameras": 1, "resolution": "2CIF", "standard": "PAL",
-         "frameRate": "6 FPS"}]})");
+         "frameRate": "6 FPS"}]})") << QStringLiteral("1 array: 2 drives")
+                                        << QStringLiteral("1 of the 3 installed drives is left "
+                                                          "idle.");
     QTest::newRow("no RAID, a very large group") << QByteArray(R"({"storage": "24TB",
         "days": 365, "hours": 0, "groups": [
         {"name": "City", "cameras": 100000, "resolution": "DCIF", "standard": "NTSC",
-         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})");
+         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})")
+                                                 << QString() << QString();
+    QTest::newRow("installed drives that hold more than 100 years")
+        << QByteArray(R"({"storage": "24TB", "raid": "raid6", "arraySize": 10, "spares": 1,
+        "drives": 24, "groups": [{"name": "Gate", "cameras": 1, "customKbps": 1}]})")
+        << QStringLiteral("3 arrays: 8 + 8 + 7 drives")
+        << QStringLiteral("The drives hold more than 36500 days; the answer stops at 36500 "
+                          "days.");
 }
 
-// The window's figures, as it shows them, against the companion's JSON answer for the same file.
+// The window's figures as it shows them, what Copy puts on the clipboard and the CSV export, each
+// row by row against the companion's JSON answer for the same file.
 void SitePlannerTest::figuresMatchTheCompanion() {
     QFETCH(QByteArray, plan);
+    QFETCH(QString, arrays);
+    QFETCH(QString, notes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.json"));
     QFile file(path);
@@ -935,64 +980,181 @@ void SitePlannerTest::figuresMatchTheCompanion() {
     QVERIFY(companion.waitForFinished(30000));
     QCOMPARE(companion.exitCode(), 0);
     const auto answer =
-        nlohmann::json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
+        nlohmann::ordered_json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
 
     openPlanner(SitePlan{});
     QVERIFY(m_planner->openFile(path));
     QVERIFY(m_boxes->boxes().empty());
-    const auto exact = [](const nlohmann::json& number) {
-        return number.is_number_integer() ? QString::number(number.get<std::int64_t>())
-                                          : numberText(number.get<double>());
+    // A value of the JSON as files and the clipboard give it.
+    const auto exact = [](const nlohmann::ordered_json& value) -> QString {
+        if (value.is_number_integer()) {
+            return QString::number(value.get<std::int64_t>());
+        }
+        if (value.is_number()) {
+            return numberText(value.get<double>());
+        }
+        if (value.is_boolean()) {
+            return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        }
+        if (value.is_array()) {
+            QStringList drives;
+            for (const auto& each : value) {
+                drives << QString::number(each.get<std::int64_t>());
+            }
+            return drives.join(QLatin1Char(' '));
+        }
+        return QString::fromStdString(value.get<std::string>());
     };
     // A figure shown to people: the exact one rounded to one decimal, or to a whole number.
-    const auto checkShown = [](const QString& shown, const nlohmann::json& number, bool whole) {
-        const double value = number.get<double>();
-        QVERIFY2(whole ? !shown.contains(QLatin1Char('.'))
-                       : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
+    const auto checkShown = [](const QString& shown, double value, int decimals) {
+        QVERIFY2(decimals == 0 ? !shown.contains(QLatin1Char('.'))
+                               : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
                  qPrintable(shown));
         bool read = false;
         const double rounded = shown.toDouble(&read);
         QVERIFY(read);
-        QVERIFY2(std::fabs(rounded - value) <= (whole ? 0.5 : 0.05) * (1 + 1e-12),
+        QVERIFY2(std::fabs(rounded - value) <= (decimals == 0 ? 0.5 : 0.05) * (1 + 1e-12),
                  qPrintable(shown));
     };
+
+    // The results by group: every column is a field of the companion's group answer.
+    const std::map<QString, std::pair<std::string, int>> groupColumns = {
+        {QStringLiteral("kb/s a camera"), {"perCameraKbps", 0}},
+        {QStringLiteral("Mb/s"), {"mbps", 1}},
+        {QStringLiteral("GB/h"), {"gbPerHour", 1}},
+        {QStringLiteral("GB/day"), {"gbPerDay", 1}},
+        {QStringLiteral("Volume GB"), {"volumeGb", 1}}};
     const FigureTableModel* groups = m_planner->groupResults();
     QCOMPARE(groups->rowCount(), static_cast<int>(answer.at("groups").size()));
+    QCOMPARE(groups->columnCount(), 1 + static_cast<int>(groupColumns.size()));
     int row = 0;
     for (const auto& group : answer.at("groups")) {
         QCOMPARE(groups->index(row, 0).data().toString(),
                  QString::fromStdString(group.at("name").get<std::string>()));
-        const char* columns[] = {"mbps", "gbPerHour", "gbPerDay", "volumeGb"};
-        for (int column = 1; column <= 4; ++column) {
-            const auto& value = group.at(columns[column - 1]);
-            QCOMPARE(numberText(groups->index(row, column).data(Qt::UserRole).toDouble()),
-                     exact(value));
-            QVERIFY(groups->index(row, column)
-                        .data(Qt::ToolTipRole)
+        for (int column = 1; column < groups->columnCount(); ++column) {
+            const QString caption = groups->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(groupColumns.contains(caption), qPrintable(caption));
+            const auto& [key, decimals] = groupColumns.at(caption);
+            const auto& value = group.at(key);
+            const QModelIndex cell = groups->index(row, column);
+            QCOMPARE(numberText(cell.data(Qt::UserRole).toDouble()), exact(value));
+            QVERIFY(cell.data(Qt::ToolTipRole)
                         .toString()
                         .endsWith(QStringLiteral("Exactly %1.").arg(exact(value))));
-            checkShown(groups->index(row, column).data().toString(), value, false);
+            checkShown(cell.data().toString(), value.get<double>(), decimals);
         }
         ++row;
     }
-    for (const char* total : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives"}) {
-        auto* label = findControl<QLabel>(*m_planner, total);
-        QVERIFY(
-            label->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(exact(answer.at(total)))));
-        checkShown(label->text(), answer.at(total), answer.at(total).is_number_integer());
+
+    // The site's figures, under the window's labels; the settings are in the site box and on
+    // the clipboard.
+    const std::map<std::string, std::pair<const char*, const char*>> siteFields = {
+        {"storageGb", {nullptr, "Drive size"}},
+        {"raid", {nullptr, "RAID level"}},
+        {"arraySize", {nullptr, "Array size"}},
+        {"spares", {"spareDrives", "Spare drives"}},
+        {"days", {nullptr, "Days"}},
+        {"hours", {nullptr, "Hours"}},
+        {"capped", {nullptr, "Capped at 36500 days"}},
+        {"totalMbps", {"totalMbps", "Total bandwidth (Mb/s)"}},
+        {"gbPerDay", {"gbPerDay", "GB per day"}},
+        {"volumeGb", {"volumeGb", "Volume (GB)"}},
+        {"volumeDrives", {"volumeDrives", "Drives of the volume"}},
+        {"dataDrives", {"dataDrives", "Data drives"}},
+        {"parityDrives", {"parityDrives", "Parity drives"}},
+        {"arrays", {"arrays", "Arrays"}},
+        {"drives", {"drives", "Total drives"}},
+        {"installedDrives", {"installedDrives", "Drives installed"}},
+        {"idleDrives", {"idleDrives", "Idle drives"}}};
+    QMap<QString, QString> copied;
+    const QStringList lines = m_planner->resultsText().split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 2);
+        copied.insert(cells[0], cells[1]);
     }
-    QCOMPARE(labelText(*m_planner, "spareDrives"), exact(answer.at("spares")));
-    const int installed = nlohmann::json::parse(plan.toStdString()).value("drives", 0);
-    QString drives = exact(answer.at("drives"));
-    QString period =
-        QStringLiteral("%1 days %2 hours")
-            .arg(exact(answer.at("days")), numberText(answer.at("hours").get<double>()));
-    if (installed > 0) {
-        drives += QStringLiteral(" of %1 installed").arg(installed);
+    std::map<std::string, QString> json;
+    for (const auto& [key, value] : answer.items()) {
+        if (key == "groups") {
+            continue;
+        }
+        json[key] = exact(value);
+        QVERIFY2(siteFields.contains(key), key.c_str());
+        const auto& [name, caption] = siteFields.at(key);
+        QCOMPARE(copied.value(QString::fromLatin1(caption)), exact(value));
+        if (name == nullptr) {
+            continue;
+        }
+        auto* label = findControl<QLabel>(*m_planner, name);
+        QVERIFY2(label->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(exact(value))),
+                 qPrintable(label->toolTip()));
+        const bool shown = key != "arrays" || answer.at("raid") != "none";
+        QCOMPARE(label->isVisibleTo(m_planner.get()), shown);
+        if (value.is_number()) {
+            checkShown(label->text(), value.get<double>(),
+                       key == "totalMbps" || key.ends_with("Gb") || key == "gbPerDay" ? 1 : 0);
+        }
+    }
+    // What the answer lacks is not shown: no installed drives where a time was asked for.
+    for (const char* absent : {"installedDrives", "idleDrives"}) {
+        QCOMPARE(findControl<QLabel>(*m_planner, absent)->isVisibleTo(m_planner.get()),
+                 answer.contains(absent));
+    }
+    // The capacities, from the companion's drives and drive size.
+    const double storage = answer.at("storageGb").get<double>();
+    const double raw = (answer.at("drives").get<double>() * storage) / 1000.0;
+    const double usable = (answer.at("dataDrives").get<double>() * storage) / 1000.0;
+    QCOMPARE(copied.value(QStringLiteral("Raw capacity (TB)")), numberText(raw));
+    QCOMPARE(copied.value(QStringLiteral("Usable capacity (TB)")), numberText(usable));
+    QCOMPARE(copied.size(), static_cast<qsizetype>(json.size()) + 2 + 2); // and what fits
+    QCOMPARE(labelText(*m_planner, "arrays"), arrays);
+    QCOMPARE(labelText(*m_planner, "notes"), notes);
+    QCOMPARE(findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()),
+             !notes.isEmpty());
+    QString period = QStringLiteral("%1 days %2 hours").arg(json.at("days"), json.at("hours"));
+    if (answer.contains("installedDrives")) {
         period += QStringLiteral(" held");
     }
-    QCOMPARE(labelText(*m_planner, "drives"), drives);
     QCOMPARE(labelText(*m_planner, "period"), period);
+    // The drive size is marked among the sizes where the list has it.
+    const int chosen = m_planner->sizeResults()->chosenRow();
+    QCOMPARE(chosen >= 0, answer.at("storageGb") != 3840);
+    if (chosen >= 0) {
+        QCOMPARE(ExtendedStorageSizes[static_cast<std::size_t>(chosen)].capacityGb,
+                 answer.at("storageGb").get<std::int32_t>());
+    }
+
+    // The CSV export, a field a row after the groups, and each group's results.
+    const QString csvPath = dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(m_planner->exportCsv(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines =
+        QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList header = csvLines[0].split(QLatin1Char(','));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(answer.at("groups").size()); ++i) {
+        const QStringList cells = csvLines[i + 1].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), header.size());
+        const auto& group = answer.at("groups")[static_cast<std::size_t>(i)];
+        for (const auto& [key, value] : group.items()) {
+            const qsizetype column = header.indexOf(QString::fromStdString(key));
+            QVERIFY2(column >= 0, key.c_str());
+            QCOMPARE(cells[column], exact(value));
+        }
+    }
+    const qsizetype fields = csvLines.indexOf(QStringLiteral("field,value"));
+    QCOMPARE(fields, static_cast<qsizetype>(answer.at("groups").size()) + 1);
+    std::map<std::string, QString> exported;
+    for (qsizetype i = fields + 1; i < csvLines.size(); ++i) {
+        const QStringList cells = csvLines[i].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), 2);
+        QVERIFY2(exported.emplace(cells[0].toStdString(), cells[1]).second, qPrintable(cells[0]));
+    }
+    QCOMPARE(exported.at("rawTb"), numberText(raw));
+    QCOMPARE(exported.at("usableTb"), numberText(usable));
+    exported.erase("rawTb");
+    exported.erase("usableTb");
+    QVERIFY(exported == json);
 }
 
 void SitePlannerTest::exportsCsv() {
@@ -1006,20 +1168,20 @@ void SitePlannerTest::exportsCsv() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Figures from tests/plan/plan_model.py.
     const QByteArray expected =
-        "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,mbps,"
-        "gbPerHour,gbPerDay,volumeGb\r\n"
-        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,24,12.128906249999998,"
+        "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,"
+        "perCameraKbps,mbps,gbPerHour,gbPerDay,volumeGb\r\n"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,2048,24,12.128906249999998,"
         "291.09374999999994,17465.624999999996\r\n"
-        "Corridors,20,2CIF,PAL,12 FPS,,24,100,12.5,6.317138671874999,151.61132812499997,"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,640,12.5,6.317138671874999,151.61132812499997,"
         "9096.679687499998\r\n"
-        "Parking,16,DCIF,PAL,,1200,12,35,18.75,9.4757080078125,39.7979736328125,"
+        "Parking,16,DCIF,PAL,,1200,12,35,1200,18.75,9.4757080078125,39.7979736328125,"
         "2387.87841796875\r\n"
         "\r\n"
-        "setting,value\r\n"
-        "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
-        "totalMbps,55.25\r\ngbPerDay,482.5030517578124\r\nvolumeGb,28950.183105468743\r\n"
-        "dataDrives,8\r\nparityDrives,4\r\nspareDrives,1\r\ntotalDrives,13\r\n"
-        "rawTb,52\r\nusableTb,32\r\n";
+        "field,value\r\n"
+        "storageGb,4000\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
+        "capped,false\r\ntotalMbps,55.25\r\ngbPerDay,482.5030517578124\r\n"
+        "volumeGb,28950.183105468743\r\nvolumeDrives,8\r\ndataDrives,8\r\nparityDrives,4\r\n"
+        "arrays,6 6\r\ndrives,13\r\nrawTb,52\r\nusableTb,32\r\n";
     QCOMPARE(file.readAll(), expected);
     // Exporting saves nothing of the plan.
     QVERIFY(m_planner->isWindowModified());
