@@ -103,6 +103,7 @@ private slots:
     void addDuplicateRemoveByKeysAndButtons();
 
     void fileRoundTrip();
+    void customizedGroupsWrittenBackAsRead();
     void unreadableFileKeepsThePlan();
     void savesAnUnfinishedPlanAsItStands();
     void opensValuesOutOfRangeMarked();
@@ -686,6 +687,101 @@ void SitePlannerTest::fileRoundTrip() {
     QVERIFY(m_planner->plan() == edited);
     QVERIFY(!m_planner->isWindowModified());
     QCOMPARE(m_planner->windowTitle(), QStringLiteral("lobby-and-parking.json[*] - Site Planner"));
+}
+
+// A customized group may leave out the resolution, the standard and the frame rate; what it gives
+// of them is kept, shown as not in force, and written back as it was read.
+void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("customized.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"storage": "4TB", "raid": "raid5", "arraySize": 6, "spares": 0, "days": 30,
+        "hours": 0, "groups": [
+        {"name": "Bare", "cameras": 2, "customKbps": 700},
+        {"name": "Kept", "cameras": 3, "resolution": "2CIF", "standard": "NTSC",
+         "frameRate": "15 FPS", "customKbps": 900},
+        {"name": "Rate only", "cameras": 1, "frameRate": "6 FPS", "customKbps": 300},
+        {"name": "Plain", "cameras": 4, "resolution": "CIF", "standard": "PAL",
+         "frameRate": "25 FPS"}]})");
+    file.close();
+    openPlanner(SitePlan{});
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    QVERIFY(labelText(*m_planner, "status").isEmpty());
+
+    const PlanTableModel* model = m_planner->model();
+    const auto name = [&](int row, GroupColumn column) {
+        return model->index(row, static_cast<int>(column)).data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(name(0, GroupColumn::Resolution), QStringLiteral("Resolution of group 1: not given"));
+    QCOMPARE(name(0, GroupColumn::Standard), QStringLiteral("Standard of group 1: not given"));
+    QCOMPARE(name(0, GroupColumn::FrameRate), QStringLiteral("Frame Rate of group 1: not given"));
+    QCOMPARE(name(1, GroupColumn::Resolution),
+             QStringLiteral("Resolution of group 2: 2CIF, not in force"));
+    QCOMPARE(name(1, GroupColumn::Standard),
+             QStringLiteral("Standard of group 2: NTSC, not in force"));
+    QCOMPARE(name(1, GroupColumn::FrameRate),
+             QStringLiteral("Frame Rate of group 2: 15 FPS, not in force"));
+    QCOMPARE(name(2, GroupColumn::Resolution), QStringLiteral("Resolution of group 3: not given"));
+    QCOMPARE(name(2, GroupColumn::FrameRate),
+             QStringLiteral("Frame Rate of group 3: 6 FPS, not in force"));
+    QCOMPARE(name(3, GroupColumn::FrameRate), QStringLiteral("Frame Rate of group 4: 25 FPS"));
+
+    // Saved again, each group names what it named when read, and nothing more.
+    const QString again = dir.filePath(QStringLiteral("again.json"));
+    QVERIFY(m_planner->saveFile(again));
+    QFile saved(again);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const auto groups = nlohmann::json::parse(saved.readAll().toStdString()).at("groups");
+    QCOMPARE(groups.size(), std::size_t{4});
+    const struct {
+        const char* resolution;
+        const char* standard;
+        const char* frameRate;
+        double customKbps;
+    } expected[] = {{nullptr, nullptr, nullptr, 700.0},
+                    {"2CIF", "NTSC", "15 FPS", 900.0},
+                    {nullptr, nullptr, "6 FPS", 300.0},
+                    {"CIF", "PAL", "25 FPS", 0.0}};
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& group = groups[i];
+        const auto& want = expected[i];
+        const auto check = [&](const char* key, const char* value) {
+            QVERIFY2(group.contains(key) == (value != nullptr), key);
+            if (value != nullptr) {
+                QCOMPARE(QString::fromStdString(group.at(key).get<std::string>()),
+                         QString::fromLatin1(value));
+            }
+        };
+        check("resolution", want.resolution);
+        check("standard", want.standard);
+        check("frameRate", want.frameRate);
+        QCOMPARE(group.contains("customKbps"), want.customKbps > 0.0);
+        if (want.customKbps > 0.0) {
+            QCOMPARE(group.at("customKbps").get<double>(), want.customKbps);
+        }
+    }
+    QVERIFY(readPlanFile(again) == readPlanFile(path));
+
+    // The CSV export leaves out what the group does not give.
+    const QString csvPath = dir.filePath(QStringLiteral("customized.csv"));
+    QVERIFY(m_planner->exportCsv(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Bare,2,,,,700,24,100,")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,15 FPS,900,24,100,")),
+             qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,6 FPS,300,24,100,")),
+             qPrintable(lines[3]));
+
+    // Back to the recommended rate, the group gives all three again: the ones the row holds.
+    editCell(0, GroupColumn::CustomKbps, QString());
+    QCOMPARE(name(0, GroupColumn::Resolution), QStringLiteral("Resolution of group 1: 4CIF"));
+    const SitePlan plan = m_planner->plan();
+    QVERIFY(plan.groups[0].givesResolution && plan.groups[0].givesStandard);
+    QVERIFY(std::holds_alternative<FrameRatePosition>(plan.groups[0].rate));
 }
 
 void SitePlannerTest::unreadableFileKeepsThePlan() {
