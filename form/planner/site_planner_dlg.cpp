@@ -216,9 +216,10 @@ QTableView* resultView(QWidget* parent, const char* name, const QString& accessi
                            view->verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics metrics(view->font());
     for (int column = 0; column < model->columnCount(); ++column) {
-        const QString caption = model->headerData(column, Qt::Horizontal).toString();
-        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0"));
-        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 10;
+        // The header as Qt measures it, in bold; the figures at most 99999.9 wide, as the
+        // column keeps its width when the figures change.
+        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0")) + 10;
+        const int width = std::max(header->sectionSizeHint(column), figures);
         view->setColumnWidth(column, column == 0 ? std::max(width, 100) : width);
     }
     return view;
@@ -396,13 +397,9 @@ QWidget* SitePlannerDlg::buildGroups() {
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const QFontMetrics metrics(m_table->font());
-    for (int column = 0; column < kGroupColumnCount; ++column) {
-        const int caption = metrics.horizontalAdvance(PlanTableModel::columnName(column)) + 20;
-        const int content = column == 0 ? metrics.horizontalAdvance(QStringLiteral("Group name 10"))
-                                        : metrics.horizontalAdvance(QStringLiteral("1/16 FPS"));
-        m_table->setColumnWidth(column, std::max(caption, content + 12));
-    }
+    fitGroupColumns();
+    // Measured once a fill, when a plan comes in: never a cell at a time.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SitePlannerDlg::fitGroupColumns);
     groupLayout->addWidget(m_table, 1);
 
     // The keys of the table itself: not while a cell is edited, where they edit the text.
@@ -968,6 +965,27 @@ QString SitePlannerDlg::refusalsText() const {
                : QStringLiteral("%1 (and %2 more, marked)").arg(m_refusals.front().words).arg(more);
 }
 
+void SitePlannerDlg::fitGroupColumns() {
+    // Each column as wide as its header (which Qt measures in bold, as the current column's
+    // header is drawn) and the widest text it holds; a name column no wider than a long name
+    // needs, as names are elided and shown whole in their tooltips.
+    const QFontMetrics metrics(m_table->font());
+    const int margin =
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 6;
+    const int longestName = metrics.horizontalAdvance(QLatin1Char('x')) * 32;
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int column = 0; column < kGroupColumnCount; ++column) {
+        int widest = metrics.horizontalAdvance(column == 0 ? QStringLiteral("Group name 10")
+                                                           : QStringLiteral("1/16 FPS"));
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            widest = std::max(widest, std::min(metrics.horizontalAdvance(
+                                                   m_model->index(row, column).data().toString()),
+                                               longestName));
+        }
+        m_table->setColumnWidth(column, std::max(header->sectionSizeHint(column), widest + margin));
+    }
+}
+
 void SitePlannerDlg::clearResults() {
     for (const FigureLabels& shown : m_figures) {
         shown.value->setText(QStringLiteral("-"));
@@ -1277,10 +1295,24 @@ void SitePlannerDlg::fitToScreen() {
         if (totalsNeed < 0) {
             totalsNeed = totalsArea->widget()->sizeHint().height();
         }
-        const int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
-        const int chart = std::min(100, total / 5);
+        int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
+        int chart = std::min(100, total / 5);
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const int groupTable = std::min(header + rowHeight * groups + scrollBar + 6, total / 4);
+        const int tableFrame = header + scrollBar + 6;
+        const int groupTable =
+            std::max(std::min(tableFrame + rowHeight * groups, total / 4), tableFrame + rowHeight);
+        // Where the height is short (a small screen, a large scale) the tables keep a few rows
+        // each, and the others give way: the figures scroll, and the chart, which shows the
+        // GB per day of the group table once more, shrinks or folds away until it is dragged
+        // open.
+        const int tablesWanted = groupTable + tableFrame + rowHeight * 3;
+        if (totals + chart > total - tablesWanted) {
+            const int rest = std::max(0, total - tablesWanted);
+            const int chartLeast = m_resultsSplitter->widget(3)->minimumSizeHint().height();
+            chart = rest / 3 >= chartLeast ? std::min(rest / 3, chart) : 0;
+            totals = std::max(rest - chart, fontMetrics().height() * 2);
+        }
+        m_resultsSplitter->setCollapsible(3, chart == 0);
         const int sizeTable =
             std::max(total - totals - chart - groupTable, m_sizeResultsView->minimumHeight());
         m_resultsSplitter->setSizes({totals, groupTable, sizeTable, chart});

@@ -156,6 +156,8 @@ private:
     QWidget* buildTotals();
     QWidget* buildResultTables();
     void buildStatusLine();
+    /// Fits each column of the group table to its header and what it holds.
+    void fitGroupColumns();
     void connectChanges();
     void nameUnnamedParts();
 

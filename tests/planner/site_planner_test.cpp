@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -117,6 +118,7 @@ private slots:
     void exportsCsv();
     void exportsPdf();
     void accessibleNames();
+    void groupColumnsFitTheirTexts();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -1393,6 +1395,44 @@ void SitePlannerTest::accessibleNames() {
             QCOMPARE(labelledBy(control).value(0), QString::fromLatin1(c.label));
         }
     }
+}
+
+// Each column of the group table is as wide as its header, which Qt draws in bold for the current
+// column, and as the texts it held when the plan came in; a long name is elided, not measured
+// whole.
+void SitePlannerTest::groupColumnsFitTheirTexts() {
+    SitePlan plan = examplePlan();
+    plan.groups.push_back(
+        CameraGroup{"Till", 2, 0, 0, CustomKbps{123456789.125}, 23.999999, 99.987654321});
+    plan.groups.push_back(
+        CameraGroup{std::string(5000, 'W'), 1, 0, 0, FrameRatePosition{0}, 24.0, 100.0});
+    openPlanner(plan);
+    QTableView* view = table();
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(view->font());
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    for (int column = 0; column < kGroupColumnCount; ++column) {
+        const QString caption = m_planner->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(view->columnWidth(column) >= header->sectionSizeHint(column), qPrintable(caption));
+        QVERIFY2(view->columnWidth(column) > boldMetrics.horizontalAdvance(caption),
+                 qPrintable(caption));
+        if (column == 0) {
+            // Wide enough for a long name, never for 5000 letters.
+            QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("Corridors")));
+            QVERIFY(view->columnWidth(0) <
+                    metrics.horizontalAdvance(QString(200, QLatin1Char('W'))));
+            continue;
+        }
+        for (int row = 0; row < m_planner->model()->rowCount(); ++row) {
+            const QString text = m_planner->model()->index(row, column).data().toString();
+            QVERIFY2(view->columnWidth(column) > metrics.horizontalAdvance(text), qPrintable(text));
+        }
+    }
+    QCOMPARE(
+        m_planner->model()->index(3, static_cast<int>(GroupColumn::CustomKbps)).data().toString(),
+        QStringLiteral("123456789.125"));
 }
 
 QTEST_MAIN(SitePlannerTest)
