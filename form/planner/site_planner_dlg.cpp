@@ -898,7 +898,7 @@ void SitePlannerDlg::recompute() {
         m_answer.reset();
         m_comparison.clear();
         m_fit.reset();
-        clearResults();
+        clearResults(current);
         showStatus(refusalsText());
         return;
     }
@@ -986,8 +986,20 @@ void SitePlannerDlg::fitGroupColumns() {
     }
 }
 
-void SitePlannerDlg::clearResults() {
+void SitePlannerDlg::clearResults(const SitePlan& plan) {
+    // The figures that the settings give a dash; those the settings leave out (the arrays
+    // without RAID, the installed and idle drives for a recording time) stay away, as in an
+    // answer.
+    PlanAnswer settings;
+    settings.raid = plan.raid;
+    if (const auto* installed = std::get_if<InstalledDrives>(&plan.target)) {
+        settings.installedDrives = installed->count;
+    }
     for (const FigureLabels& shown : m_figures) {
+        const bool present = siteValue(*shown.figure, settings).type != ResultValue::Type::Absent &&
+                             (shown.figure->core == nullptr || shown.figure->core->shown(settings));
+        shown.caption->setVisible(present);
+        shown.value->setVisible(present);
         shown.value->setText(QStringLiteral("-"));
         shown.value->setToolTip(QString::fromLatin1(shown.figure->shown.about));
         shown.value->setAccessibleName(QStringLiteral("%1: -").arg(shown.figure->caption));

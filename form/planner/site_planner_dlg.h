@@ -175,7 +175,7 @@ private:
     void updateFitCaption();
     void recompute();
     void showResults();
-    void clearResults();
+    void clearResults(const SitePlan& plan);
     void showStatus(const QString& text);
     /// False when the user cancels; true once the changes are saved or may be dropped.
     bool keepOrDropChanges(bool closing);

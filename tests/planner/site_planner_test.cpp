@@ -486,6 +486,27 @@ void SitePlannerTest::refusedEditsSayWhy() {
                             "\"1.5GB\""));
     QVERIFY(size->property("refused").toBool());
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    // The dashes stand where the settings give figures: the arrays of RAID 6, no installed or
+    // idle drives for a recording time.
+    QCOMPARE(labelText(*m_planner, "arrays"), QStringLiteral("-"));
+    QVERIFY(findControl<QLabel>(*m_planner, "arrays")->isVisibleTo(m_planner.get()));
+    for (const char* absent : {"installedDrives", "idleDrives"}) {
+        QVERIFY2(!findControl<QLabel>(*m_planner, absent)->isVisibleTo(m_planner.get()), absent);
+    }
+    {
+        // So from the start, in a plan refused before it was ever planned: no RAID, no time.
+        SitePlan unset = examplePlan();
+        unset.raid = RaidLevel::None;
+        unset.target = RecordingPeriod{0, 0.0};
+        SitePlannerDlg fresh(unset);
+        fresh.show();
+        QVERIFY(!fresh.answer().has_value());
+        QCOMPARE(labelText(fresh, "drives"), QStringLiteral("-"));
+        for (const char* absent : {"arrays", "installedDrives", "idleDrives"}) {
+            QVERIFY2(!findControl<QLabel>(fresh, absent)->isVisibleTo(&fresh), absent);
+        }
+        fresh.setWindowModified(false);
+    }
 
     // So does a RAID 5 array of 2 drives.
     QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
