@@ -1118,7 +1118,14 @@ void SitePlannerDlg::showResults() {
         }
         sizeRows.push_back({fromUtf8(size.size.label), QString(), sizeFigures(size, a.spares)});
     }
+    const int before = m_sizeResults->chosenRow();
     m_sizeResults->setRows(std::move(sizeRows), chosen);
+    // A new drive size is brought into view; while it stays, the table stays where the user
+    // scrolled it.
+    if (chosen >= 0 && chosen != before) {
+        m_sizeResultsView->scrollTo(m_sizeResults->index(chosen, 0),
+                                    QAbstractItemView::EnsureVisible);
+    }
 }
 
 QString SitePlannerDlg::resultsText() const {

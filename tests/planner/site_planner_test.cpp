@@ -570,6 +570,24 @@ void SitePlannerTest::resultsFollowTheSettings() {
     QCOMPARE(compare->index(12, 0).data().toString(), QStringLiteral("2TB (chosen)"));
     QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
     QCOMPARE(labelText(*m_planner, "usableTb"), QStringLiteral("48.0"));
+    // A new size is brought into view; an edit that keeps it leaves the table where it is.
+    auto* sizes = findControl<QTableView>(*m_planner, "comparison");
+    const auto inView = [&](int row) {
+        return sizes->viewport()->rect().contains(sizes->visualRect(compare->index(row, 0)));
+    };
+    QVERIFY(inView(12));
+    sizes->scrollToTop();
+    QVERIFY(!inView(12));
+    editCell(1, GroupColumn::Cameras, QStringLiteral("21"));
+    QVERIFY(!inView(12));
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("24TB"));
+    QCOMPARE(compare->chosenRow(), 24);
+    QVERIFY(inView(24));
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("2TB"));
+    editCell(1, GroupColumn::Cameras, QStringLiteral("20"));
+    QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
 
     const auto& bars = findControl<BarChartWidget>(*m_planner, "chart")->bars();
     QCOMPARE(bars.size(), std::size_t{3});
