@@ -55,6 +55,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ombrix {
 namespace {
 
@@ -179,6 +181,24 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Calls back when the watched widget changes its size.
+class ResizeWatch final : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> resized)
+        : QObject(parent), m_resized(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            m_resized();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_resized;
 };
 
 // The name a screen reader gives the widget: its own, or its caption.
@@ -572,11 +592,8 @@ QWidget* SitePlannerDlg::buildResults() {
 
 QWidget* SitePlannerDlg::buildTotals() {
     auto* totals = new QWidget;
-    auto* grid = new QGridLayout(totals);
-    grid->setContentsMargins(0, 0, 0, 0);
-    // Two columns: the figures of time, volume and capacity on the left, the drives on the
-    // right, each in the order of the core's answer.
-    int rows[2] = {0, 0};
+    m_totalsGrid = new QGridLayout(totals);
+    m_totalsGrid->setContentsMargins(0, 0, 0, 0);
     const auto addFigure = [&](const QString& caption, const char* name, int column) {
         auto* value = new QLabel(totals);
         value->setObjectName(QString::fromLatin1(name));
@@ -585,9 +602,7 @@ QWidget* SitePlannerDlg::buildTotals() {
         value->setFocusPolicy(Qt::StrongFocus);
         auto* label = new QLabel(caption + QLatin1Char(':'), totals);
         label->setBuddy(value);
-        grid->addWidget(label, rows[column], column * 2);
-        grid->addWidget(value, rows[column], column * 2 + 1);
-        ++rows[column];
+        m_totalsCells.push_back({label, value, column});
         return std::pair{label, value};
     };
     m_figures.clear();
@@ -610,9 +625,6 @@ QWidget* SitePlannerDlg::buildTotals() {
             break;
         }
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    int row = std::max(rows[0], rows[1]);
 
     m_notes = new QLabel(totals);
     m_notes->setObjectName(QStringLiteral("notes"));
@@ -620,7 +632,6 @@ QWidget* SitePlannerDlg::buildTotals() {
     m_notes->setTextFormat(Qt::PlainText);
     m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_notes->setVisible(false);
-    grid->addWidget(m_notes, row++, 0, 1, 4);
 
     m_fitCaption = new QLabel(QStringLiteral("What fits:"), totals);
     m_fitLabel = new QLabel(totals);
@@ -630,17 +641,76 @@ QWidget* SitePlannerDlg::buildTotals() {
     m_fitLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_fitLabel->setFocusPolicy(Qt::StrongFocus);
     m_fitCaption->setBuddy(m_fitLabel);
+    arrangeTotals(2);
+
+    m_totalsScroll = new QScrollArea;
+    m_totalsScroll->setObjectName(QStringLiteral("totalsScroll"));
+    m_totalsScroll->setMinimumHeight(m_totalsScroll->fontMetrics().height() * 3);
+    m_totalsScroll->setAccessibleName(QStringLiteral("Site results"));
+    m_totalsScroll->setWidget(totals);
+    m_totalsScroll->setWidgetResizable(true);
+    m_totalsScroll->setFrameShape(QFrame::NoFrame);
+    m_totalsScroll->viewport()->installEventFilter(new ResizeWatch(this, [this] { fitTotals(); }));
+    return m_totalsScroll;
+}
+
+void SitePlannerDlg::arrangeTotals(int columns) {
+    // Two columns, the figures of time, volume and capacity on the left and the drives on the
+    // right, each in the order of the core's answer; or, where two do not fit, one.
+    m_totalsColumns = columns;
+    QGridLayout* grid = m_totalsGrid;
+    for (const TotalsCell& cell : m_totalsCells) {
+        grid->removeWidget(cell.caption);
+        grid->removeWidget(cell.value);
+    }
+    for (QWidget* below : {static_cast<QWidget*>(m_notes), static_cast<QWidget*>(m_fitCaption),
+                           static_cast<QWidget*>(m_fitLabel)}) {
+        grid->removeWidget(below);
+    }
+    int rows[2] = {0, 0};
+    // In one column the left one's figures come first, then the drives.
+    for (const int from : {0, 1}) {
+        for (const TotalsCell& cell : m_totalsCells) {
+            if (cell.column != from) {
+                continue;
+            }
+            const int column = columns == 2 ? cell.column : 0;
+            grid->addWidget(cell.caption, rows[column], column * 2);
+            grid->addWidget(cell.value, rows[column], column * 2 + 1);
+            ++rows[column];
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, columns == 2 ? 1 : 0);
+    int row = std::max(rows[0], rows[1]);
+    grid->addWidget(m_notes, row++, 0, 1, 4);
     grid->addWidget(m_fitCaption, row++, 0, 1, 4);
     grid->addWidget(m_fitLabel, row, 0, 1, 4);
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("totalsScroll"));
-    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
-    scroll->setAccessibleName(QStringLiteral("Site results"));
-    scroll->setWidget(totals);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    return scroll;
+void SitePlannerDlg::fitTotals() {
+    if (m_totalsScroll == nullptr || m_arrangingTotals) {
+        return;
+    }
+    // What two columns need: the widest caption and value shown in each, and the spacing.
+    int widths[4] = {0, 0, 0, 0};
+    for (const TotalsCell& cell : m_totalsCells) {
+        if (cell.caption->isHidden()) {
+            continue;
+        }
+        widths[cell.column * 2] =
+            std::max(widths[cell.column * 2], cell.caption->sizeHint().width());
+        widths[cell.column * 2 + 1] =
+            std::max(widths[cell.column * 2 + 1], cell.value->sizeHint().width());
+    }
+    const int spacing = std::max(0, m_totalsGrid->horizontalSpacing());
+    const int twoNeed = widths[0] + widths[1] + widths[2] + widths[3] + 3 * spacing;
+    const int columns = m_totalsScroll->viewport()->width() >= twoNeed ? 2 : 1;
+    if (columns != m_totalsColumns) {
+        m_arrangingTotals = true;
+        arrangeTotals(columns);
+        m_arrangingTotals = false;
+    }
 }
 
 QWidget* SitePlannerDlg::buildResultTables() {
@@ -1009,6 +1079,7 @@ void SitePlannerDlg::clearResults(const SitePlan& plan) {
     m_period->setAccessibleName(QStringLiteral("Recording time: -"));
     m_notes->clear();
     m_notes->setVisible(false);
+    fitTotals();
     m_fitLabel->clear();
     m_fitLabel->setAccessibleName(QStringLiteral("What fits: -"));
     updateFitCaption();
@@ -1053,6 +1124,7 @@ void SitePlannerDlg::showResults() {
     m_notes->setText(notes.join(QLatin1Char(' ')));
     m_notes->setAccessibleName(QStringLiteral("Notes: ") + m_notes->text());
     m_notes->setVisible(!notes.isEmpty());
+    fitTotals();
     const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
                                              : periodText(a.days, a.hours);
     m_period->setText(period);

@@ -18,10 +18,12 @@
 class QAction;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QUndoStack;
@@ -158,6 +160,10 @@ private:
     void buildStatusLine();
     /// Fits each column of the group table to its header and what it holds.
     void fitGroupColumns();
+    /// Lays the site's figures out in two columns, or in one.
+    void arrangeTotals(int columns);
+    /// Two columns of figures where they fit the width, else one.
+    void fitTotals();
     void connectChanges();
     void nameUnnamedParts();
 
@@ -212,6 +218,17 @@ private:
     std::vector<FigureLabels> m_figures;
     QLabel* m_period = nullptr;
     QLabel* m_notes = nullptr;
+    /// A caption and its figure among the site's figures, and its column of two.
+    struct TotalsCell {
+        QLabel* caption;
+        QLabel* value;
+        int column;
+    };
+    std::vector<TotalsCell> m_totalsCells;
+    QGridLayout* m_totalsGrid = nullptr;
+    QScrollArea* m_totalsScroll = nullptr;
+    int m_totalsColumns = 2;
+    bool m_arrangingTotals = false;
     QLabel* m_fitCaption = nullptr;
     QLabel* m_fitLabel = nullptr;
     QLabel* m_status = nullptr;

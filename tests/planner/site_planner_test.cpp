@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -119,6 +120,7 @@ private slots:
     void exportsPdf();
     void accessibleNames();
     void groupColumnsFitTheirTexts();
+    void siteFiguresTakeOneColumnWhereTwoDoNotFit();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -1472,6 +1474,42 @@ void SitePlannerTest::groupColumnsFitTheirTexts() {
     QCOMPARE(
         m_planner->model()->index(3, static_cast<int>(GroupColumn::CustomKbps)).data().toString(),
         QStringLiteral("123456789.125"));
+}
+
+// The site's figures stand in two columns where the results are wide enough, else in one, so
+// that no figure is cut at the right edge.
+void SitePlannerTest::siteFiguresTakeOneColumnWhereTwoDoNotFit() {
+    openPlanner(examplePlan());
+    auto* scroll = findControl<QScrollArea>(*m_planner, "totalsScroll");
+    const auto left = [&](const char* name) {
+        auto* label = findControl<QLabel>(*m_planner, name);
+        return label->mapTo(scroll->widget(), QPoint(0, 0)).x();
+    };
+    const auto noneCut = [&] {
+        for (const char* name : {"period", "totalMbps", "volumeGb", "usableTb", "spareDrives",
+                                 "volumeDrives", "arrays", "drives"}) {
+            auto* label = findControl<QLabel>(*m_planner, name);
+            const int right =
+                label->mapTo(scroll->viewport(), QPoint(0, 0)).x() + label->sizeHint().width();
+            if (right > scroll->viewport()->width()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    m_planner->resize(1400, m_planner->height());
+    QTRY_VERIFY(left("drives") > left("totalMbps"));
+    QVERIFY(noneCut());
+    // As on a screen 800 wide.
+    m_planner->resize(790, m_planner->height());
+    QTRY_COMPARE(left("drives"), left("totalMbps"));
+    QVERIFY(noneCut());
+    // The left column's figures first, then the drives.
+    auto* figures = scroll->widget();
+    QVERIFY(findControl<QLabel>(*m_planner, "usableTb")->mapTo(figures, QPoint(0, 0)).y() <
+            findControl<QLabel>(*m_planner, "spareDrives")->mapTo(figures, QPoint(0, 0)).y());
+    m_planner->resize(1400, m_planner->height());
+    QTRY_VERIFY(left("drives") > left("totalMbps"));
 }
 
 QTEST_MAIN(SitePlannerTest)
