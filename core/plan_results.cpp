@@ -150,4 +150,23 @@ std::string arraysText(const std::vector<ArrayRun>& arrays) {
     return lead + ": " + parts;
 }
 
+std::vector<std::string> planNotes(const PlanAnswer& answer) {
+    std::vector<std::string> notes;
+    if (answer.raisedForArrays()) {
+        notes.push_back("The data drives were raised from " + std::to_string(answer.volumeDrives) +
+                        " to " + std::to_string(answer.dataDrives) +
+                        " so that the arrays can be built.");
+    }
+    if (answer.capped) {
+        notes.push_back("The drives hold more than " + std::to_string(kDaysLimit) +
+                        " days; the answer stops at " + std::to_string(kDaysLimit) + " days.");
+    }
+    if (const std::int64_t idle = answer.idleDrives(); idle > 0) {
+        notes.push_back(std::to_string(idle) + " of the " +
+                        std::to_string(*answer.installedDrives) + " installed drives " +
+                        (idle == 1 ? "is" : "are") + " left idle.");
+    }
+    return notes;
+}
+
 } // namespace ombrix

@@ -86,4 +86,9 @@ std::vector<std::int64_t> arrayDrives(const std::vector<ArrayRun>& arrays);
 /// 2 drives", "none".
 std::string arraysText(const std::vector<ArrayRun>& arrays);
 
+/// What a text for people says of an answer besides its fields, a sentence each: the data drives
+/// raised so that the arrays can be built, a time that stops at 36500 days, installed drives
+/// left idle.
+std::vector<std::string> planNotes(const PlanAnswer& answer);
+
 } // namespace ombrix

@@ -1,12 +1,14 @@
 #include "form/planner/figure_table_model.h"
 
+#include <QFont>
 #include <QStringList>
 
 namespace ombrix {
 
-FigureTableModel::FigureTableModel(QString labelCaption, std::span<const ResultField> fields,
+FigureTableModel::FigureTableModel(QString labelCaption, std::vector<FigureColumn> fields,
                                    QObject* parent)
-    : QAbstractTableModel(parent), m_labelCaption(std::move(labelCaption)), m_fields(fields) {}
+    : QAbstractTableModel(parent), m_labelCaption(std::move(labelCaption)),
+      m_fields(std::move(fields)) {}
 
 int FigureTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
@@ -21,20 +23,31 @@ QVariant FigureTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const FigureRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    const bool chosen = index.row() == m_chosen;
+    if (role == Qt::FontRole) {
+        if (!chosen) {
+            return {};
+        }
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (index.column() == 0) {
         switch (role) {
         case Qt::DisplayRole:
-            return row.label;
+            return chosen ? row.label + QStringLiteral(" (chosen)") : row.label;
         case Qt::ToolTipRole:
             return row.labelTip.isEmpty() ? row.label : row.labelTip;
         case Qt::AccessibleTextRole:
-            return QStringLiteral("%1: %2").arg(m_labelCaption, row.label);
+            return QStringLiteral("%1: %2%3")
+                .arg(m_labelCaption, row.label,
+                     chosen ? QStringLiteral(", the one chosen") : QString());
         default:
             return {};
         }
     }
     const std::size_t column = static_cast<std::size_t>(index.column() - 1);
-    const ResultField& field = m_fields[column];
+    const FigureColumn& field = m_fields[column];
     const double figure = column < row.figures.size() ? row.figures[column] : 0.0;
     switch (role) {
     case Qt::DisplayRole:
@@ -43,10 +56,10 @@ QVariant FigureTableModel::data(const QModelIndex& index, int role) const {
         return figure;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        return figureTooltip(field, figure);
+        return figureTooltip(field.about, exactFigure(figure, field.kind));
     case Qt::AccessibleTextRole:
         return QStringLiteral("%1 of %2: %3")
-            .arg(QString::fromLatin1(field.caption), row.label, shownFigure(figure, field.kind));
+            .arg(field.caption, row.label, shownFigure(figure, field.kind));
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
@@ -70,19 +83,20 @@ QVariant FigureTableModel::headerData(int section, Qt::Orientation orientation, 
         return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_labelCaption)
                                                                          : QVariant();
     }
-    const ResultField& field = m_fields[static_cast<std::size_t>(section - 1)];
+    const FigureColumn& field = m_fields[static_cast<std::size_t>(section - 1)];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return QString::fromLatin1(field.caption);
+        return field.caption;
     case Qt::ToolTipRole:
-        return QString::fromLatin1(field.about);
+        return field.about;
     default:
         return {};
     }
 }
 
-void FigureTableModel::setRows(std::vector<FigureRow> rows) {
+void FigureTableModel::setRows(std::vector<FigureRow> rows, int chosen) {
+    m_chosen = chosen >= 0 && chosen < static_cast<int>(rows.size()) ? chosen : -1;
     if (rows.size() == m_rows.size() && !rows.empty()) {
         m_rows = std::move(rows);
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -96,8 +110,8 @@ void FigureTableModel::setRows(std::vector<FigureRow> rows) {
 
 QString FigureTableModel::exactText() const {
     QStringList header{m_labelCaption};
-    for (const ResultField& field : m_fields) {
-        header << QString::fromLatin1(field.caption);
+    for (const FigureColumn& field : m_fields) {
+        header << field.caption;
     }
     QString text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
     for (const FigureRow& row : m_rows) {

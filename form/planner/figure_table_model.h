@@ -5,7 +5,6 @@
 #include <QAbstractTableModel>
 #include <QString>
 
-#include <span>
 #include <vector>
 
 namespace ombrix {
@@ -20,13 +19,14 @@ struct FigureRow {
 
 /// A read-only table of result figures: the first column names the row, each further column is a
 /// result field. Cells show the figures rounded for people; the tooltip says what the figure is
-/// and gives it exactly, and Qt::UserRole holds the exact double. Refilled with the same number
-/// of rows, it changes its cells in place; nothing is measured.
+/// and gives it exactly, and Qt::UserRole holds the exact double. One row may be marked as the
+/// chosen one (the drive size of the site): it is shown bold, and its label says so. Refilled
+/// with the same number of rows, it changes its cells in place; nothing is measured.
 class FigureTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    FigureTableModel(QString labelCaption, std::span<const ResultField> fields,
+    FigureTableModel(QString labelCaption, std::vector<FigureColumn> fields,
                      QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -35,9 +35,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    void setRows(std::vector<FigureRow> rows);
+    /// The rows in place of those there were, and the row marked as chosen (-1 for none).
+    void setRows(std::vector<FigureRow> rows, int chosen = -1);
     const std::vector<FigureRow>& rows() const { return m_rows; }
-    std::span<const ResultField> fields() const { return m_fields; }
+    const std::vector<FigureColumn>& fields() const { return m_fields; }
+    int chosenRow() const { return m_chosen; }
     QString labelCaption() const { return m_labelCaption; }
 
     /// The table as tab-separated lines with every digit: the header, then a line a row.
@@ -45,8 +47,9 @@ public:
 
 private:
     QString m_labelCaption;
-    std::span<const ResultField> m_fields;
+    std::vector<FigureColumn> m_fields;
     std::vector<FigureRow> m_rows;
+    int m_chosen = -1;
 };
 
 } // namespace ombrix

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-#include <initializer_list>
+#include <vector>
 
 namespace ombrix {
 namespace {
@@ -41,7 +41,15 @@ QString csvField(const Cell& cell) {
     return QStringLiteral("\"%1\"").arg(out);
 }
 
-QString csvRow(std::initializer_list<Cell> cells) {
+// A value of the answer, every digit kept: numbers as they are, anything else as a text.
+Cell valueCell(const ResultValue& value, ResultKind kind) {
+    const QString exact = exactValue(value, kind);
+    return value.type == ResultValue::Type::Whole || value.type == ResultValue::Type::Real
+               ? number(exact)
+               : text(exact);
+}
+
+QString csvRow(const std::vector<Cell>& cells) {
     QStringList out;
     for (const Cell& cell : cells) {
         out << csvField(cell);
@@ -56,52 +64,63 @@ QString numberText(double value) {
 }
 
 QString planCsv(const SitePlan& plan, const PlanAnswer& answer) {
-    QStringList header;
-    for (const char* name :
-         {"name", "cameras", "resolution", "standard", "frameRate", "customKbps", "hoursPerDay",
-          "activityPercent", "mbps", "gbPerHour", "gbPerDay", "volumeGb"}) {
-        header << QString::fromLatin1(name);
+    // The settings of a group under the column names of the plan files, then its results
+    // under the keys of the answer, those the settings have not given already.
+    static const QStringList kSettings = {
+        QStringLiteral("name"),        QStringLiteral("cameras"),
+        QStringLiteral("resolution"),  QStringLiteral("standard"),
+        QStringLiteral("frameRate"),   QStringLiteral("customKbps"),
+        QStringLiteral("hoursPerDay"), QStringLiteral("activityPercent")};
+    QStringList header = kSettings;
+    std::vector<const GroupResultField*> results;
+    for (const GroupResultField& field : groupResultFields()) {
+        const QString key = fromUtf8(field.key);
+        if (!kSettings.contains(key)) {
+            header << key;
+            results.push_back(&field);
+        }
     }
     QString out = header.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (std::size_t i = 0; i < plan.groups.size() && i < answer.groups.size(); ++i) {
         const CameraGroup& g = plan.groups[i];
-        const GroupAnswer& a = answer.groups[i];
-        QString frameRate;
-        QString custom;
-        if (const auto* kbps = std::get_if<CustomKbps>(&g.rate)) {
-            custom = numberText(kbps->kbps);
-        } else {
-            frameRate = fromUtf8(FrameRateList(g.standard)[static_cast<std::size_t>(
-                std::get<FrameRatePosition>(g.rate).position)]);
+        const auto* custom = std::get_if<CustomKbps>(&g.rate);
+        // What the group gives: under a customized rate it may leave out the resolution, the
+        // standard and the frame rate, and what it gives of them is kept.
+        const std::optional<int> frameRate =
+            custom != nullptr ? custom->frameRate
+                              : std::optional(std::get<FrameRatePosition>(g.rate).position);
+        const bool recommended = custom == nullptr;
+        std::vector<Cell> cells = {
+            text(QString::fromStdString(g.name)),
+            number(QString::number(g.cameras)),
+            text(recommended || g.givesResolution
+                     ? fromUtf8(ResolutionList[static_cast<std::size_t>(g.resolution)])
+                     : QString()),
+            text(recommended || g.givesStandard
+                     ? fromUtf8(VideoStandard[static_cast<std::size_t>(g.standard)])
+                     : QString()),
+            text(frameRate
+                     ? fromUtf8(FrameRateList(g.standard)[static_cast<std::size_t>(*frameRate)])
+                     : QString()),
+            number(custom != nullptr ? numberText(custom->kbps) : QString()),
+            number(numberText(g.hoursPerDay)),
+            number(numberText(g.activityPercent))};
+        for (const GroupResultField* field : results) {
+            const ResultValue value = field->read(answer.groups[i]);
+            cells.push_back(valueCell(value, field->kind));
         }
-        out += csvRow({text(QString::fromStdString(g.name)), number(QString::number(g.cameras)),
-                       text(fromUtf8(ResolutionList[static_cast<std::size_t>(g.resolution)])),
-                       text(fromUtf8(VideoStandard[static_cast<std::size_t>(g.standard)])),
-                       text(frameRate), number(custom), number(numberText(g.hoursPerDay)),
-                       number(numberText(g.activityPercent)), number(numberText(a.mbps)),
-                       number(numberText(a.gbPerHour)), number(numberText(a.gbPerDay)),
-                       number(numberText(a.volumeGb))});
+        out += csvRow(cells);
     }
     out += QStringLiteral("\r\n");
-    out += QStringLiteral("setting,value\r\n");
-    const auto row = [&](const char* name, Cell value) {
-        out += csvRow({text(QString::fromLatin1(name)), std::move(value)});
-    };
-    row("storage", text(QString::fromStdString(driveSizeLabel(plan.storageGb))));
-    row("raid", text(fromUtf8(raidLevelName(plan.raid))));
-    row("arraySize", number(QString::number(plan.arraySize)));
-    row("spares", number(QString::number(plan.spares)));
-    if (answer.installedDrives) {
-        row("drives", number(QString::number(*answer.installedDrives)));
-    }
-    row("days", number(QString::number(answer.days)));
-    row("hours", number(numberText(answer.hours)));
-    const auto fields = siteFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        // The CSV names the total drives as "totalDrives", beside the installed "drives".
-        const std::string_view key = fields[i].key;
-        row(key == "drives" ? "totalDrives" : fields[i].key,
-            number(exactFigure(siteFigure(answer, i), fields[i].kind)));
+    out += QStringLiteral("field,value\r\n");
+    for (const SiteFigure& figure : siteFigures()) {
+        const ResultValue value = siteValue(figure, answer);
+        if (value.type == ResultValue::Type::Absent || value.type == ResultValue::Type::Groups) {
+            continue;
+        }
+        out += csvRow(
+            {text(fromUtf8(figure.shown.key)),
+             valueCell(value, figure.core != nullptr ? figure.core->kind : ResultKind::Gigabytes)});
     }
     return out;
 }

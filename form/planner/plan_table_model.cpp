@@ -2,6 +2,7 @@
 
 #include "core/catalogues.h"
 #include "core/plan_text.h"
+#include "form/planner/refusal_words.h"
 #include "form/planner/utf8_text.h"
 
 #include <QColor>
@@ -19,10 +20,26 @@ QString number(double value) {
     return QString::fromStdString(plan_text::shortest(value));
 }
 
-const char* const kColumnNames[kGroupColumnCount] = {
-    "Name",       "Cameras",     "Resolution",  "Standard",
-    "Frame Rate", "Custom kb/s", "Hours a Day", "Activity %",
-};
+// Under a customized rate the resolution, the standard and the frame rate change nothing.
+bool notInForce(const GroupRow& row, GroupColumn column) {
+    return row.customKbps && (column == GroupColumn::Resolution ||
+                              column == GroupColumn::Standard || column == GroupColumn::FrameRate);
+}
+
+bool given(const GroupRow& row, GroupColumn column) {
+    switch (column) {
+    case GroupColumn::Resolution:
+        return row.givesResolution;
+    case GroupColumn::Standard:
+        return row.givesStandard;
+    case GroupColumn::FrameRate:
+        return row.givesFrameRate;
+    default:
+        return true;
+    }
+}
+
+const QList<int> kMarkRoles{Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole};
 
 // One change of the table a user made, undone and redone through the model's own changes.
 class GroupCommand final : public QUndoCommand {
@@ -98,8 +115,9 @@ int PlanTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString PlanTableModel::columnName(int column) {
-    return column >= 0 && column < kGroupColumnCount ? QString::fromLatin1(kColumnNames[column])
-                                                     : QString();
+    return column >= 0 && column < kGroupColumnCount
+               ? fieldLabel(columnField(static_cast<GroupColumn>(column)))
+               : QString();
 }
 
 QString PlanTableModel::columnWants(int column) {
@@ -129,6 +147,9 @@ QString PlanTableModel::columnWants(int column) {
 
 QString PlanTableModel::displayText(int rowIndex, int column) const {
     const GroupRow& row = m_rows[static_cast<std::size_t>(rowIndex)];
+    if (!given(row, static_cast<GroupColumn>(column))) {
+        return {};
+    }
     switch (static_cast<GroupColumn>(column)) {
     case GroupColumn::Name:
         return m_shown[static_cast<std::size_t>(rowIndex)];
@@ -185,7 +206,9 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
         if (kind == GroupColumn::CustomKbps && text.isEmpty()) {
             text = QStringLiteral("recommended");
         }
-        if (kind == GroupColumn::FrameRate && row.customKbps) {
+        if (!given(row, kind)) {
+            text = QStringLiteral("not given");
+        } else if (notInForce(row, kind)) {
             text += QStringLiteral(", not in force");
         }
         return QStringLiteral("%1 of group %2: %3")
@@ -208,8 +231,8 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
         return columnWants(column);
     }
     case Qt::ForegroundRole:
-        // The frame rate is kept but not used while a customized rate is set.
-        if (kind == GroupColumn::FrameRate && row.customKbps) {
+        // Kept, but not used while a customized rate is set.
+        if (notInForce(row, kind)) {
             return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
         }
         return {};
@@ -256,25 +279,75 @@ Qt::ItemFlags PlanTableModel::flags(const QModelIndex& index) const {
 }
 
 QString PlanTableModel::mark(const QModelIndex& index) const {
-    const auto found = m_marks.find({index.row(), index.column()});
-    return found == m_marks.end() ? QString() : found->second;
+    const CellPlace cell{index.row(), index.column()};
+    if (const auto found = m_givenMarks.find(cell); found != m_givenMarks.end()) {
+        return found->second;
+    }
+    const auto held = m_heldMarks.find(cell);
+    return held == m_heldMarks.end() ? QString() : held->second;
+}
+
+void PlanTableModel::emitMarkChanged(const CellPlace& cell) {
+    if (cell.first >= 0 && cell.first < rowCount() && cell.second >= 0 &&
+        cell.second < kGroupColumnCount) {
+        const QModelIndex at = index(cell.first, cell.second);
+        emit dataChanged(at, at, kMarkRoles);
+    }
 }
 
 void PlanTableModel::setMark(const QModelIndex& index, const QString& reason) {
-    m_marks[{index.row(), index.column()}] = reason;
-    emit dataChanged(index, index,
-                     {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    m_givenMarks[{index.row(), index.column()}] = reason;
+    emitMarkChanged({index.row(), index.column()});
 }
 
-void PlanTableModel::clearMarksOf(int row) {
-    const auto first = m_marks.lower_bound({row, 0});
-    const auto last = m_marks.lower_bound({row + 1, 0});
-    if (first == last) {
-        return;
+void PlanTableModel::clearGivenMark(const QModelIndex& index) {
+    if (m_givenMarks.erase({index.row(), index.column()}) > 0) {
+        emitMarkChanged({index.row(), index.column()});
     }
-    m_marks.erase(first, last);
-    emit dataChanged(index(row, 0), index(row, kGroupColumnCount - 1),
-                     {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+void PlanTableModel::setHeldMarks(std::map<CellPlace, QString> marks) {
+    // Only the cells whose mark changes are told, so that a plan of many groups with one mark
+    // costs one signal.
+    std::vector<CellPlace> changed;
+    for (const auto& [cell, reason] : m_heldMarks) {
+        const auto now = marks.find(cell);
+        if (now == marks.end() || now->second != reason) {
+            changed.push_back(cell);
+        }
+    }
+    for (const auto& [cell, reason] : marks) {
+        if (!m_heldMarks.contains(cell)) {
+            changed.push_back(cell);
+        }
+    }
+    m_heldMarks = std::move(marks);
+    for (const CellPlace& cell : changed) {
+        emitMarkChanged(cell);
+    }
+}
+
+void PlanTableModel::moveMarks(int at, int by) {
+    // The marks of the rows from `at` move by one row; a removed row's marks go with it.
+    for (auto* marks : {&m_givenMarks, &m_heldMarks}) {
+        std::map<CellPlace, QString> moved;
+        for (auto& [cell, reason] : *marks) {
+            if (by < 0 && cell.first == at) {
+                continue;
+            }
+            moved[{cell.first >= at + (by < 0 ? 1 : 0) ? cell.first + by : cell.first,
+                   cell.second}] = std::move(reason);
+        }
+        *marks = std::move(moved);
+    }
+}
+
+QString PlanTableModel::refuse(const QModelIndex& index, const TypedFault& typed) {
+    const GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    const FieldPlace place{typed.fault.field, index.row(),
+                           m_shown[static_cast<std::size_t>(index.row())]};
+    return faultWords(place, typed.fault, typed.found, FieldContext{RaidLevel::None, row.standard},
+                      typed.text);
 }
 
 bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -284,13 +357,19 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     }
     const GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
     GroupRow edited = row;
-    if (const auto refusal = readCell(edited, static_cast<GroupColumn>(index.column()), value)) {
-        const QString reason = refusalMessage(*refusal);
-        setMark(index, reason);
-        emit editRefused(index, reason);
+    const auto column = static_cast<GroupColumn>(index.column());
+    std::optional<QString> reason;
+    if (const auto fault = readCell(edited, column, value)) {
+        reason = refuse(index, *fault);
+    } else if (m_siteCheck) {
+        reason = m_siteCheck(index.row(), column, edited);
+    }
+    if (reason) {
+        setMark(index, *reason);
+        emit editRefused(index, *reason);
         return false;
     }
-    clearMarksOf(index.row());
+    clearGivenMark(index);
     if (edited == row) {
         return true;
     }
@@ -318,7 +397,8 @@ void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     beginResetModel();
     m_rows.clear();
     m_shown.clear();
-    m_marks.clear();
+    m_givenMarks.clear();
+    m_heldMarks.clear();
     m_rows.reserve(groups.size());
     m_shown.reserve(groups.size());
     for (const CameraGroup& g : groups) {
@@ -330,15 +410,11 @@ void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
 
 void PlanTableModel::insertGroupRow(int at, const GroupRow& row) {
     at = std::clamp(at, 0, rowCount());
-    // The marks of the rows below move down with them.
-    std::map<std::pair<int, int>, QString> moved;
-    for (auto& [cell, reason] : m_marks) {
-        moved[{cell.first >= at ? cell.first + 1 : cell.first, cell.second}] = reason;
-    }
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, row);
     m_shown.insert(m_shown.begin() + at, shortName(row.name));
-    m_marks = std::move(moved);
+    // The marks of the rows below move down with them.
+    moveMarks(at, 1);
     endInsertRows();
     emit groupTouched(at);
 }
@@ -347,16 +423,10 @@ void PlanTableModel::eraseGroupRow(int at) {
     if (at < 0 || at >= rowCount()) {
         return;
     }
-    std::map<std::pair<int, int>, QString> moved;
-    for (auto& [cell, reason] : m_marks) {
-        if (cell.first != at) {
-            moved[{cell.first > at ? cell.first - 1 : cell.first, cell.second}] = reason;
-        }
-    }
     beginRemoveRows({}, at, at);
     m_rows.erase(m_rows.begin() + at);
     m_shown.erase(m_shown.begin() + at);
-    m_marks = std::move(moved);
+    moveMarks(at, -1);
     endRemoveRows();
     emit groupTouched(std::min(at, rowCount() - 1));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/site_plan.h"
-#include "form/planner/plan_fields.h"
+#include "form/planner/edited_plan.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -23,11 +24,16 @@ inline constexpr qsizetype kTooltipNameLength = 4000;
 /// only the bytes it needs, so a very long name costs no more than a short one.
 QString shortName(std::string_view name, qsizetype longest = kShownNameLength);
 
+/// A cell of the group table: its row and its column.
+using CellPlace = std::pair<int, int>;
+
 /// The camera groups of a site as a table model, one row a group. Display texts are those of
 /// the plan files (labels, shortest number texts); the edit role holds positions for the lists
-/// and numbers for the fields. setData reads a value as readCell does; a value that it refuses
-/// is not taken: setData returns false, the cell is marked and editRefused gives the reason.
-/// With an undo stack, every change a user makes is a command on it.
+/// and numbers for the fields. setData reads a value as readCell does, and then asks the site
+/// check whether the site refuses it; a value refused is not taken: setData returns false, the
+/// cell is marked and editRefused gives the reason. Besides these marks of values refused as
+/// they were given, the window marks the held values that the plan refuses. With an undo stack,
+/// every change a user makes is a command on it.
 class PlanTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -45,6 +51,12 @@ public:
     /// Not owned; nullptr makes every change at once, with no undo.
     void setUndoStack(QUndoStack* stack) { m_undo = stack; }
 
+    /// Why the site refuses a value that the cell itself takes (a value so small that the
+    /// group's volume comes to 0), in the words of a refusal; none when it takes it.
+    using SiteCheck =
+        std::function<std::optional<QString>(int row, GroupColumn column, const GroupRow& edited)>;
+    void setSiteCheck(SiteCheck check) { m_siteCheck = std::move(check); }
+
     const std::vector<GroupRow>& rows() const { return m_rows; }
     std::vector<CameraGroup> groups(bool withNames = true) const;
     /// The groups of a plan in place of all rows, marks cleared; not a command.
@@ -59,8 +71,14 @@ public:
     int duplicateGroup(int row);
     void removeGroup(int row);
 
-    /// Why the cell was refused last, empty when it is not marked.
+    /// Why the cell is marked: the value last given for it was refused, or the value it holds
+    /// is; empty when it is not marked.
     QString mark(const QModelIndex& index) const;
+    /// Forgets the refusal of the value last given for the cell, as when its editor is left.
+    void clearGivenMark(const QModelIndex& index);
+    /// The cells whose held values the plan refuses, each with its reason, in place of the
+    /// ones marked before.
+    void setHeldMarks(std::map<CellPlace, QString> marks);
 
     /// The changes the undo commands make.
     void insertGroupRow(int at, const GroupRow& row);
@@ -73,7 +91,7 @@ public:
     static QString columnWants(int column);
 
 signals:
-    /// An edit was refused; the reason is refusalMessage's.
+    /// An edit was refused; the reason is in the words of refusal_words.h.
     void editRefused(const QModelIndex& index, const QString& reason);
     /// A command changed or put back the row, so the view can show it.
     void groupTouched(int row);
@@ -81,13 +99,17 @@ signals:
 private:
     QString displayText(int row, int column) const;
     QString uniqueName(const QString& base) const;
+    QString refuse(const QModelIndex& index, const TypedFault& fault);
     void setMark(const QModelIndex& index, const QString& reason);
-    void clearMarksOf(int row);
+    void emitMarkChanged(const CellPlace& cell);
+    void moveMarks(int at, int by);
 
     std::vector<GroupRow> m_rows;
-    std::vector<QString> m_shown; ///< the shown name of each row
-    std::map<std::pair<int, int>, QString> m_marks;
+    std::vector<QString> m_shown;              ///< the shown name of each row
+    std::map<CellPlace, QString> m_givenMarks; ///< values refused as they were given
+    std::map<CellPlace, QString> m_heldMarks;  ///< held values the plan refuses
     QUndoStack* m_undo = nullptr;
+    SiteCheck m_siteCheck;
 };
 
 } // namespace ombrix

@@ -60,6 +60,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace ombrix {
 namespace {
 
@@ -109,25 +111,6 @@ public:
 DesktopFileChooser& desktopChooser() {
     static DesktopFileChooser chooser;
     return chooser;
-}
-
-// The name a refusal gives each site field, as plan files name it.
-const char* siteFieldKey(SiteField field) {
-    switch (field) {
-    case SiteField::Days:
-        return "days";
-    case SiteField::Hours:
-        return "hours";
-    case SiteField::Installed:
-        return "drives";
-    case SiteField::DriveSize:
-        return "storage";
-    case SiteField::ArraySize:
-        return "arraySize";
-    case SiteField::Spares:
-        return "spares";
-    }
-    return "";
 }
 
 constexpr SiteField kSiteFields[] = {SiteField::Days,      SiteField::Hours,
@@ -205,6 +188,24 @@ protected:
     }
 };
 
+// Calls back when the watched widget changes its size.
+class ResizeWatch final : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> resized)
+        : QObject(parent), m_resized(std::move(resized)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            m_resized();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 // The name a screen reader gives the widget: its own, or its caption.
 QString spokenName(QWidget* widget) {
     if (!widget->accessibleName().isEmpty()) {
@@ -240,9 +241,10 @@ QTableView* resultView(QWidget* parent, const char* name, const QString& accessi
                            view->verticalHeader()->defaultSectionSize() + 4);
     const QFontMetrics metrics(view->font());
     for (int column = 0; column < model->columnCount(); ++column) {
-        const QString caption = model->headerData(column, Qt::Horizontal).toString();
-        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0"));
-        const int width = std::max(metrics.horizontalAdvance(caption), figures) + 10;
+        // The header as Qt measures it, in bold; the figures at most 99999.9 wide, as the
+        // column keeps its width when the figures change.
+        const int figures = metrics.horizontalAdvance(QStringLiteral("00000.0")) + 10;
+        const int width = std::max(header->sectionSizeHint(column), figures);
         view->setColumnWidth(column, column == 0 ? std::max(width, 100) : width);
     }
     return view;
@@ -402,7 +404,19 @@ QWidget* SitePlannerDlg::buildGroups() {
     m_table->setObjectName(QStringLiteral("groupTable"));
     m_table->setAccessibleName(QStringLiteral("Camera groups"));
     m_table->setModel(m_model);
-    m_table->setItemDelegate(new PlanDelegate(groupBox, m_table));
+    auto* delegate = new PlanDelegate(groupBox, m_table);
+    m_table->setItemDelegate(delegate);
+    m_model->setSiteCheck([this](int row, GroupColumn column, const GroupRow& edited) {
+        return siteRefuses(row, column, edited);
+    });
+    // An editor left without its value taken takes its refusal with it.
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
+        const auto cell = editor->property("cell").value<QPersistentModelIndex>();
+        if (cell.isValid() && !m_model->mark(cell).isEmpty()) {
+            m_model->clearGivenMark(cell);
+            recompute();
+        }
+    });
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -416,13 +430,9 @@ QWidget* SitePlannerDlg::buildGroups() {
     QHeaderView* header = m_table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);
-    const QFontMetrics metrics(m_table->font());
-    for (int column = 0; column < kGroupColumnCount; ++column) {
-        const int caption = metrics.horizontalAdvance(PlanTableModel::columnName(column)) + 20;
-        const int content = column == 0 ? metrics.horizontalAdvance(QStringLiteral("Group name 10"))
-                                        : metrics.horizontalAdvance(QStringLiteral("1/16 FPS"));
-        m_table->setColumnWidth(column, std::max(caption, content + 12));
-    }
+    fitGroupColumns();
+    // Measured once a fill, when a plan comes in: never a cell at a time.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &SitePlannerDlg::fitGroupColumns);
     groupLayout->addWidget(m_table, 1);
 
     // The keys of the table itself: not while a cell is edited, where they edit the text.
@@ -595,13 +605,9 @@ QWidget* SitePlannerDlg::buildResults() {
 
 QWidget* SitePlannerDlg::buildTotals() {
     auto* totals = new QWidget;
-    auto* grid = new QGridLayout(totals);
-    grid->setContentsMargins(0, 0, 0, 0);
-    const auto fields = siteFields();
-    // Two columns: the figures of volume and capacity on the left, the drives on the right.
-    int row = 0;
-    int column = 0;
-    const auto addFigure = [&](const QString& caption, const char* name) {
+    m_totalsGrid = new QGridLayout(totals);
+    m_totalsGrid->setContentsMargins(0, 0, 0, 0);
+    const auto addFigure = [&](const QString& caption, const char* name, int column) {
         auto* value = new QLabel(totals);
         value->setObjectName(QString::fromLatin1(name));
         value->setTextFormat(Qt::PlainText);
@@ -609,28 +615,36 @@ QWidget* SitePlannerDlg::buildTotals() {
         value->setFocusPolicy(Qt::StrongFocus);
         auto* label = new QLabel(caption + QLatin1Char(':'), totals);
         label->setBuddy(value);
-        grid->addWidget(label, row, column * 2);
-        grid->addWidget(value, row, column * 2 + 1);
-        ++row;
-        return value;
+        m_totalsCells.push_back({label, value, column});
+        return std::pair{label, value};
     };
-    m_totals = QList<QLabel*>(static_cast<qsizetype>(fields.size()), nullptr);
-    for (const std::size_t i :
-         {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{8}}) {
-        m_totals[static_cast<qsizetype>(i)] =
-            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
+    m_figures.clear();
+    for (const SiteFigure& figure : siteFigures()) {
+        switch (figure.shown.place) {
+        case ResultPlace::Left:
+        case ResultPlace::Right: {
+            const auto [label, value] = addFigure(figure.caption, figure.shown.objectName,
+                                                  figure.shown.place == ResultPlace::Left ? 0 : 1);
+            m_figures.push_back({&figure, label, value});
+            break;
+        }
+        case ResultPlace::Period:
+            if (m_period == nullptr) {
+                m_period = addFigure(QStringLiteral("Recording time"), "period", 0).second;
+            }
+            break;
+        case ResultPlace::Hidden:
+        case ResultPlace::Note:
+            break;
+        }
     }
-    m_period = addFigure(QStringLiteral("Recording time"), "period");
-    const int leftRows = row;
-    row = 0;
-    column = 1;
-    for (const std::size_t i : {std::size_t{3}, std::size_t{4}, std::size_t{5}, std::size_t{6}}) {
-        m_totals[static_cast<qsizetype>(i)] =
-            addFigure(QString::fromLatin1(fields[i].caption), fields[i].key);
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    row = std::max(row, leftRows);
+
+    m_notes = new QLabel(totals);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setWordWrap(true);
+    m_notes->setTextFormat(Qt::PlainText);
+    m_notes->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_notes->setVisible(false);
 
     m_fitCaption = new QLabel(QStringLiteral("What fits:"), totals);
     m_fitLabel = new QLabel(totals);
@@ -640,25 +654,84 @@ QWidget* SitePlannerDlg::buildTotals() {
     m_fitLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_fitLabel->setFocusPolicy(Qt::StrongFocus);
     m_fitCaption->setBuddy(m_fitLabel);
+    arrangeTotals(2);
+
+    m_totalsScroll = new QScrollArea;
+    m_totalsScroll->setObjectName(QStringLiteral("totalsScroll"));
+    m_totalsScroll->setMinimumHeight(m_totalsScroll->fontMetrics().height() * 3);
+    m_totalsScroll->setAccessibleName(QStringLiteral("Site results"));
+    m_totalsScroll->setWidget(totals);
+    m_totalsScroll->setWidgetResizable(true);
+    m_totalsScroll->setFrameShape(QFrame::NoFrame);
+    m_totalsScroll->viewport()->installEventFilter(new ResizeWatch(this, [this] { fitTotals(); }));
+    return m_totalsScroll;
+}
+
+void SitePlannerDlg::arrangeTotals(int columns) {
+    // Two columns, the figures of time, volume and capacity on the left and the drives on the
+    // right, each in the order of the core's answer; or, where two do not fit, one.
+    m_totalsColumns = columns;
+    QGridLayout* grid = m_totalsGrid;
+    for (const TotalsCell& cell : m_totalsCells) {
+        grid->removeWidget(cell.caption);
+        grid->removeWidget(cell.value);
+    }
+    for (QWidget* below : {static_cast<QWidget*>(m_notes), static_cast<QWidget*>(m_fitCaption),
+                           static_cast<QWidget*>(m_fitLabel)}) {
+        grid->removeWidget(below);
+    }
+    int rows[2] = {0, 0};
+    // In one column the left one's figures come first, then the drives.
+    for (const int from : {0, 1}) {
+        for (const TotalsCell& cell : m_totalsCells) {
+            if (cell.column != from) {
+                continue;
+            }
+            const int column = columns == 2 ? cell.column : 0;
+            grid->addWidget(cell.caption, rows[column], column * 2);
+            grid->addWidget(cell.value, rows[column], column * 2 + 1);
+            ++rows[column];
+        }
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, columns == 2 ? 1 : 0);
+    int row = std::max(rows[0], rows[1]);
+    grid->addWidget(m_notes, row++, 0, 1, 4);
     grid->addWidget(m_fitCaption, row++, 0, 1, 4);
     grid->addWidget(m_fitLabel, row, 0, 1, 4);
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("totalsScroll"));
-    scroll->setMinimumHeight(scroll->fontMetrics().height() * 3);
-    scroll->setAccessibleName(QStringLiteral("Site results"));
-    scroll->setWidget(totals);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    return scroll;
+void SitePlannerDlg::fitTotals() {
+    if (m_totalsScroll == nullptr || m_arrangingTotals) {
+        return;
+    }
+    // What two columns need: the widest caption and value shown in each, and the spacing.
+    int widths[4] = {0, 0, 0, 0};
+    for (const TotalsCell& cell : m_totalsCells) {
+        if (cell.caption->isHidden()) {
+            continue;
+        }
+        widths[cell.column * 2] =
+            std::max(widths[cell.column * 2], cell.caption->sizeHint().width());
+        widths[cell.column * 2 + 1] =
+            std::max(widths[cell.column * 2 + 1], cell.value->sizeHint().width());
+    }
+    const int spacing = std::max(0, m_totalsGrid->horizontalSpacing());
+    const int twoNeed = widths[0] + widths[1] + widths[2] + widths[3] + 3 * spacing;
+    const int columns = m_totalsScroll->viewport()->width() >= twoNeed ? 2 : 1;
+    if (columns != m_totalsColumns) {
+        m_arrangingTotals = true;
+        arrangeTotals(columns);
+        m_arrangingTotals = false;
+    }
 }
 
 QWidget* SitePlannerDlg::buildResultTables() {
-    m_groupResults = new FigureTableModel(QStringLiteral("Group"), groupFields(), this);
+    m_groupResults = new FigureTableModel(QStringLiteral("Group"), groupColumns(), this);
     m_groupResultsView = resultView(m_resultsSplitter, "groupResults",
                                     QStringLiteral("Results by group"), m_groupResults);
     m_resultsSplitter->addWidget(m_groupResultsView);
-    m_sizeResults = new FigureTableModel(QStringLiteral("Drive size"), sizeFields(), this);
+    m_sizeResults = new FigureTableModel(QStringLiteral("Drive size"), sizeColumns(), this);
     m_sizeResultsView = resultView(m_resultsSplitter, "comparison",
                                    QStringLiteral("Drives by size"), m_sizeResults);
     m_resultsSplitter->addWidget(m_sizeResultsView);
@@ -799,14 +872,8 @@ void SitePlannerDlg::pushSite(const SiteTexts& after, int mergeId, const QString
 void SitePlannerDlg::siteTyped(SiteField field, const QString& text) {
     SiteTexts after = m_site;
     after.text(field) = text;
-    const QString captions[] = {QStringLiteral("Days"),
-                                QStringLiteral("Hours"),
-                                QStringLiteral("Drives installed"),
-                                QStringLiteral("Drive size"),
-                                QStringLiteral("Array size"),
-                                QStringLiteral("Spares")};
     pushSite(after, 1 + static_cast<int>(field),
-             QStringLiteral("Edit %1").arg(captions[static_cast<int>(field)]));
+             QStringLiteral("Edit %1").arg(fieldLabel(siteFieldRule(field))));
 }
 
 void SitePlannerDlg::siteChosen() {
@@ -829,6 +896,10 @@ SitePlan SitePlannerDlg::plan() const {
     return plan;
 }
 
+bool SitePlannerDlg::savable() const {
+    return m_refusals.empty() || (m_refusals.size() == 1 && m_refusals.front().notSetYet);
+}
+
 int SitePlannerDlg::selectedGroup() const {
     const int row = m_table->currentIndex().row();
     return row >= 0 && row < m_model->rowCount() ? row : (m_model->rowCount() > 0 ? 0 : -1);
@@ -847,15 +918,35 @@ void SitePlannerDlg::updateTargetEnabling() {
     m_installed->setEnabled(installed);
 }
 
-void SitePlannerDlg::markSiteFields() {
-    const std::pair<QWidget*, SiteField> fields[] = {
-        {m_days, SiteField::Days},           {m_hours, SiteField::Hours},
-        {m_installed, SiteField::Installed}, {m_driveSize, SiteField::DriveSize},
-        {m_arraySize, SiteField::ArraySize}, {m_spares, SiteField::Spares},
+void SitePlannerDlg::markRefusedPlaces() {
+    // Each place takes the first reason given for it.
+    std::map<CellPlace, QString> cells;
+    std::map<PlanField, QString> site;
+    for (const ShownRefusal& refusal : m_refusals) {
+        for (const FieldPlace& place : refusal.places) {
+            if (place.group >= 0) {
+                int column = 0;
+                while (column < kGroupColumnCount &&
+                       columnField(static_cast<GroupColumn>(column)) != place.field) {
+                    ++column;
+                }
+                cells.emplace(CellPlace{place.group, column}, refusal.words);
+            } else {
+                site.emplace(place.field, refusal.words);
+            }
+        }
+    }
+    m_model->setHeldMarks(std::move(cells));
+    const std::pair<QWidget*, PlanField> fields[] = {
+        {m_days, PlanField::Days},           {m_hours, PlanField::Hours},
+        {m_installed, PlanField::Drives},    {m_driveSize, PlanField::Storage},
+        {m_arraySize, PlanField::ArraySize}, {m_spares, PlanField::Spares},
+        {m_raid, PlanField::Raid},
     };
     for (const auto& [widget, field] : fields) {
-        const bool marked = m_refusal && m_refusal->field == siteFieldKey(field);
-        const QString reason = marked ? refusalMessage(*m_refusal) : QString();
+        const auto found = site.find(field);
+        const bool marked = found != site.end();
+        const QString reason = marked ? found->second : QString();
         if (widget->property("refused").toBool() != marked) {
             widget->setProperty("refused", marked);
             widget->setStyleSheet(marked ? QStringLiteral("background-color: #ffd6d6;")
@@ -885,24 +976,18 @@ void SitePlannerDlg::recompute() {
     if (m_loading) {
         return;
     }
-    // The figures do not depend on the names, which the window shows from its own rows; a name
-    // of any length costs nothing here.
     SitePlan current;
-    m_refusal = readSite(m_site, current);
-    current.groups = m_model->groups(false);
+    readPlan(current);
     // The price gives the answer its cost; the project's texts give no figure.
     current.pricePerDrive = m_details.pricePerDrive;
     current.currency = m_details.currency;
-    if (!m_refusal) {
-        m_refusal = checkPlan(current);
-    }
-    markSiteFields();
-    if (m_refusal) {
+    markRefusedPlaces();
+    if (!m_refusals.empty()) {
         m_answer.reset();
         m_comparison.clear();
         m_fit.reset();
-        clearResults();
-        showStatus(refusalMessage(*m_refusal));
+        clearResults(current);
+        showStatus(refusalsText());
         return;
     }
     m_answer = planSite(current);
@@ -914,16 +999,105 @@ void SitePlannerDlg::recompute() {
     showStatus(QString());
 }
 
-void SitePlannerDlg::clearResults() {
-    const auto fields = siteFields();
-    for (qsizetype i = 0; i < m_totals.size(); ++i) {
-        m_totals[i]->setText(QStringLiteral("-"));
-        m_totals[i]->setToolTip(QString::fromLatin1(fields[static_cast<std::size_t>(i)].about));
-        m_totals[i]->setAccessibleName(QStringLiteral("%1: -").arg(
-            QString::fromLatin1(fields[static_cast<std::size_t>(i)].caption)));
+void SitePlannerDlg::readPlan(SitePlan& current) {
+    // The figures do not depend on the names, which the window shows from its own rows; a name
+    // of any length costs nothing here.
+    const std::vector<SiteFault> faults = readSite(m_site, current);
+    current.groups = m_model->groups(false);
+    const GroupNames names = [this](int row) { return m_model->shownName(row); };
+    if (faults.empty()) {
+        m_refusals = planRefusalWords(current, names);
+        return;
+    }
+    // What the values compute to is judged once every site value reads; the groups' own values
+    // are judged whatever the site is.
+    m_refusals.clear();
+    for (const SiteFault& fault : faults) {
+        const FieldPlace place{siteFieldRule(fault.field), -1, {}};
+        m_refusals.push_back({faultWords(place, fault.typed.fault, fault.typed.found,
+                                         FieldContext{current.raid, 0}, true),
+                              {place},
+                              false});
+    }
+    for (ShownRefusal& refusal : groupRefusalWords(current, names)) {
+        m_refusals.push_back(std::move(refusal));
+    }
+}
+
+std::optional<QString> SitePlannerDlg::siteRefuses(int row, GroupColumn column,
+                                                   const GroupRow& edited) const {
+    SitePlan current;
+    if (!readSite(m_site, current).empty()) {
+        return std::nullopt;
+    }
+    current.groups = m_model->groups(false);
+    current.groups[static_cast<std::size_t>(row)] = edited.group(false);
+    const std::string key =
+        "groups[" + std::to_string(row) + "]." + std::string(fieldRule(columnField(column)).key);
+    for (const Refusal& refusal : planRefusals(current)) {
+        if (refusal.field == key) {
+            return refusalWords(refusal, current, [this](int at) { return m_model->shownName(at); })
+                .words;
+        }
+    }
+    return std::nullopt;
+}
+
+QString SitePlannerDlg::refusalsText() const {
+    if (m_refusals.empty()) {
+        return {};
+    }
+    const auto more = static_cast<qsizetype>(m_refusals.size()) - 1;
+    return more == 0
+               ? m_refusals.front().words
+               : QStringLiteral("%1 (and %2 more, marked)").arg(m_refusals.front().words).arg(more);
+}
+
+void SitePlannerDlg::fitGroupColumns() {
+    // Each column as wide as its header (which Qt measures in bold, as the current column's
+    // header is drawn) and the widest text it holds; a name column no wider than a long name
+    // needs, as names are elided and shown whole in their tooltips.
+    const QFontMetrics metrics(m_table->font());
+    const int margin =
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 6;
+    const int longestName = metrics.horizontalAdvance(QLatin1Char('x')) * 32;
+    QHeaderView* header = m_table->horizontalHeader();
+    for (int column = 0; column < kGroupColumnCount; ++column) {
+        int widest = metrics.horizontalAdvance(column == 0 ? QStringLiteral("Group name 10")
+                                                           : QStringLiteral("1/16 FPS"));
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            widest = std::max(widest, std::min(metrics.horizontalAdvance(
+                                                   m_model->index(row, column).data().toString()),
+                                               longestName));
+        }
+        m_table->setColumnWidth(column, std::max(header->sectionSizeHint(column), widest + margin));
+    }
+}
+
+void SitePlannerDlg::clearResults(const SitePlan& plan) {
+    // The figures that the settings give a dash; those the settings leave out (the arrays
+    // without RAID, the installed and idle drives for a recording time) stay away, as in an
+    // answer.
+    PlanAnswer settings;
+    settings.raid = plan.raid;
+    if (const auto* installed = std::get_if<InstalledDrives>(&plan.target)) {
+        settings.installedDrives = installed->count;
+    }
+    for (const FigureLabels& shown : m_figures) {
+        const bool present = siteValue(*shown.figure, settings).type != ResultValue::Type::Absent &&
+                             (shown.figure->core == nullptr || shown.figure->core->shown(settings));
+        shown.caption->setVisible(present);
+        shown.value->setVisible(present);
+        shown.value->setText(QStringLiteral("-"));
+        shown.value->setToolTip(QString::fromLatin1(shown.figure->shown.about));
+        shown.value->setAccessibleName(QStringLiteral("%1: -").arg(shown.figure->caption));
+        shown.value->setAccessibleDescription(QString());
     }
     m_period->setText(QStringLiteral("-"));
     m_period->setAccessibleName(QStringLiteral("Recording time: -"));
+    m_notes->clear();
+    m_notes->setVisible(false);
+    fitTotals();
     m_fitLabel->clear();
     m_fitLabel->setAccessibleName(QStringLiteral("What fits: -"));
     updateFitCaption();
@@ -945,21 +1119,30 @@ void SitePlannerDlg::updateFitCaption() {
 
 void SitePlannerDlg::showResults() {
     const PlanAnswer& a = *m_answer;
-    const auto fields = siteFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const ResultField& field = fields[i];
-        const double figure = siteFigure(a, i);
-        QString shown = shownFigure(figure, field.kind);
-        if (std::string_view(field.key) == "drives" && a.installedDrives) {
-            shown = QStringLiteral("%1 of %2 installed").arg(shown).arg(*a.installedDrives);
-        }
-        QLabel* label = m_totals[static_cast<qsizetype>(i)];
-        label->setText(shown);
-        label->setToolTip(figureTooltip(field, figure));
-        label->setAccessibleName(
-            QStringLiteral("%1: %2").arg(QString::fromLatin1(field.caption), shown));
-        label->setAccessibleDescription(label->toolTip());
+    for (const FigureLabels& shown : m_figures) {
+        const SiteFigure& figure = *shown.figure;
+        const ResultValue value = siteValue(figure, a);
+        // A field the answer lacks, or that its level or target leaves out, is not shown.
+        const bool present = value.type != ResultValue::Type::Absent &&
+                             (figure.core == nullptr || figure.core->shown(a));
+        shown.caption->setVisible(present);
+        shown.value->setVisible(present);
+        const ResultKind kind = figure.core != nullptr ? figure.core->kind : ResultKind::Gigabytes;
+        const QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        shown.value->setText(text);
+        shown.value->setToolTip(
+            figureTooltip(QString::fromLatin1(figure.shown.about), exactValue(value, kind)));
+        shown.value->setAccessibleName(QStringLiteral("%1: %2").arg(figure.caption, text));
+        shown.value->setAccessibleDescription(shown.value->toolTip());
     }
+    QStringList notes;
+    for (const std::string& note : planNotes(a)) {
+        notes << QString::fromStdString(note);
+    }
+    m_notes->setText(notes.join(QLatin1Char(' ')));
+    m_notes->setAccessibleName(QStringLiteral("Notes: ") + m_notes->text());
+    m_notes->setVisible(!notes.isEmpty());
+    fitTotals();
     const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
                                              : periodText(a.days, a.hours);
     m_period->setText(period);
@@ -1002,7 +1185,6 @@ void SitePlannerDlg::showResults() {
     groupRows.reserve(a.groups.size());
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
-    const auto figures = groupFields();
     for (std::size_t i = 0; i < a.groups.size(); ++i) {
         const GroupAnswer& g = a.groups[i];
         FigureRow row;
@@ -1010,9 +1192,7 @@ void SitePlannerDlg::showResults() {
         if (row.label.size() >= kShownNameLength) {
             row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
         }
-        for (std::size_t f = 0; f < figures.size(); ++f) {
-            row.figures.push_back(groupFigure(g, f));
-        }
+        row.figures = groupFigures(g);
         bars.push_back({row.label, g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
         groupRows.push_back(std::move(row));
     }
@@ -1021,16 +1201,21 @@ void SitePlannerDlg::showResults() {
 
     std::vector<FigureRow> sizeRows;
     sizeRows.reserve(m_comparison.size());
-    const auto sizeColumns = sizeFields();
+    int chosen = -1;
     for (const SiteSizeRow& size : m_comparison) {
-        FigureRow row;
-        row.label = fromUtf8(size.size.label);
-        for (std::size_t f = 0; f < sizeColumns.size(); ++f) {
-            row.figures.push_back(sizeFigure(size, a.spares, f));
+        if (chosen < 0 && size.size.capacityGb == a.storageGb) {
+            chosen = static_cast<int>(sizeRows.size());
         }
-        sizeRows.push_back(std::move(row));
+        sizeRows.push_back({fromUtf8(size.size.label), QString(), sizeFigures(size, a.spares)});
     }
-    m_sizeResults->setRows(std::move(sizeRows));
+    const int before = m_sizeResults->chosenRow();
+    m_sizeResults->setRows(std::move(sizeRows), chosen);
+    // A new drive size is brought into view; while it stays, the table stays where the user
+    // scrolled it.
+    if (chosen >= 0 && chosen != before) {
+        m_sizeResultsView->scrollTo(m_sizeResults->index(chosen, 0),
+                                    QAbstractItemView::EnsureVisible);
+    }
 }
 
 QString SitePlannerDlg::resultsText() const {
@@ -1039,16 +1224,16 @@ QString SitePlannerDlg::resultsText() const {
     }
     const PlanAnswer& a = *m_answer;
     QString text = QStringLiteral("Result\tValue\n");
-    const auto fields = siteFields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    for (const SiteFigure& figure : siteFigures()) {
+        const ResultValue value = siteValue(figure, a);
+        if (value.type == ResultValue::Type::Absent || value.type == ResultValue::Type::Groups) {
+            continue;
+        }
         text += QStringLiteral("%1\t%2\n")
-                    .arg(QString::fromLatin1(fields[i].caption),
-                         exactFigure(siteFigure(a, i), fields[i].kind));
+                    .arg(figure.caption,
+                         exactValue(value, figure.core != nullptr ? figure.core->kind
+                                                                  : ResultKind::Gigabytes));
     }
-    if (a.installedDrives) {
-        text += QStringLiteral("Drives installed\t%1\n").arg(*a.installedDrives);
-    }
-    text += QStringLiteral("Recording time\t%1\n").arg(periodText(a.days, a.hours));
     if (m_fit) {
         text += QStringLiteral("Most cameras of the selected group\t%1\n").arg(m_fit->maxCameras);
         text += QStringLiteral("Most kb/s a camera of the selected group\t%1\n")
@@ -1062,8 +1247,7 @@ QString SitePlannerDlg::resultsText() const {
 void SitePlannerDlg::onCopyResults() {
     const QString text = resultsText();
     if (text.isEmpty()) {
-        showStatus(QStringLiteral("Nothing to copy until this is corrected: ") +
-                   (m_refusal ? refusalMessage(*m_refusal) : QString()));
+        showStatus(QStringLiteral("Nothing to copy until this is corrected: ") + refusal());
         return;
     }
     QApplication::clipboard()->setText(text);
@@ -1220,10 +1404,24 @@ void SitePlannerDlg::fitToScreen() {
         if (totalsNeed < 0) {
             totalsNeed = totalsArea->widget()->sizeHint().height();
         }
-        const int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
-        const int chart = std::min(100, total / 5);
+        int totals = std::min(totalsNeed + fontMetrics().height() * 2, total * 2 / 5);
+        int chart = std::min(100, total / 5);
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        const int groupTable = std::min(header + rowHeight * groups + scrollBar + 6, total / 4);
+        const int tableFrame = header + scrollBar + 6;
+        const int groupTable =
+            std::max(std::min(tableFrame + rowHeight * groups, total / 4), tableFrame + rowHeight);
+        // Where the height is short (a small screen, a large scale) the tables keep a few rows
+        // each, and the others give way: the figures scroll, and the chart, which shows the
+        // GB per day of the group table once more, shrinks or folds away until it is dragged
+        // open.
+        const int tablesWanted = groupTable + tableFrame + rowHeight * 3;
+        if (totals + chart > total - tablesWanted) {
+            const int rest = std::max(0, total - tablesWanted);
+            const int chartLeast = m_resultsSplitter->widget(3)->minimumSizeHint().height();
+            chart = rest / 3 >= chartLeast ? std::min(rest / 3, chart) : 0;
+            totals = std::max(rest - chart, fontMetrics().height() * 2);
+        }
+        m_resultsSplitter->setCollapsible(3, chart == 0);
         const int sizeTable =
             std::max(total - totals - chart - groupTable, m_sizeResultsView->minimumHeight());
         m_resultsSplitter->setSizes({totals, groupTable, sizeTable, chart});
@@ -1312,12 +1510,14 @@ bool SitePlannerDlg::openFile(const QString& path) {
         return false;
     }
     const std::string name = QFileInfo(path).fileName().toStdString();
-    const auto read = readPlanJson(*bytes.value, name);
+    // Values out of their ranges open, marked, so that they can be mended here; a file that is
+    // no plan is refused with the reader's message.
+    const auto read = readPlanJsonAsIs(*bytes.value, name);
     if (!read) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;
     }
-    setPlan(*read.value);
+    setPlan(read.value->plan);
     m_filePath = QFileInfo(path).absoluteFilePath();
     updateTitle();
     return true;
@@ -1333,9 +1533,9 @@ bool SitePlannerDlg::writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool SitePlannerDlg::saveFile(const QString& path) {
-    if (m_refusal) {
+    if (!savable()) {
         warn(QStringLiteral("The plan cannot be saved until this is corrected:\n%1")
-                 .arg(refusalMessage(*m_refusal)));
+                 .arg(refusalsText()));
         return false;
     }
     if (!writeFile(path, QByteArray::fromStdString(writePlanJson(plan())))) {
@@ -1358,7 +1558,7 @@ bool SitePlannerDlg::onSave() {
 
 bool SitePlannerDlg::onSaveAs() {
     // What keeps the plan from being saved is said before a file is asked for.
-    if (m_refusal) {
+    if (!savable()) {
         return saveFile(QString());
     }
     const QString path = chooseFile(PlanFileKind::SavePlan, m_filePath);
@@ -1370,8 +1570,7 @@ bool SitePlannerDlg::onSaveAs() {
 
 bool SitePlannerDlg::exportCsv(const QString& path) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1")
-                 .arg(m_refusal ? refusalMessage(*m_refusal) : QString()));
+        warn(QStringLiteral("Nothing to export until this is corrected:\n%1").arg(refusal()));
         return false;
     }
     const SitePlan named = plan();
@@ -1380,8 +1579,7 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
 
 std::optional<pdf::ReportContent> SitePlannerDlg::report(const QString& what) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to %1 until this is corrected:\n%2")
-                 .arg(what, m_refusal ? refusalMessage(*m_refusal) : QString()));
+        warn(QStringLiteral("Nothing to %1 until this is corrected:\n%2").arg(what, refusal()));
         return std::nullopt;
     }
     PlanReportInput input;

@@ -4,8 +4,10 @@
 #include "core/site_fit.h"
 #include "core/site_plan.h"
 #include "form/pdf/report_pdf.h"
-#include "form/planner/plan_fields.h"
+#include "form/planner/edited_plan.h"
 #include "form/planner/project_dlg.h"
+#include "form/planner/refusal_words.h"
+#include "form/planner/result_fields.h"
 
 #include <QDialog>
 #include <QString>
@@ -19,11 +21,13 @@
 class QAction;
 class QComboBox;
 class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPrinter;
 class QRadioButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QUndoStack;
@@ -73,8 +77,14 @@ public:
     SitePlan plan() const;
     /// The site settings as typed.
     const SiteTexts& siteTexts() const { return m_site; }
-    /// Why the plan cannot be planned now; none when the results show.
-    const std::optional<Refusal>& refusal() const { return m_refusal; }
+    /// Every reason why the plan cannot be planned now, in the window's words; none when the
+    /// results show.
+    const std::vector<ShownRefusal>& refusals() const { return m_refusals; }
+    /// The first of them, as the status line says it; empty when the results show.
+    QString refusal() const { return m_refusals.empty() ? QString() : m_refusals.front().words; }
+    /// Whether Save writes the plan as it stands: nothing is refused but a recording time not
+    /// set yet.
+    bool savable() const;
     /// The results shown, without the groups' names (the rows have them); none while the plan
     /// is refused.
     const std::optional<PlanAnswer>& answer() const { return m_answer; }
@@ -101,9 +111,13 @@ public:
 
     /// Replaces the plan shown, the file name and the undo history forgotten, nothing unsaved.
     void setPlan(const SitePlan& plan);
-    /// Reads a plan file; a file that cannot be read is said in a box and the plan shown stays.
+    /// Reads a plan file; a file that cannot be read, or is no plan, is said in a box and the
+    /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
+    /// until they are mended.
     bool openFile(const QString& path);
-    /// Writes the plan file through a temporary file; a failure is said in a box.
+    /// Writes the plan file through a temporary file; a failure is said in a box. A plan whose
+    /// recording time is not set yet is written as it stands; any other refusal is said in a
+    /// box, and nothing is written.
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
@@ -162,6 +176,12 @@ private:
     QWidget* buildTotals();
     QWidget* buildResultTables();
     void buildStatusLine();
+    /// Fits each column of the group table to its header and what it holds.
+    void fitGroupColumns();
+    /// Lays the site's figures out in two columns, or in one.
+    void arrangeTotals(int columns);
+    /// Two columns of figures where they fit the width, else one.
+    void fitTotals();
     void connectChanges();
     void nameUnnamedParts();
 
@@ -170,13 +190,16 @@ private:
     void siteTyped(SiteField field, const QString& text);
     void siteChosen();
     void pushSite(const SiteTexts& after, int mergeId, const QString& what);
-    void markSiteFields();
+    void markRefusedPlaces();
+    void readPlan(SitePlan& current);
+    std::optional<QString> siteRefuses(int row, GroupColumn column, const GroupRow& edited) const;
+    QString refusalsText() const;
     void updateTitle();
     void updateTargetEnabling();
     void updateFitCaption();
     void recompute();
     void showResults();
-    void clearResults();
+    void clearResults(const SitePlan& plan);
     void showStatus(const QString& text);
     /// False when the user cancels; true once the changes are saved or may be dropped.
     bool keepOrDropChanges(bool closing);
@@ -206,8 +229,26 @@ private:
     FigureTableModel* m_sizeResults = nullptr;
     QTableView* m_groupResultsView = nullptr;
     QTableView* m_sizeResultsView = nullptr;
-    QList<QLabel*> m_totals;
+    /// A figure of the site and the labels that show it.
+    struct FigureLabels {
+        const SiteFigure* figure;
+        QLabel* caption;
+        QLabel* value;
+    };
+    std::vector<FigureLabels> m_figures;
     QLabel* m_period = nullptr;
+    QLabel* m_notes = nullptr;
+    /// A caption and its figure among the site's figures, and its column of two.
+    struct TotalsCell {
+        QLabel* caption;
+        QLabel* value;
+        int column;
+    };
+    std::vector<TotalsCell> m_totalsCells;
+    QGridLayout* m_totalsGrid = nullptr;
+    QScrollArea* m_totalsScroll = nullptr;
+    int m_totalsColumns = 2;
+    bool m_arrangingTotals = false;
     QLabel* m_fitCaption = nullptr;
     QLabel* m_fitLabel = nullptr;
     QLabel* m_status = nullptr;
@@ -228,7 +269,7 @@ private:
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;
     std::function<void(QWidget*)> m_userGuide;
-    std::optional<Refusal> m_refusal;
+    std::vector<ShownRefusal> m_refusals;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;
     std::optional<GroupFit> m_fit;

@@ -381,8 +381,10 @@ def planner_reader_checks(p, planner):
                 check(text_of(editor[0]) == "16", "planner: the editor reads \"%s\"" %
                       text_of(editor[0]))
             keys("ctrl+a", "1", "5", "0", "0", "0", "0", "Return")
-            told = wait_for(lambda: events.find("object:property-change:accessible-description",
-                                                "cameras: wants"), 5)
+            told = wait_for(lambda: events.find(
+                "object:property-change:accessible-description",
+                "Cameras of group 1 (Group 1): a whole number from 1 to 100000; "
+                "150000 is too large"), 5)
             check(told, "planner: the refusal of 150000 cameras was not told over the bus: %s" %
                   events.seen[-8:])
             check(editor and text_of(editor[0]) == "150000",
@@ -406,9 +408,31 @@ def planner_reader_checks(p, planner):
                   "planner: what fits reads \"%s\" once refused" %
                   (fits[0].get_name() if fits else None))
             status = [n for n in walk(planner) if n.get_name() == "Status"]
-            check(status and "days: wants" in status[0].get_description(),
+            check(status and status[0].get_description() ==
+                  "Days: a whole number from 0 to 36500; 99999 is too large",
                   "planner: the status line does not describe the refusal")
             keys("ctrl+z")
+        # RAID 6 chosen by keys: the layout and the notes are read with the figures.
+        raid = [n for n in by_role(planner, Atspi.Role.COMBO_BOX) if "RAID level:" in labels_of(n)]
+        if check(raid, "planner: no list labelled RAID level:"):
+            xdotool("mousemove", *map(str, centre(raid[0])))
+            xdotool("click", "1")
+            time.sleep(0.3)
+            keys("Escape", "Down", "Down", "Down")
+            # 32 cameras at 2 Mb/s for 30 days on 500GB drives: 47 data drives in arrays of 8.
+            named = lambda name: [n for n in by_role(planner, Atspi.Role.LABEL)
+                                  if n.get_name() == name]
+            arrays = wait_for(lambda: named("Arrays: 8 arrays: 7 of 8 drives and 1 of 7 drives"), 5)
+            check(arrays, "planner: RAID 6 does not read its layout: %s" %
+                  [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
+                   if n.get_name().startswith("Arrays")])
+            # RAID 10 mirrors each of the 47 data drives in one array; nothing is raised.
+            keys("Down")
+            arrays = wait_for(lambda: named("Arrays: 1 array: 94 drives"), 5)
+            check(arrays, "planner: RAID 10 does not read its layout: %s" %
+                  [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
+                   if n.get_name().startswith("Arrays")])
+            check(named("Total drives: 94"), "planner: RAID 10 does not read 94 drives")
     finally:
         events.close()
 

@@ -70,6 +70,7 @@ void PlanExportTest::csvKeepsFormulasFromSpreadsheets() {
         plan.groups.push_back(CameraGroup{name, 2, 0, 0, CustomKbps{512.0}, 24.0, 100.0});
         GroupAnswer a;
         a.name = name;
+        a.perCameraKbps = 512.0;
         a.mbps = 1.0;
         a.gbPerHour = 0.5;
         a.gbPerDay = 12.0;
@@ -77,8 +78,9 @@ void PlanExportTest::csvKeepsFormulasFromSpreadsheets() {
         answer.groups.push_back(a);
     }
     answer.days = 30;
+    answer.storageGb = 4000;
     const QStringList lines = planCsv(plan, answer).split(QStringLiteral("\r\n"));
-    const QString numbers = QStringLiteral(",2,4CIF,PAL,,512,24,100,1,0.5,12,360");
+    const QString numbers = QStringLiteral(",2,4CIF,PAL,,512,24,100,512,1,0.5,12,360");
     QCOMPARE(lines[1], QStringLiteral("'=SUM(A1:A9)") + numbers);
     QCOMPARE(lines[2], QStringLiteral("'+1") + numbers);
     QCOMPARE(lines[3], QStringLiteral("'-2") + numbers);
@@ -88,7 +90,7 @@ void PlanExportTest::csvKeepsFormulasFromSpreadsheets() {
     QCOMPARE(lines[6], QStringLiteral("\"'\rCR\"") + numbers);
     QCOMPARE(lines[7], QStringLiteral("\"a\rb\"") + numbers);
     QCOMPARE(lines[8], QStringLiteral("ok=1") + numbers);
-    QVERIFY(lines.contains(QStringLiteral("storage,4TB")));
+    QVERIFY(lines.contains(QStringLiteral("storageGb,4000")));
     QVERIFY(lines.contains(QStringLiteral("raid,none")));
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDate>
+#include <QFont>
 #include <QLineEdit>
 #include <QPoint>
 #include <QSignalSpy>
@@ -62,6 +63,7 @@ class PlanModelTest : public QObject {
 private slots:
     void keepsTheModelContract();
     void figureTablesKeepTheContract();
+    void everyResultFieldHasItsPlace();
     void readsEachColumn_data();
     void readsEachColumn();
     void tableHasNoChildren();
@@ -117,29 +119,57 @@ void PlanModelTest::keepsTheModelContract() {
 }
 
 void PlanModelTest::figureTablesKeepTheContract() {
-    FigureTableModel model(QStringLiteral("Group"), groupFields());
+    FigureTableModel model(QStringLiteral("Group"), groupColumns());
     Contract contract(&model);
     const auto row = [](const char* label, double mbps) {
-        return FigureRow{QString::fromLatin1(label), QString(), {mbps, 1.5, 36.0, 1080.0}};
+        return FigureRow{QString::fromLatin1(label), QString(), {512.5, mbps, 1.5, 36.0, 1080.0}};
     };
     model.setRows({row("Lobby", 24.0), row("Parking", 18.75)});
-    model.setRows({row("Lobby", 25.0), row("Parking", 18.75)});
+    model.setRows({row("Lobby", 25.0), row("Parking", 18.75)}, 1);
     model.setRows({row("Lobby", 25.0)});
     model.setRows({});
-    model.setRows({row("Gate", 0.25), row("Yard", 1.0), row("Door", 2.0)});
+    model.setRows({row("Gate", 0.25), row("Yard", 1.0), row("Door", 2.0)}, 2);
     QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.columnCount(), 5);
-    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("0.3"));
-    QCOMPARE(model.index(0, 1).data(Qt::UserRole).toDouble(), 0.25);
-    QCOMPARE(model.index(2, 0).data(Qt::AccessibleTextRole).toString(),
-             QStringLiteral("Group: Door"));
-    QCOMPARE(model.index(1, 3).data(Qt::AccessibleTextRole).toString(),
+    QCOMPARE(model.columnCount(), 6);
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("0.3"));
+    QCOMPARE(model.index(0, 2).data(Qt::UserRole).toDouble(), 0.25);
+    // kb/s are whole for people, exact in the tooltip.
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("513"));
+    QCOMPARE(model.index(0, 1).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("The rate of each camera: the customized kb/s, or the recommended "
+                            "Mb/s times 1024. Exactly 512.5."));
+    QCOMPARE(model.index(1, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Group: Yard"));
+    QCOMPARE(model.index(1, 4).data(Qt::AccessibleTextRole).toString(),
              QStringLiteral("GB/day of Yard: 36.0"));
-    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("GB/h"));
-    QCOMPARE(model.exactText(), QStringLiteral("Group\tMb/s\tGB/h\tGB/day\tVolume GB\n"
-                                               "Gate\t0.25\t1.5\t36\t1080\n"
-                                               "Yard\t1\t1.5\t36\t1080\n"
-                                               "Door\t2\t1.5\t36\t1080\n"));
+    QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("GB/h"));
+    // The chosen row says so, and is shown bold.
+    QCOMPARE(model.chosenRow(), 2);
+    QCOMPARE(model.index(2, 0).data().toString(), QStringLiteral("Door (chosen)"));
+    QCOMPARE(model.index(2, 0).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Group: Door, the one chosen"));
+    QVERIFY(model.index(2, 3).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model.index(1, 3).data(Qt::FontRole).isValid());
+    QCOMPARE(model.exactText(),
+             QStringLiteral("Group\tkb/s a camera\tMb/s\tGB/h\tGB/day\tVolume GB\n"
+                            "Gate\t512.5\t0.25\t1.5\t36\t1080\n"
+                            "Yard\t512.5\t1\t1.5\t36\t1080\n"
+                            "Door\t512.5\t2\t1.5\t36\t1080\n"));
+    // A chosen row past the end marks none.
+    model.setRows({row("Gate", 0.25)}, 4);
+    QCOMPARE(model.chosenRow(), -1);
+}
+
+// Every field of the core's answers is placed by the window on purpose: a field the core gains
+// fails here until the window says where it goes.
+void PlanModelTest::everyResultFieldHasItsPlace() {
+    for (const SiteResultField& field : siteResultFields()) {
+        QVERIFY2(shownSiteField(field.key) != nullptr, std::string(field.key).c_str());
+    }
+    for (const GroupResultField& field : groupResultFields()) {
+        QVERIFY2(shownGroupField(field.key) != nullptr, std::string(field.key).c_str());
+    }
+    QCOMPARE(static_cast<std::size_t>(siteFigures().size()), siteResultFields().size() + 2);
 }
 
 void PlanModelTest::readsEachColumn_data() {
@@ -237,7 +267,10 @@ void PlanModelTest::readsEachColumn() {
     QCOMPARE(refused.size(), taken ? 0 : 1);
     if (!taken) {
         const QString reason = refused.at(0).at(1).toString();
-        QVERIFY2(reason.contains(QStringLiteral(": wants ")), qPrintable(reason));
+        // In the window's words: the column's caption and the group counted from 1, named.
+        QVERIFY2(reason.startsWith(PlanTableModel::columnName(static_cast<int>(column)) +
+                                   QStringLiteral(" of group 1 (Lobby): ")),
+                 qPrintable(reason));
         QCOMPARE(model.mark(cell), reason);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), reason);
         // The other cells of the group are as they were.
@@ -254,7 +287,7 @@ void PlanModelTest::tableHasNoChildren() {
     QCOMPARE(groups.rowCount(groups.index(0, 0)), 0);
     QCOMPARE(groups.columnCount(groups.index(1, 2)), 0);
     QVERIFY(!groups.index(0, 0, groups.index(0, 0)).isValid());
-    FigureTableModel figures(QStringLiteral("Drive size"), sizeFields());
+    FigureTableModel figures(QStringLiteral("Drive size"), sizeColumns());
     figures.setRows({FigureRow{QStringLiteral("4TB"), QString(), {8, 4, 1, 13, 52, 32}}});
     QCOMPARE(figures.rowCount(figures.index(0, 0)), 0);
     QCOMPARE(figures.columnCount(figures.index(0, 0)), 0);

@@ -98,14 +98,26 @@ void PlannerFitTest::opensWithinTheScreen() {
             QVERIFY2(part->isVisible(), name);
             QCOMPARE(shownRect(*part).size(), part->size());
         }
-        if (planner.screen()->devicePixelRatio() > 1.0) {
-            return;
-        }
-        // On 1024 x 768 the tables show rows, and the 25 drive sizes get more room than the one
-        // group's results.
+        // At either scale the result tables show rows and get a useful share of the height:
+        // what the figures above them and the chart below do not show, they scroll to.
         auto* sizes = findControl<QTableView>(planner, "comparison");
         auto* groups = findControl<QTableView>(planner, "groupResults");
         const int row = sizes->verticalHeader()->defaultSectionSize();
+        const int parts = findControl<QSplitter>(planner, "resultsSplitter")->height();
+        QVERIFY2(groups->viewport()->height() >= row,
+                 qPrintable(QString::number(groups->viewport()->height())));
+        QVERIFY2(sizes->viewport()->height() >= 3 * row,
+                 qPrintable(QString::number(sizes->viewport()->height())));
+        QVERIFY2((groups->height() + sizes->height()) * 5 >= parts * 2,
+                 qPrintable(QStringLiteral("%1 + %2 of %3")
+                                .arg(groups->height())
+                                .arg(sizes->height())
+                                .arg(parts)));
+        if (planner.screen()->devicePixelRatio() > 1.0) {
+            return;
+        }
+        // On 1024 x 768 at a scale of 1 the 25 drive sizes get more room than the one group's
+        // results.
         QVERIFY(groups->viewport()->height() >= row);
         QVERIFY(sizes->viewport()->height() >= 4 * row);
         QVERIFY(sizes->height() > groups->height());

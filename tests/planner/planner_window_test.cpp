@@ -251,12 +251,12 @@ void PlannerWindowTest::typedSiteValuesStayAsTyped() {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"days", "99999", "days: wants a whole number from 0 to 36500, found 99999"},
-        {"days", "-5", "days: wants a whole number from 0 to 36500, found -5"},
-        {"hours", "24.5", "hours: wants a number from 0 up to but not including 24, found 24.5"},
-        {"hours", "1e3", "hours: wants a number from 0 up to but not including 24, found 1000"},
-        {"spares", "x", "spares: wants a whole number of 0 or more, found \"x\""},
-        {"arraySize", "2", "arraySize: wants a whole number of 4 or more for raid6, found 2"},
+        {"days", "99999", "Days: a whole number from 0 to 36500; 99999 is too large"},
+        {"days", "-5", "Days: a whole number from 0 to 36500; -5 is too small"},
+        {"hours", "24.5", "Hours: from 0 up to but not including 24; 24.5 is too large"},
+        {"hours", "1e3", "Hours: from 0 up to but not including 24; 1e3 is too large"},
+        {"spares", "x", "Spares: a whole number of 0 or more; \"x\" is not a number"},
+        {"arraySize", "2", "Array size: a whole number of 4 or more for RAID 6; 2 is too small"},
     };
     for (const auto& c : cases) {
         typeInto(c.field, QString::fromLatin1(c.text));
@@ -453,30 +453,39 @@ void PlannerWindowTest::copyPutsTheWholeResultsOnTheClipboard() {
     // Figures from tests/plan/plan_model.py.
     const QString expectedStart =
         QStringLiteral("Result\tValue\n"
+                       "Drive size\t4000\n"
+                       "RAID level\traid6\n"
+                       "Array size\t8\n"
+                       "Spare drives\t1\n"
+                       "Days\t60\n"
+                       "Hours\t0\n"
+                       "Capped at 36500 days\tfalse\n"
                        "Total bandwidth (Mb/s)\t55.25\n"
                        "GB per day\t482.5030517578124\n"
                        "Volume (GB)\t28950.183105468743\n"
+                       "Drives of the volume\t8\n"
                        "Data drives\t8\n"
                        "Parity drives\t4\n"
-                       "Spare drives\t1\n"
+                       "Arrays\t6 6\n"
                        "Total drives\t13\n"
                        "Raw capacity (TB)\t52\n"
                        "Usable capacity (TB)\t32\n"
-                       "Recording time\t60 days 0 hours\n"
                        "Most cameras of the selected group\t14\n"
                        "Most kb/s a camera of the selected group\t2405.618178565039\n"
                        "\n"
-                       "Group\tMb/s\tGB/h\tGB/day\tVolume GB\n"
-                       "Lobby\t24\t12.128906249999998\t291.09374999999994\t17465.624999999996\n"
-                       "Corridors\t12.5\t6.317138671874999\t151.61132812499997\t"
+                       "Group\tkb/s a camera\tMb/s\tGB/h\tGB/day\tVolume GB\n"
+                       "Lobby\t2048\t24\t12.128906249999998\t291.09374999999994\t"
+                       "17465.624999999996\n"
+                       "Corridors\t640\t12.5\t6.317138671874999\t151.61132812499997\t"
                        "9096.679687499998\n"
-                       "Parking\t18.75\t9.4757080078125\t39.7979736328125\t2387.87841796875\n"
+                       "Parking\t1200\t18.75\t9.4757080078125\t39.7979736328125\t"
+                       "2387.87841796875\n"
                        "\n"
                        "Drive size\tData\tParity\tSpares\tTotal drives\tRaw TB\tUsable TB\n"
                        "80GB\t");
     QVERIFY2(text.startsWith(expectedStart), qPrintable(text.left(900)));
     QVERIFY(text.endsWith(QStringLiteral("24TB\t2\t2\t1\t5\t120\t48\n")));
-    QCOMPARE(text.count(QLatin1Char('\n')), 13 + 1 + 4 + 1 + 26);
+    QCOMPARE(text.count(QLatin1Char('\n')), 20 + 1 + 4 + 1 + 26);
 
     // From a table of the results too, and from the menu.
     QApplication::clipboard()->clear();
@@ -491,8 +500,9 @@ void PlannerWindowTest::copyPutsTheWholeResultsOnTheClipboard() {
 
 void PlannerWindowTest::everyResultHasATooltip() {
     openPlanner(examplePlan());
-    for (const char* name : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives",
-                             "spareDrives", "drives", "rawTb", "usableTb", "period", "whatFits"}) {
+    for (const char* name :
+         {"totalMbps", "gbPerDay", "volumeGb", "volumeDrives", "dataDrives", "parityDrives",
+          "arrays", "spareDrives", "drives", "rawTb", "usableTb", "period", "whatFits"}) {
         QVERIFY2(!findControl<QLabel>(*m_planner, name)->toolTip().isEmpty(), name);
     }
     QVERIFY(findControl<QLabel>(*m_planner, "totalMbps")
@@ -503,7 +513,7 @@ void PlannerWindowTest::everyResultHasATooltip() {
                 ->toolTip()
                 .startsWith(QStringLiteral("For the selected group (Lobby)")));
     const FigureTableModel* groups = m_planner->groupResults();
-    QVERIFY(groups->headerData(2, Qt::Horizontal, Qt::ToolTipRole)
+    QVERIFY(groups->headerData(3, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .contains(QStringLiteral("while recording")));
     for (const FigureTableModel* model :

@@ -1,3 +1,4 @@
+#include "core/drive_size.h"
 #include "core/plan_file.h"
 #include "form/planner/bar_chart.h"
 #include "form/planner/figure_table_model.h"
@@ -18,12 +19,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
@@ -102,7 +105,10 @@ private slots:
     void addDuplicateRemoveByKeysAndButtons();
 
     void fileRoundTrip();
+    void customizedGroupsWrittenBackAsRead();
     void unreadableFileKeepsThePlan();
+    void savesAnUnfinishedPlanAsItStands();
+    void opensValuesOutOfRangeMarked();
     void failedWriteKeepsThePlan();
     void unsavedChangesPrompt_data();
     void unsavedChangesPrompt();
@@ -113,6 +119,8 @@ private slots:
     void exportsCsv();
     void exportsPdf();
     void accessibleNames();
+    void groupColumnsFitTheirTexts();
+    void siteFiguresTakeOneColumnWhereTwoDoNotFit();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -397,9 +405,10 @@ void SitePlannerTest::typesASiteWithTheKeyboardAlone() {
     QTest::keyClick(view, Qt::Key_Home);
     type(QStringLiteral("Back door"));
 
+    // The frame rate the group had (25 FPS, the first) is kept beside the customized rate.
     const std::vector<CameraGroup> expected = {
-        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
-        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0}, 12.5, 50.0},
+        CameraGroup{"Entrance", 25, 3, 1, CustomKbps{512.0, 0}, 12.5, 50.0},
+        CameraGroup{"Back door", 25, 3, 1, CustomKbps{512.0, 0}, 12.5, 50.0},
     };
     QVERIFY(m_planner->model()->groups() == expected);
 
@@ -417,18 +426,27 @@ void SitePlannerTest::refusedEditsSayWhy() {
         QString reason;
     } cases[] = {
         {GroupColumn::HoursPerDay, QStringLiteral("0"),
-         QStringLiteral("hoursPerDay: wants a number above 0 and at most 24, found 0")},
+         QStringLiteral("Hours a Day of group 1 (Lobby): from above 0 to 24, or empty for 24; 0 "
+                        "is too small")},
         {GroupColumn::Activity, QStringLiteral("150"),
-         QStringLiteral("activityPercent: wants a number above 0 and at most 100, found 150")},
+         QStringLiteral("Activity % of group 1 (Lobby): from above 0 to 100, or empty for 100; "
+                        "150 is too large")},
         {GroupColumn::CustomKbps, QStringLiteral("40000"),
-         QStringLiteral("customKbps: wants a number above 0 and at most 32768, found 40000")},
+         QStringLiteral("Custom kb/s of group 1 (Lobby): from above 0 to 32768, or empty for the "
+                        "recommended rate; 40000 is too large")},
         {GroupColumn::CustomKbps, QStringLiteral("fast"),
-         QStringLiteral("customKbps: wants a number above 0 and at most 32768, or nothing, found "
-                        "\"fast\"")},
+         QStringLiteral("Custom kb/s of group 1 (Lobby): from above 0 to 32768, or empty for the "
+                        "recommended rate; \"fast\" is not a number")},
         {GroupColumn::Cameras, QStringLiteral("24.5"),
-         QStringLiteral("cameras: wants a whole number from 1 to 100000, found \"24.5\"")},
+         QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 24.5 is not "
+                        "a whole number")},
         {GroupColumn::Cameras, QStringLiteral("100001"),
-         QStringLiteral("cameras: wants a whole number from 1 to 100000, found 100001")},
+         QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 100001 is "
+                        "too large")},
+        // The cell takes the number, the site does not: the group's volume would be 0.
+        {GroupColumn::CustomKbps, QStringLiteral("5e-324"),
+         QStringLiteral("Custom kb/s of group 1 (Lobby): large enough that the group's volume is "
+                        "above 0; 5e-324 makes it 0")},
     };
     const std::vector<GroupRow> before = m_planner->model()->rows();
     QTableView* view = table();
@@ -465,8 +483,32 @@ void SitePlannerTest::refusedEditsSayWhy() {
     QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(size->lineEdit(), QStringLiteral("1.5GB"));
     QVERIFY(!m_planner->answer().has_value());
-    QVERIFY(labelText(*m_planner, "status").startsWith(QStringLiteral("storage: ")));
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Drive size: wants a whole number of GB (1 TB is 1000 GB), found "
+                            "\"1.5GB\""));
+    QVERIFY(size->property("refused").toBool());
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    // The dashes stand where the settings give figures: the arrays of RAID 6, no installed or
+    // idle drives for a recording time.
+    QCOMPARE(labelText(*m_planner, "arrays"), QStringLiteral("-"));
+    QVERIFY(findControl<QLabel>(*m_planner, "arrays")->isVisibleTo(m_planner.get()));
+    for (const char* absent : {"installedDrives", "idleDrives"}) {
+        QVERIFY2(!findControl<QLabel>(*m_planner, absent)->isVisibleTo(m_planner.get()), absent);
+    }
+    {
+        // So from the start, in a plan refused before it was ever planned: no RAID, no time.
+        SitePlan unset = examplePlan();
+        unset.raid = RaidLevel::None;
+        unset.target = RecordingPeriod{0, 0.0};
+        SitePlannerDlg fresh(unset);
+        fresh.show();
+        QVERIFY(!fresh.answer().has_value());
+        QCOMPARE(labelText(fresh, "drives"), QStringLiteral("-"));
+        for (const char* absent : {"arrays", "installedDrives", "idleDrives"}) {
+            QVERIFY2(!findControl<QLabel>(fresh, absent)->isVisibleTo(&fresh), absent);
+        }
+        fresh.setWindowModified(false);
+    }
 
     // So does a RAID 5 array of 2 drives.
     QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
@@ -479,7 +521,7 @@ void SitePlannerTest::refusedEditsSayWhy() {
     QTest::keyClick(array, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(array, QStringLiteral("2"));
     QCOMPARE(labelText(*m_planner, "status"),
-             QStringLiteral("arraySize: wants a whole number of 3 or more for raid5, found 2"));
+             QStringLiteral("Array size: a whole number of 3 or more for RAID 5; 2 is too small"));
 }
 
 // Expected figures from tests/plan/plan_model.py.
@@ -507,8 +549,9 @@ void SitePlannerTest::resultsFollowTheSettings() {
 
     // Shown rounded, held exactly.
     const FigureTableModel* groups = m_planner->groupResults();
-    const QStringList lobby = {"Lobby", "50.0", "25.3", "606.4", "36386.7"};
-    const double lobbyExact[] = {50.0, 25.268554687499996, 606.4453124999999, 36386.71874999999};
+    const QStringList lobby = {"Lobby", "2048", "50.0", "25.3", "606.4", "36386.7"};
+    const double lobbyExact[] = {2048.0, 50.0, 25.268554687499996, 606.4453124999999,
+                                 36386.71874999999};
     for (int column = 0; column < lobby.size(); ++column) {
         QCOMPARE(groups->index(0, column).data().toString(), lobby[column]);
         if (column > 0) {
@@ -516,7 +559,7 @@ void SitePlannerTest::resultsFollowTheSettings() {
                      lobbyExact[column - 1]);
         }
     }
-    QCOMPARE(groups->index(0, 2).data(Qt::ToolTipRole).toString(),
+    QCOMPARE(groups->index(0, 3).data(Qt::ToolTipRole).toString(),
              QStringLiteral("What the group writes in an hour while recording. Exactly "
                             "25.268554687499996."));
     const FigureTableModel* compare = m_planner->sizeResults();
@@ -524,8 +567,29 @@ void SitePlannerTest::resultsFollowTheSettings() {
     // The comparison holds the old size list's 80GB first and 24TB last, with RAID 6 and a spare.
     QCOMPARE(compare->index(0, 0).data().toString(), QStringLiteral("80GB"));
     QCOMPARE(compare->index(24, 0).data().toString(), QStringLiteral("24TB"));
+    // The size the site is planned on is marked.
+    QCOMPARE(compare->chosenRow(), 12);
+    QCOMPARE(compare->index(12, 0).data().toString(), QStringLiteral("2TB (chosen)"));
     QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
     QCOMPARE(labelText(*m_planner, "usableTb"), QStringLiteral("48.0"));
+    // A new size is brought into view; an edit that keeps it leaves the table where it is.
+    auto* sizes = findControl<QTableView>(*m_planner, "comparison");
+    const auto inView = [&](int row) {
+        return sizes->viewport()->rect().contains(sizes->visualRect(compare->index(row, 0)));
+    };
+    QVERIFY(inView(12));
+    sizes->scrollToTop();
+    QVERIFY(!inView(12));
+    editCell(1, GroupColumn::Cameras, QStringLiteral("21"));
+    QVERIFY(!inView(12));
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("24TB"));
+    QCOMPARE(compare->chosenRow(), 24);
+    QVERIFY(inView(24));
+    QTest::keyClick(size->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(size->lineEdit(), QStringLiteral("2TB"));
+    editCell(1, GroupColumn::Cameras, QStringLiteral("20"));
+    QCOMPARE(labelText(*m_planner, "rawTb"), QStringLiteral("66.0"));
 
     const auto& bars = findControl<BarChartWidget>(*m_planner, "chart")->bars();
     QCOMPARE(bars.size(), std::size_t{3});
@@ -548,7 +612,27 @@ void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
     QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
-    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12 of 12 installed"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12"));
+    QCOMPARE(labelText(*m_planner, "installedDrives"), QStringLiteral("12"));
+    QCOMPARE(labelText(*m_planner, "idleDrives"), QStringLiteral("0"));
+    QCOMPARE(labelText(*m_planner, "arrays"), QStringLiteral("2 arrays: 6 + 5 drives"));
+    QVERIFY(!findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()));
+    // With 11 drives, 2 are left idle: 7 data drives, their 4 parity drives and the spare
+    // would need 12.
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("11"));
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("9"));
+    QCOMPARE(labelText(*m_planner, "idleDrives"), QStringLiteral("2"));
+    QCOMPARE(labelText(*m_planner, "notes"),
+             QStringLiteral("2 of the 11 installed drives are left idle."));
+    QVERIFY(findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()));
+    // Too few for RAID 6 and a spare: the status line says the least count.
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("4"));
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Drives installed: at least 5 for RAID 6 and 1 spare; 4 are too few"));
+    QVERIFY(installed->property("refused").toBool());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
 }
 
 void SitePlannerTest::whatFitsForTheSelectedGroup() {
@@ -613,7 +697,7 @@ void SitePlannerTest::addDuplicateRemoveByKeysAndButtons() {
     }
     QCOMPARE(model->rowCount(), 0);
     QCOMPARE(labelText(*m_planner, "status"),
-             QStringLiteral("groups: wants at least one camera group, found none"));
+             QStringLiteral("Camera groups: at least one group is wanted; there is none"));
     QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
     QCOMPARE(model->rowCount(), 1);
     QVERIFY(m_planner->answer().has_value());
@@ -648,6 +732,101 @@ void SitePlannerTest::fileRoundTrip() {
     QCOMPARE(m_planner->windowTitle(), QStringLiteral("lobby-and-parking.json[*] - Site Planner"));
 }
 
+// A customized group may leave out the resolution, the standard and the frame rate; what it gives
+// of them is kept, shown as not in force, and written back as it was read.
+void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("customized.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"storage": "4TB", "raid": "raid5", "arraySize": 6, "spares": 0, "days": 30,
+        "hours": 0, "groups": [
+        {"name": "Bare", "cameras": 2, "customKbps": 700},
+        {"name": "Kept", "cameras": 3, "resolution": "2CIF", "standard": "NTSC",
+         "frameRate": "15 FPS", "customKbps": 900},
+        {"name": "Rate only", "cameras": 1, "frameRate": "6 FPS", "customKbps": 300},
+        {"name": "Plain", "cameras": 4, "resolution": "CIF", "standard": "PAL",
+         "frameRate": "25 FPS"}]})");
+    file.close();
+    openPlanner(SitePlan{});
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    QVERIFY(labelText(*m_planner, "status").isEmpty());
+
+    const PlanTableModel* model = m_planner->model();
+    const auto name = [&](int row, GroupColumn column) {
+        return model->index(row, static_cast<int>(column)).data(Qt::AccessibleTextRole).toString();
+    };
+    QCOMPARE(name(0, GroupColumn::Resolution), QStringLiteral("Resolution of group 1: not given"));
+    QCOMPARE(name(0, GroupColumn::Standard), QStringLiteral("Standard of group 1: not given"));
+    QCOMPARE(name(0, GroupColumn::FrameRate), QStringLiteral("Frame Rate of group 1: not given"));
+    QCOMPARE(name(1, GroupColumn::Resolution),
+             QStringLiteral("Resolution of group 2: 2CIF, not in force"));
+    QCOMPARE(name(1, GroupColumn::Standard),
+             QStringLiteral("Standard of group 2: NTSC, not in force"));
+    QCOMPARE(name(1, GroupColumn::FrameRate),
+             QStringLiteral("Frame Rate of group 2: 15 FPS, not in force"));
+    QCOMPARE(name(2, GroupColumn::Resolution), QStringLiteral("Resolution of group 3: not given"));
+    QCOMPARE(name(2, GroupColumn::FrameRate),
+             QStringLiteral("Frame Rate of group 3: 6 FPS, not in force"));
+    QCOMPARE(name(3, GroupColumn::FrameRate), QStringLiteral("Frame Rate of group 4: 25 FPS"));
+
+    // Saved again, each group names what it named when read, and nothing more.
+    const QString again = dir.filePath(QStringLiteral("again.json"));
+    QVERIFY(m_planner->saveFile(again));
+    QFile saved(again);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const auto groups = nlohmann::json::parse(saved.readAll().toStdString()).at("groups");
+    QCOMPARE(groups.size(), std::size_t{4});
+    const struct {
+        const char* resolution;
+        const char* standard;
+        const char* frameRate;
+        double customKbps;
+    } expected[] = {{nullptr, nullptr, nullptr, 700.0},
+                    {"2CIF", "NTSC", "15 FPS", 900.0},
+                    {nullptr, nullptr, "6 FPS", 300.0},
+                    {"CIF", "PAL", "25 FPS", 0.0}};
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const auto& group = groups[i];
+        const auto& want = expected[i];
+        const auto check = [&](const char* key, const char* value) {
+            QVERIFY2(group.contains(key) == (value != nullptr), key);
+            if (value != nullptr) {
+                QCOMPARE(QString::fromStdString(group.at(key).get<std::string>()),
+                         QString::fromLatin1(value));
+            }
+        };
+        check("resolution", want.resolution);
+        check("standard", want.standard);
+        check("frameRate", want.frameRate);
+        QCOMPARE(group.contains("customKbps"), want.customKbps > 0.0);
+        if (want.customKbps > 0.0) {
+            QCOMPARE(group.at("customKbps").get<double>(), want.customKbps);
+        }
+    }
+    QVERIFY(readPlanFile(again) == readPlanFile(path));
+
+    // The CSV export leaves out what the group does not give.
+    const QString csvPath = dir.filePath(QStringLiteral("customized.csv"));
+    QVERIFY(m_planner->exportCsv(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("Bare,2,,,,700,24,100,")), qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,15 FPS,900,24,100,")),
+             qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,6 FPS,300,24,100,")),
+             qPrintable(lines[3]));
+
+    // Back to the recommended rate, the group gives all three again: the ones the row holds.
+    editCell(0, GroupColumn::CustomKbps, QString());
+    QCOMPARE(name(0, GroupColumn::Resolution), QStringLiteral("Resolution of group 1: 4CIF"));
+    const SitePlan plan = m_planner->plan();
+    QVERIFY(plan.groups[0].givesResolution && plan.groups[0].givesStandard);
+    QVERIFY(std::holds_alternative<FrameRatePosition>(plan.groups[0].rate));
+}
+
 void SitePlannerTest::unreadableFileKeepsThePlan() {
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("bad.json"));
@@ -670,6 +849,131 @@ void SitePlannerTest::unreadableFileKeepsThePlan() {
         QCOMPARE(m_planner->windowTitle(), title);
     }
     QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot read ")));
+}
+
+// A plan whose recording time is not set yet is saved as it stands; the companion refuses the
+// file, saying why. Anything else that keeps a plan from being planned is said before a file is
+// asked for.
+void SitePlannerTest::savesAnUnfinishedPlanAsItStands() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("unfinished.json"));
+    openPlanner(examplePlan());
+    for (const char* field : {"days", "hours"}) {
+        auto* edit = findControl<QLineEdit>(*m_planner, field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("0"));
+    }
+    for (const char* field : {"days", "hours"}) {
+        QVERIFY(findControl<QLineEdit>(*m_planner, field)->property("refused").toBool());
+    }
+    const QString notSet =
+        QStringLiteral("Days and Hours: not set yet; a recording time above 0 is wanted");
+    QCOMPARE(labelText(*m_planner, "status"), notSet);
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    QCOMPARE(findControl<QLineEdit>(*m_planner, "days")->accessibleDescription(), notSet);
+
+    m_chooser.answers = {path};
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(m_boxes->boxes().empty());
+    QVERIFY(m_chooser.asked == std::vector<PlanFileKind>{PlanFileKind::SavePlan});
+    QVERIFY(!m_planner->isWindowModified());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::string saved = file.readAll().toStdString();
+    const auto read = readPlanJsonAsIs(saved, "unfinished.json");
+    QVERIFY(read);
+    QCOMPARE(read.value->refusals.size(), std::size_t{1});
+    QCOMPARE(read.value->refusals[0].refusal.field, std::string("days"));
+    SitePlan expected = examplePlan();
+    expected.target = RecordingPeriod{0, 0.0};
+    QVERIFY(read.value->plan == expected);
+
+    QProcess companion;
+    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM), {QStringLiteral("plan"), path});
+    QVERIFY(companion.waitForFinished(30000));
+    QCOMPARE(companion.exitCode(), 2);
+    const QString said = QString::fromUtf8(companion.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("days: not set yet")), qPrintable(said));
+
+    // Hours out of range are not a plan left unfinished: Save As says so before it asks.
+    auto* hours = findControl<QLineEdit>(*m_planner, "hours");
+    hours->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(hours, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(hours, QStringLiteral("30"));
+    m_chooser.answers = {dir.filePath(QStringLiteral("other.json"))};
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_chooser.asked.size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("The plan cannot be saved until this is corrected:\nHours: from 0 up "
+                            "to but not including 24; 30 is too large"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("other.json"))));
+    // Nor does Save, to the file it has.
+    QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{2});
+    file.seek(0);
+    QCOMPARE(file.readAll().toStdString(), saved);
+}
+
+// A plan file with values out of their ranges opens with them marked, refused until they are
+// mended; mended by typing, the results come.
+void SitePlannerTest::opensValuesOutOfRangeMarked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("to-mend.json"));
+    QFile example(QStringLiteral(OMBRIX_EXAMPLE_PLAN));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    text.replace("\"days\": 60", "\"days\": 99999");
+    text.replace("\"cameras\": 12", "\"cameras\": 0");
+    text.replace("\"activityPercent\": 35", "\"activityPercent\": 150");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    openPlanner(examplePlan());
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    QCOMPARE(m_planner->windowTitle(), QStringLiteral("to-mend.json[*] - Site Planner"));
+    QCOMPARE(m_planner->siteTexts().days, QStringLiteral("99999"));
+    QCOMPARE(m_planner->model()->rows()[0].cameras, 0);
+    QCOMPARE(m_planner->model()->rows()[2].activityPercent, 150.0);
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Days: a whole number from 0 to 36500; 99999 is too large (and 2 "
+                            "more, marked)"));
+    QVERIFY(findControl<QLineEdit>(*m_planner, "days")->property("refused").toBool());
+    PlanTableModel* model = m_planner->model();
+    const QModelIndex cameras = model->index(0, static_cast<int>(GroupColumn::Cameras));
+    const QModelIndex activity = model->index(2, static_cast<int>(GroupColumn::Activity));
+    QCOMPARE(model->mark(cameras),
+             QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 0 is "
+                            "too small"));
+    QCOMPARE(activity.data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Activity % of group 3 (Parking): from above 0 to 100, or empty for "
+                            "100; 150 is too large"));
+    QVERIFY(activity.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model->index(1, 1).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+
+    // Mended one by one, as a user does; the marks go as their values are mended.
+    auto* days = findControl<QLineEdit>(*m_planner, "days");
+    days->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(days, QStringLiteral("60"));
+    QVERIFY(!days->property("refused").toBool());
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 0 is "
+                            "too small (and 1 more, marked)"));
+    editCell(0, GroupColumn::Cameras, QStringLiteral("12"));
+    QVERIFY(model->mark(cameras).isEmpty());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("-"));
+    editCell(2, GroupColumn::Activity, QStringLiteral("35"));
+    QVERIFY(model->mark(activity).isEmpty());
+    QVERIFY(labelText(*m_planner, "status").isEmpty());
+    QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("13"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QVERIFY(m_planner->plan() == examplePlan());
 }
 
 void SitePlannerTest::failedWriteKeepsThePlan() {
@@ -751,6 +1055,8 @@ void SitePlannerTest::unsavedChangesPrompt() {
 
 void SitePlannerTest::figuresMatchTheCompanion_data() {
     QTest::addColumn<QByteArray>("plan");
+    QTest::addColumn<QString>("arrays");
+    QTest::addColumn<QString>("notes");
     QTest::newRow("RAID 6 for a time") << QByteArray(R"({"storage": "4TB", "raid": "raid6",
         "arraySize": 8, "spares": 1, "days": 60, "hours": 0, "groups": [
         {"name": "Lobby", "cameras": 12, "resolution": "4CIF", "standard": "PAL",
@@ -758,30 +1064,48 @@ void SitePlannerTest::figuresMatchTheCompanion_data() {
         {"name": "Corridors", "cameras": 20, "resolution": "2CIF", "standard": "PAL",
          "frameRate": "12 FPS"},
         {"name": "Parking", "cameras": 16, "resolution": "DCIF", "standard": "PAL",
-         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})");
+         "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}]})")
+                                       << QStringLiteral("2 arrays: 6 + 6 drives") << QString();
     QTest::newRow("RAID 5 on installed drives") << QByteArray(R"({"storage": "2TB",
         "raid": "raid5", "arraySize": 5, "spares": 2, "drives": 20, "groups": [
         {"name": "Gate", "cameras": 4, "resolution": "CIF", "standard": "NTSC",
          "frameRate": "30 FPS", "hoursPerDay": 18.5, "activityPercent": 60},
         {"name": "Yard", "cameras": 37, "resolution": "4CIF", "standard": "NTSC",
-         "frameRate": "1/2 FPS"}]})");
-    QTest::newRow("RAID 10, a size of no list") << QByteArray(R"({"storage": "3.84TB",
+         "frameRate": "1/2 FPS"}]})") << QStringLiteral("4 arrays: 5 + 5 + 4 + 4 drives")
+                                                << QString();
+    QTest::newRow("RAID 10, a size of no list")
+        << QByteArray(R"({"storage": "3.84TB",
         "raid": "raid10", "spares": 0, "days": 13, "hours": 12.5, "groups": [
         {"name": "Till", "cameras": 3, "resolution": "QCIF", "standard": "PAL",
-         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})");
+         "customKbps": 333.3, "hoursPerDay": 9.75, "activityPercent": 12.5}]})")
+        << QStringLiteral("1 array: 4 drives")
+        << QStringLiteral("The data drives were raised from 1 to 2 so that the arrays can be "
+                          "built.");
     QTest::newRow("RAID 1 on 3 drives") << QByteArray(R"({"storage": "750GB", "raid": "raid1",
         "drives": 3, "groups": [
         {"name": "Door", "cameras": 1, "resolution": "2CIF", "standard": "PAL",
-         "frameRate": "6 FPS"}]})");
+         "frameRate": "6 FPS"}]})") << QStringLiteral("1 array: 2 drives")
+                                        << QStringLiteral("1 of the 3 installed drives is left "
+                                                          "idle.");
     QTest::newRow("no RAID, a very large group") << QByteArray(R"({"storage": "24TB",
         "days": 365, "hours": 0, "groups": [
         {"name": "City", "cameras": 100000, "resolution": "DCIF", "standard": "NTSC",
-         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})");
+         "frameRate": "8 FPS", "hoursPerDay": 24, "activityPercent": 41}]})")
+                                                 << QString() << QString();
+    QTest::newRow("installed drives that hold more than 100 years")
+        << QByteArray(R"({"storage": "24TB", "raid": "raid6", "arraySize": 10, "spares": 1,
+        "drives": 24, "groups": [{"name": "Gate", "cameras": 1, "customKbps": 1}]})")
+        << QStringLiteral("3 arrays: 8 + 8 + 7 drives")
+        << QStringLiteral("The drives hold more than 36500 days; the answer stops at 36500 "
+                          "days.");
 }
 
-// The window's figures, as it shows them, against the companion's JSON answer for the same file.
+// The window's figures as it shows them, what Copy puts on the clipboard and the CSV export, each
+// row by row against the companion's JSON answer for the same file.
 void SitePlannerTest::figuresMatchTheCompanion() {
     QFETCH(QByteArray, plan);
+    QFETCH(QString, arrays);
+    QFETCH(QString, notes);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.json"));
     QFile file(path);
@@ -795,64 +1119,181 @@ void SitePlannerTest::figuresMatchTheCompanion() {
     QVERIFY(companion.waitForFinished(30000));
     QCOMPARE(companion.exitCode(), 0);
     const auto answer =
-        nlohmann::json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
+        nlohmann::ordered_json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
 
     openPlanner(SitePlan{});
     QVERIFY(m_planner->openFile(path));
     QVERIFY(m_boxes->boxes().empty());
-    const auto exact = [](const nlohmann::json& number) {
-        return number.is_number_integer() ? QString::number(number.get<std::int64_t>())
-                                          : numberText(number.get<double>());
+    // A value of the JSON as files and the clipboard give it.
+    const auto exact = [](const nlohmann::ordered_json& value) -> QString {
+        if (value.is_number_integer()) {
+            return QString::number(value.get<std::int64_t>());
+        }
+        if (value.is_number()) {
+            return numberText(value.get<double>());
+        }
+        if (value.is_boolean()) {
+            return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        }
+        if (value.is_array()) {
+            QStringList drives;
+            for (const auto& each : value) {
+                drives << QString::number(each.get<std::int64_t>());
+            }
+            return drives.join(QLatin1Char(' '));
+        }
+        return QString::fromStdString(value.get<std::string>());
     };
     // A figure shown to people: the exact one rounded to one decimal, or to a whole number.
-    const auto checkShown = [](const QString& shown, const nlohmann::json& number, bool whole) {
-        const double value = number.get<double>();
-        QVERIFY2(whole ? !shown.contains(QLatin1Char('.'))
-                       : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
+    const auto checkShown = [](const QString& shown, double value, int decimals) {
+        QVERIFY2(decimals == 0 ? !shown.contains(QLatin1Char('.'))
+                               : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
                  qPrintable(shown));
         bool read = false;
         const double rounded = shown.toDouble(&read);
         QVERIFY(read);
-        QVERIFY2(std::fabs(rounded - value) <= (whole ? 0.5 : 0.05) * (1 + 1e-12),
+        QVERIFY2(std::fabs(rounded - value) <= (decimals == 0 ? 0.5 : 0.05) * (1 + 1e-12),
                  qPrintable(shown));
     };
+
+    // The results by group: every column is a field of the companion's group answer.
+    const std::map<QString, std::pair<std::string, int>> groupColumns = {
+        {QStringLiteral("kb/s a camera"), {"perCameraKbps", 0}},
+        {QStringLiteral("Mb/s"), {"mbps", 1}},
+        {QStringLiteral("GB/h"), {"gbPerHour", 1}},
+        {QStringLiteral("GB/day"), {"gbPerDay", 1}},
+        {QStringLiteral("Volume GB"), {"volumeGb", 1}}};
     const FigureTableModel* groups = m_planner->groupResults();
     QCOMPARE(groups->rowCount(), static_cast<int>(answer.at("groups").size()));
+    QCOMPARE(groups->columnCount(), 1 + static_cast<int>(groupColumns.size()));
     int row = 0;
     for (const auto& group : answer.at("groups")) {
         QCOMPARE(groups->index(row, 0).data().toString(),
                  QString::fromStdString(group.at("name").get<std::string>()));
-        const char* columns[] = {"mbps", "gbPerHour", "gbPerDay", "volumeGb"};
-        for (int column = 1; column <= 4; ++column) {
-            const auto& value = group.at(columns[column - 1]);
-            QCOMPARE(numberText(groups->index(row, column).data(Qt::UserRole).toDouble()),
-                     exact(value));
-            QVERIFY(groups->index(row, column)
-                        .data(Qt::ToolTipRole)
+        for (int column = 1; column < groups->columnCount(); ++column) {
+            const QString caption = groups->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(groupColumns.contains(caption), qPrintable(caption));
+            const auto& [key, decimals] = groupColumns.at(caption);
+            const auto& value = group.at(key);
+            const QModelIndex cell = groups->index(row, column);
+            QCOMPARE(numberText(cell.data(Qt::UserRole).toDouble()), exact(value));
+            QVERIFY(cell.data(Qt::ToolTipRole)
                         .toString()
                         .endsWith(QStringLiteral("Exactly %1.").arg(exact(value))));
-            checkShown(groups->index(row, column).data().toString(), value, false);
+            checkShown(cell.data().toString(), value.get<double>(), decimals);
         }
         ++row;
     }
-    for (const char* total : {"totalMbps", "gbPerDay", "volumeGb", "dataDrives", "parityDrives"}) {
-        auto* label = findControl<QLabel>(*m_planner, total);
-        QVERIFY(
-            label->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(exact(answer.at(total)))));
-        checkShown(label->text(), answer.at(total), answer.at(total).is_number_integer());
+
+    // The site's figures, under the window's labels; the settings are in the site box and on
+    // the clipboard.
+    const std::map<std::string, std::pair<const char*, const char*>> siteFields = {
+        {"storageGb", {nullptr, "Drive size"}},
+        {"raid", {nullptr, "RAID level"}},
+        {"arraySize", {nullptr, "Array size"}},
+        {"spares", {"spareDrives", "Spare drives"}},
+        {"days", {nullptr, "Days"}},
+        {"hours", {nullptr, "Hours"}},
+        {"capped", {nullptr, "Capped at 36500 days"}},
+        {"totalMbps", {"totalMbps", "Total bandwidth (Mb/s)"}},
+        {"gbPerDay", {"gbPerDay", "GB per day"}},
+        {"volumeGb", {"volumeGb", "Volume (GB)"}},
+        {"volumeDrives", {"volumeDrives", "Drives of the volume"}},
+        {"dataDrives", {"dataDrives", "Data drives"}},
+        {"parityDrives", {"parityDrives", "Parity drives"}},
+        {"arrays", {"arrays", "Arrays"}},
+        {"drives", {"drives", "Total drives"}},
+        {"installedDrives", {"installedDrives", "Drives installed"}},
+        {"idleDrives", {"idleDrives", "Idle drives"}}};
+    QMap<QString, QString> copied;
+    const QStringList lines = m_planner->resultsText().split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size() && !lines[i].isEmpty(); ++i) {
+        const QStringList cells = lines[i].split(QLatin1Char('\t'));
+        QCOMPARE(cells.size(), 2);
+        copied.insert(cells[0], cells[1]);
     }
-    QCOMPARE(labelText(*m_planner, "spareDrives"), exact(answer.at("spares")));
-    const int installed = nlohmann::json::parse(plan.toStdString()).value("drives", 0);
-    QString drives = exact(answer.at("drives"));
-    QString period =
-        QStringLiteral("%1 days %2 hours")
-            .arg(exact(answer.at("days")), numberText(answer.at("hours").get<double>()));
-    if (installed > 0) {
-        drives += QStringLiteral(" of %1 installed").arg(installed);
+    std::map<std::string, QString> json;
+    for (const auto& [key, value] : answer.items()) {
+        if (key == "groups") {
+            continue;
+        }
+        json[key] = exact(value);
+        QVERIFY2(siteFields.contains(key), key.c_str());
+        const auto& [name, caption] = siteFields.at(key);
+        QCOMPARE(copied.value(QString::fromLatin1(caption)), exact(value));
+        if (name == nullptr) {
+            continue;
+        }
+        auto* label = findControl<QLabel>(*m_planner, name);
+        QVERIFY2(label->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(exact(value))),
+                 qPrintable(label->toolTip()));
+        const bool shown = key != "arrays" || answer.at("raid") != "none";
+        QCOMPARE(label->isVisibleTo(m_planner.get()), shown);
+        if (value.is_number()) {
+            checkShown(label->text(), value.get<double>(),
+                       key == "totalMbps" || key.ends_with("Gb") || key == "gbPerDay" ? 1 : 0);
+        }
+    }
+    // What the answer lacks is not shown: no installed drives where a time was asked for.
+    for (const char* absent : {"installedDrives", "idleDrives"}) {
+        QCOMPARE(findControl<QLabel>(*m_planner, absent)->isVisibleTo(m_planner.get()),
+                 answer.contains(absent));
+    }
+    // The capacities, from the companion's drives and drive size.
+    const double storage = answer.at("storageGb").get<double>();
+    const double raw = (answer.at("drives").get<double>() * storage) / 1000.0;
+    const double usable = (answer.at("dataDrives").get<double>() * storage) / 1000.0;
+    QCOMPARE(copied.value(QStringLiteral("Raw capacity (TB)")), numberText(raw));
+    QCOMPARE(copied.value(QStringLiteral("Usable capacity (TB)")), numberText(usable));
+    QCOMPARE(copied.size(), static_cast<qsizetype>(json.size()) + 2 + 2); // and what fits
+    QCOMPARE(labelText(*m_planner, "arrays"), arrays);
+    QCOMPARE(labelText(*m_planner, "notes"), notes);
+    QCOMPARE(findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()),
+             !notes.isEmpty());
+    QString period = QStringLiteral("%1 days %2 hours").arg(json.at("days"), json.at("hours"));
+    if (answer.contains("installedDrives")) {
         period += QStringLiteral(" held");
     }
-    QCOMPARE(labelText(*m_planner, "drives"), drives);
     QCOMPARE(labelText(*m_planner, "period"), period);
+    // The drive size is marked among the sizes where the list has it.
+    const int chosen = m_planner->sizeResults()->chosenRow();
+    QCOMPARE(chosen >= 0, answer.at("storageGb") != 3840);
+    if (chosen >= 0) {
+        QCOMPARE(ExtendedStorageSizes[static_cast<std::size_t>(chosen)].capacityGb,
+                 answer.at("storageGb").get<std::int32_t>());
+    }
+
+    // The CSV export, a field a row after the groups, and each group's results.
+    const QString csvPath = dir.filePath(QStringLiteral("plan.csv"));
+    QVERIFY(m_planner->exportCsv(csvPath));
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QStringList csvLines =
+        QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList header = csvLines[0].split(QLatin1Char(','));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(answer.at("groups").size()); ++i) {
+        const QStringList cells = csvLines[i + 1].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), header.size());
+        const auto& group = answer.at("groups")[static_cast<std::size_t>(i)];
+        for (const auto& [key, value] : group.items()) {
+            const qsizetype column = header.indexOf(QString::fromStdString(key));
+            QVERIFY2(column >= 0, key.c_str());
+            QCOMPARE(cells[column], exact(value));
+        }
+    }
+    const qsizetype fields = csvLines.indexOf(QStringLiteral("field,value"));
+    QCOMPARE(fields, static_cast<qsizetype>(answer.at("groups").size()) + 1);
+    std::map<std::string, QString> exported;
+    for (qsizetype i = fields + 1; i < csvLines.size(); ++i) {
+        const QStringList cells = csvLines[i].split(QLatin1Char(','));
+        QCOMPARE(cells.size(), 2);
+        QVERIFY2(exported.emplace(cells[0].toStdString(), cells[1]).second, qPrintable(cells[0]));
+    }
+    QCOMPARE(exported.at("rawTb"), numberText(raw));
+    QCOMPARE(exported.at("usableTb"), numberText(usable));
+    exported.erase("rawTb");
+    exported.erase("usableTb");
+    QVERIFY(exported == json);
 }
 
 void SitePlannerTest::exportsCsv() {
@@ -866,20 +1307,20 @@ void SitePlannerTest::exportsCsv() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Figures from tests/plan/plan_model.py.
     const QByteArray expected =
-        "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,mbps,"
-        "gbPerHour,gbPerDay,volumeGb\r\n"
-        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,24,12.128906249999998,"
+        "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,"
+        "perCameraKbps,mbps,gbPerHour,gbPerDay,volumeGb\r\n"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,2048,24,12.128906249999998,"
         "291.09374999999994,17465.624999999996\r\n"
-        "Corridors,20,2CIF,PAL,12 FPS,,24,100,12.5,6.317138671874999,151.61132812499997,"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,640,12.5,6.317138671874999,151.61132812499997,"
         "9096.679687499998\r\n"
-        "Parking,16,DCIF,PAL,,1200,12,35,18.75,9.4757080078125,39.7979736328125,"
+        "Parking,16,DCIF,PAL,,1200,12,35,1200,18.75,9.4757080078125,39.7979736328125,"
         "2387.87841796875\r\n"
         "\r\n"
-        "setting,value\r\n"
-        "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
-        "totalMbps,55.25\r\ngbPerDay,482.5030517578124\r\nvolumeGb,28950.183105468743\r\n"
-        "dataDrives,8\r\nparityDrives,4\r\nspareDrives,1\r\ntotalDrives,13\r\n"
-        "rawTb,52\r\nusableTb,32\r\n";
+        "field,value\r\n"
+        "storageGb,4000\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
+        "capped,false\r\ntotalMbps,55.25\r\ngbPerDay,482.5030517578124\r\n"
+        "volumeGb,28950.183105468743\r\nvolumeDrives,8\r\ndataDrives,8\r\nparityDrives,4\r\n"
+        "arrays,6 6\r\ndrives,13\r\nrawTb,52\r\nusableTb,32\r\n";
     QCOMPARE(file.readAll(), expected);
     // Exporting saves nothing of the plan.
     QVERIFY(m_planner->isWindowModified());
@@ -939,7 +1380,8 @@ void SitePlannerTest::accessibleNames() {
         {1, 4, "Frame Rate of group 2: 12 FPS"},
         {0, 5, "Custom kb/s of group 1: recommended"},
         {2, 5, "Custom kb/s of group 3: 1200"},
-        {2, 4, "Frame Rate of group 3: 25 FPS, not in force"},
+        {2, 2, "Resolution of group 3: DCIF, not in force"},
+        {2, 4, "Frame Rate of group 3: not given"},
         {2, 7, "Activity % of group 3: 35"},
     };
     for (const auto& n : named) {
@@ -993,6 +1435,80 @@ void SitePlannerTest::accessibleNames() {
             QCOMPARE(labelledBy(control).value(0), QString::fromLatin1(c.label));
         }
     }
+}
+
+// Each column of the group table is as wide as its header, which Qt draws in bold for the current
+// column, and as the texts it held when the plan came in; a long name is elided, not measured
+// whole.
+void SitePlannerTest::groupColumnsFitTheirTexts() {
+    SitePlan plan = examplePlan();
+    plan.groups.push_back(
+        CameraGroup{"Till", 2, 0, 0, CustomKbps{123456789.125}, 23.999999, 99.987654321});
+    plan.groups.push_back(
+        CameraGroup{std::string(5000, 'W'), 1, 0, 0, FrameRatePosition{0}, 24.0, 100.0});
+    openPlanner(plan);
+    QTableView* view = table();
+    QHeaderView* header = view->horizontalHeader();
+    const QFontMetrics metrics(view->font());
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    for (int column = 0; column < kGroupColumnCount; ++column) {
+        const QString caption = m_planner->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(view->columnWidth(column) >= header->sectionSizeHint(column), qPrintable(caption));
+        QVERIFY2(view->columnWidth(column) > boldMetrics.horizontalAdvance(caption),
+                 qPrintable(caption));
+        if (column == 0) {
+            // Wide enough for a long name, never for 5000 letters.
+            QVERIFY(view->columnWidth(0) > metrics.horizontalAdvance(QStringLiteral("Corridors")));
+            QVERIFY(view->columnWidth(0) <
+                    metrics.horizontalAdvance(QString(200, QLatin1Char('W'))));
+            continue;
+        }
+        for (int row = 0; row < m_planner->model()->rowCount(); ++row) {
+            const QString text = m_planner->model()->index(row, column).data().toString();
+            QVERIFY2(view->columnWidth(column) > metrics.horizontalAdvance(text), qPrintable(text));
+        }
+    }
+    QCOMPARE(
+        m_planner->model()->index(3, static_cast<int>(GroupColumn::CustomKbps)).data().toString(),
+        QStringLiteral("123456789.125"));
+}
+
+// The site's figures stand in two columns where the results are wide enough, else in one, so
+// that no figure is cut at the right edge.
+void SitePlannerTest::siteFiguresTakeOneColumnWhereTwoDoNotFit() {
+    openPlanner(examplePlan());
+    auto* scroll = findControl<QScrollArea>(*m_planner, "totalsScroll");
+    const auto left = [&](const char* name) {
+        auto* label = findControl<QLabel>(*m_planner, name);
+        return label->mapTo(scroll->widget(), QPoint(0, 0)).x();
+    };
+    const auto noneCut = [&] {
+        for (const char* name : {"period", "totalMbps", "volumeGb", "usableTb", "spareDrives",
+                                 "volumeDrives", "arrays", "drives"}) {
+            auto* label = findControl<QLabel>(*m_planner, name);
+            const int right =
+                label->mapTo(scroll->viewport(), QPoint(0, 0)).x() + label->sizeHint().width();
+            if (right > scroll->viewport()->width()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    m_planner->resize(1400, m_planner->height());
+    QTRY_VERIFY(left("drives") > left("totalMbps"));
+    QVERIFY(noneCut());
+    // As on a screen 800 wide.
+    m_planner->resize(790, m_planner->height());
+    QTRY_COMPARE(left("drives"), left("totalMbps"));
+    QVERIFY(noneCut());
+    // The left column's figures first, then the drives.
+    auto* figures = scroll->widget();
+    QVERIFY(findControl<QLabel>(*m_planner, "usableTb")->mapTo(figures, QPoint(0, 0)).y() <
+            findControl<QLabel>(*m_planner, "spareDrives")->mapTo(figures, QPoint(0, 0)).y());
+    m_planner->resize(1400, m_planner->height());
+    QTRY_VERIFY(left("drives") > left("totalMbps"));
 }
 
 QTEST_MAIN(SitePlannerTest)

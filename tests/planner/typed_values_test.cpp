@@ -1,7 +1,8 @@
 // Every value of one shared list typed, key by key, into each number cell and each site field of
 // the planner, and the window's verdict held to the plan files' own: a CSV plan read by the plan
-// reader for the cells, the companion's plan command for the site fields. The window takes what
-// the files take, the same value to the bit, and refuses what they refuse.
+// reader for the cells, a JSON plan read by it for the site fields. The window takes what the
+// files take, the same value to the bit, and refuses what they refuse, the refusals that only the
+// whole site makes included (a volume that comes to 0, too few drives for the level).
 #include "core/plan_file.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/site_planner_dlg.h"
@@ -11,13 +12,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
+#include <nlohmann/json.hpp>
+
+#include <map>
 #include <memory>
+#include <optional>
 
 using namespace ombrix;
 using namespace ombrix::testing;
@@ -48,11 +51,8 @@ QString csvCell(const QString& text) {
 QString csvRow(GroupColumn typedColumn, const QString& typed) {
     QStringList cells = {"Lobby", "12", "4CIF", "PAL", "25 FPS", "", "24", "100"};
     cells[static_cast<int>(typedColumn)] = typed;
-    // A plan file names the frame rate or a customized rate, not both; the window keeps the
-    // frame rate behind a customized rate.
-    if (typedColumn == GroupColumn::CustomKbps && !typed.isEmpty()) {
-        cells[static_cast<int>(GroupColumn::FrameRate)].clear();
-    }
+    // Beside a customized rate the frame rate is kept, not in force, by the file as by the
+    // window.
     QStringList out;
     for (const QString& cell : cells) {
         out << csvCell(cell);
@@ -80,12 +80,9 @@ private slots:
     void init();
     void cleanup();
     void cellsTakeWhatPlanFilesTake();
-    void siteFieldsTakeWhatTheCompanionTakes();
+    void siteFieldsTakeWhatPlanFilesTake();
 
 private:
-    bool companionTakes(const QStringList& options);
-
-    QTemporaryDir m_dir;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::unique_ptr<SitePlannerDlg> m_planner;
 };
@@ -150,58 +147,75 @@ void TypedValuesTest::cellsTakeWhatPlanFilesTake() {
     QVERIFY2(disagree.isEmpty(), qPrintable(disagree.join(QLatin1Char('\n'))));
 }
 
-bool TypedValuesTest::companionTakes(const QStringList& options) {
-    const QString csv = m_dir.filePath(QStringLiteral("groups.csv"));
-    QFile file(csv);
-    if (!file.exists()) {
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray(kCsvHeader) + csvRow(GroupColumn::Name, "Lobby").toUtf8());
-        file.close();
+// The number that a typed text means in a JSON plan: the text itself where it is a JSON number,
+// else the JSON form of a number text that plan files read in their cells but JSON writes
+// otherwise; none for a text that is no number.
+std::optional<std::string> jsonNumber(const QString& typed) {
+    const std::string text = typed.trimmed().toStdString();
+    if (nlohmann::json::accept(text) && nlohmann::json::parse(text).is_number()) {
+        return text;
     }
-    QProcess companion;
-    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM),
-                    QStringList{QStringLiteral("plan"), csv} + options);
-    companion.waitForFinished(30000);
-    return companion.exitStatus() == QProcess::NormalExit && companion.exitCode() == 0;
+    static const std::map<std::string, std::string> kOtherForms = {
+        {"+3", "3"}, {"12.", "12"}, {".5", "0.5"}};
+    const auto found = kOtherForms.find(text);
+    return found == kOtherForms.end() ? std::nullopt : std::optional(found->second);
 }
 
-void TypedValuesTest::siteFieldsTakeWhatTheCompanionTakes() {
+void TypedValuesTest::siteFieldsTakeWhatPlanFilesTake() {
     struct Field {
         const char* name;
-        const char* option;
+        const char* key;
         bool installed;
     };
     const Field fields[] = {
         {"days", "days", false},
         {"hours", "hours", false},
         {"drivesInstalled", "drives", true},
-        {"arraySize", "array-size", false},
+        {"arraySize", "arraySize", false},
         {"spares", "spares", false},
         {"driveSizeText", "storage", false},
     };
     QStringList disagree;
     for (const Field& field : fields) {
-        const bool sizes = std::string_view(field.option) == "storage";
+        const bool sizes = std::string_view(field.key) == "storage";
         const auto values = sizes ? QList<const char*>(std::begin(kSizes), std::end(kSizes))
                                   : QList<const char*>(std::begin(kTyped), std::end(kTyped));
         for (const char* typed : values) {
             const QString text = QString::fromUtf8(typed);
             // The other settings as the window holds them: RAID 6 of 8 with a spare on 4TB, for
             // 30 days, or on 20 installed drives.
-            QMap<QString, QString> options = {
-                {"storage", "4TB"}, {"raid", "raid6"}, {"array-size", "8"}, {"spares", "1"}};
+            auto file = nlohmann::ordered_json::parse(
+                R"({"storage": "4TB", "raid": "raid6", "arraySize": 8, "spares": 1})");
             if (field.installed) {
-                options.insert(QStringLiteral("drives"), QStringLiteral("20"));
+                file["drives"] = 20;
             } else {
-                options.insert(QStringLiteral("days"), QStringLiteral("30"));
-                options.insert(QStringLiteral("hours"), QStringLiteral("0"));
+                file["days"] = 30;
+                file["hours"] = 0;
             }
-            options.insert(QString::fromLatin1(field.option), text);
-            QStringList arguments;
-            for (auto it = options.cbegin(); it != options.cend(); ++it) {
-                arguments << QStringLiteral("--%1=%2").arg(it.key(), it.value());
+            file["groups"] = nlohmann::ordered_json::array({{{"name", "Lobby"},
+                                                             {"cameras", 12},
+                                                             {"resolution", "4CIF"},
+                                                             {"standard", "PAL"},
+                                                             {"frameRate", "25 FPS"}}});
+            std::optional<SitePlan> filePlan;
+            if (sizes) {
+                file["storage"] = text.toStdString();
+            } else if (const auto number = jsonNumber(text)) {
+                file[field.key] = nullptr;
+                std::string json = file.dump();
+                const std::string slot = "\"" + std::string(field.key) + "\":null";
+                json.replace(json.find(slot), slot.size(),
+                             "\"" + std::string(field.key) + "\":" + *number);
+                file = nlohmann::ordered_json::parse(json, nullptr, false);
+            } else {
+                file = nlohmann::ordered_json();
             }
-            const bool companion = companionTakes(arguments);
+            if (!file.is_null()) {
+                const auto read = readPlanJson(file.dump(), "site.json");
+                if (read) {
+                    filePlan = *read.value;
+                }
+            }
 
             SitePlan site = siteOf(m_planner->model()->groups());
             if (field.installed) {
@@ -214,11 +228,21 @@ void TypedValuesTest::siteFieldsTakeWhatTheCompanionTakes() {
             QTest::keyClick(edit, Qt::Key_Delete);
             typeKeys(edit, text);
             QCOMPARE(edit->text(), text);
-            const bool window = !m_planner->refusal().has_value();
-            if (window != companion) {
-                disagree << QStringLiteral("%1 \"%2\": window %3, companion %4")
-                                .arg(QString::fromLatin1(field.name), text,
-                                     window ? "takes" : "refuses", companion ? "takes" : "refuses");
+            const bool window = m_planner->refusal().isEmpty();
+            const QString name = QString::fromLatin1(field.name);
+            if (window != filePlan.has_value()) {
+                disagree << QStringLiteral("%1 \"%2\": window %3, plan file %4")
+                                .arg(name, text, window ? "takes" : "refuses",
+                                     filePlan ? "takes" : "refuses");
+            } else if (window) {
+                SitePlan held = m_planner->plan();
+                held.groups = filePlan->groups;
+                if (!(held == *filePlan)) {
+                    disagree << QStringLiteral("%1 \"%2\": taken as another value").arg(name, text);
+                }
+            } else if (!edit->property("refused").toBool() &&
+                       m_planner->refusals().front().places.empty()) {
+                disagree << QStringLiteral("%1 \"%2\": refused, nothing marked").arg(name, text);
             }
         }
     }
