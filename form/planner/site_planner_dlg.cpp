@@ -1128,7 +1128,11 @@ void SitePlannerDlg::showResults() {
         shown.caption->setVisible(present);
         shown.value->setVisible(present);
         const ResultKind kind = figure.core != nullptr ? figure.core->kind : ResultKind::Gigabytes;
-        const QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        // Money in the plan's own currency, as the report writes it.
+        if (present && kind == ResultKind::Money && a.currency && !a.currency->empty()) {
+            text += QLatin1Char(' ') + fromUtf8(*a.currency);
+        }
         shown.value->setText(text);
         shown.value->setToolTip(
             figureTooltip(QString::fromLatin1(figure.shown.about), exactValue(value, kind)));

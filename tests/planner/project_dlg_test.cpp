@@ -131,11 +131,15 @@ void ProjectDlgTest::editsTheProjectWithUndo() {
 
     // 13 drives of the example at 239.5: the cost follows the price at once.
     QCOMPARE(m_planner->answer()->driveCost, std::optional<double>(3113.5));
+    QCOMPARE(findControl<QLabel>(*m_planner, "driveCost")->text(), QStringLiteral("3113.50 EUR"));
+    // 3113.5 over the example's 60 days.
+    QCOMPARE(findControl<QLabel>(*m_planner, "costPerDay")->text(), QStringLiteral("51.89 EUR"));
 
     findControl<QAction>(*m_planner, "actionUndo")->trigger();
     QCOMPARE(m_planner->plan().project, std::optional<PlanProject>());
     QCOMPARE(m_planner->plan().pricePerDrive, std::optional<double>());
     QCOMPARE(m_planner->answer()->driveCost, std::optional<double>());
+    QVERIFY(findControl<QLabel>(*m_planner, "driveCost")->isHidden());
     QVERIFY(!m_planner->isWindowModified());
     findControl<QAction>(*m_planner, "actionRedo")->trigger();
     QCOMPARE(m_planner->plan().project->name, std::optional<std::string>("Harbour Hotel"));
