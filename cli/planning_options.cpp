@@ -16,8 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 9> kFitKeys{"resolution", "standard",   "frameRate",
                                                    "cameras",    "customKbps", "storage",
                                                    "drives",     "days",       "hours"};
-constexpr std::array<std::string_view, 7> kSiteKeys{"storage", "raid",  "arraySize", "spares",
-                                                    "days",    "hours", "drives"};
+constexpr std::array<std::string_view, 9> kSiteKeys{"storage", "raid",          "arraySize",
+                                                    "spares",  "days",          "hours",
+                                                    "drives",  "pricePerDrive", "currency"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& keys, std::string_view key) {
@@ -149,6 +150,11 @@ void declareSiteOptions(OptionTexts& texts, CLI::App& parser) {
                   "(default 0)");
     texts.declare(parser, "drives", "N",
                   "drives installed, instead of days and hours; the plan finds the time they hold");
+    texts.declare(parser, "pricePerDrive", "PRICE",
+                  "what one drive costs, " + rangeText(PlanField::PricePerDrive) +
+                      "; the plan then gives the drive cost and the cost per day");
+    texts.declare(parser, "currency", "TEXT",
+                  "the currency written after the costs, " + rangeText(PlanField::Currency));
 }
 
 Checked<FitQuestion> readFit(const FieldTexts& texts) {
@@ -218,6 +224,14 @@ Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> gro
         plan.target = period;
     } else if (reader.error.empty()) {
         reader.error = texts.name("days") + ": missing; a CSV plan wants days and hours, or drives";
+    }
+    if (texts.text("pricePerDrive")) {
+        double price = 0.0;
+        reader.read("pricePerDrive", parseReal, price);
+        plan.pricePerDrive = price;
+    }
+    if (const auto currency = texts.text("currency")) {
+        plan.currency = std::string(*currency);
     }
     if (!reader.error.empty()) {
         return Checked<SitePlan>::fail(std::move(reader.error));

@@ -2,6 +2,7 @@
 
 #include "core/catalogues.h"
 #include "core/drive_size.h"
+#include "core/figure_text.h"
 #include "core/plan_results.h"
 #include "core/plan_text.h"
 
@@ -96,6 +97,11 @@ std::string planText(const PlanAnswer& a) {
                              std::to_string(value.whole) + " GB)"
                        : std::to_string(value.whole);
         case ResultValue::Type::Real:
+            if (kind == ResultKind::Money) {
+                // Amounts for people, to the cent, in the plan's currency.
+                return figureText(value.real, FigureKind::Money) +
+                       (a.currency ? " " + nameText(*a.currency) : std::string());
+            }
             return shortest(value.real);
         case ResultValue::Type::Text:
             return nameText(value.text);
@@ -139,6 +145,15 @@ std::string planText(const PlanAnswer& a) {
     if (const std::int64_t idle = a.idleDrives(); idle > 0) {
         out += std::to_string(idle) + " of the " + std::to_string(*a.installedDrives) +
                " installed drives " + (idle == 1 ? "is" : "are") + " left idle.\n";
+        if (a.driveCost) {
+            out += "The drive cost counts the " + std::to_string(a.drives) +
+                   " drives in use, not the idle ones.\n";
+        }
+    }
+    if (a.driveCost && !a.costPerDay) {
+        out += a.days == 0 && a.hours == 0.0
+                   ? "The drives hold no whole hour, so there is no cost per day.\n"
+                   : "The recording time is too short to give a cost per day.\n";
     }
     return out;
 }

@@ -354,6 +354,14 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
                   num(std::int64_t{*answer.installedDrives}) + " - " + num(answer.drives),
                   num(answer.idleDrives()));
     }
+    if (answer.driveCost) {
+        steps.add("drive cost", num(answer.drives) + " * " + num(*plan.pricePerDrive),
+                  num(*answer.driveCost));
+    }
+    if (answer.costPerDay) {
+        steps.add("cost per day", num(*answer.driveCost) + " / (" + num(hours) + " / " + kDay + ")",
+                  num(*answer.costPerDay));
+    }
     return steps.take();
 }
 

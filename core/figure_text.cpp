@@ -17,6 +17,8 @@ int figureDecimals(FigureKind kind) noexcept {
     case FigureKind::Kbps:
     case FigureKind::Drives:
         return 0;
+    case FigureKind::Money:
+        return 2;
     }
     return 0;
 }

@@ -30,7 +30,7 @@ constexpr FieldBound beyond(double value) {
 
 constexpr std::optional<FieldBound> kNone = std::nullopt;
 
-constexpr std::array<FieldRule, 16> kRules{{
+constexpr std::array<FieldRule, 19> kRules{{
     {PlanField::Storage, "storage", FieldKind::DriveSize, false, at(1.0), at(kInt32Max)},
     {PlanField::Raid, "raid", FieldKind::Label, false, kNone, kNone},
     // The least array size is the level's; see rangeText.
@@ -40,6 +40,10 @@ constexpr std::array<FieldRule, 16> kRules{{
     {PlanField::Hours, "hours", FieldKind::Real, false, at(0.0), beyond(kHoursLimit)},
     {PlanField::Drives, "drives", FieldKind::Whole, false, at(1.0), kNone},
     {PlanField::Groups, "groups", FieldKind::List, false, kNone, kNone},
+    {PlanField::Project, "project", FieldKind::Object, false, kNone, kNone},
+    {PlanField::PricePerDrive, "pricePerDrive", FieldKind::Real, false, beyond(0.0),
+     at(kMostPricePerDrive)},
+    {PlanField::Currency, "currency", FieldKind::Text, false, kNone, kNone},
     {PlanField::Name, "name", FieldKind::Text, true, kNone, kNone},
     {PlanField::Cameras, "cameras", FieldKind::Whole, true, at(1.0), at(kGroupCamerasMax)},
     {PlanField::Resolution, "resolution", FieldKind::Label, true, kNone, kNone},
@@ -50,6 +54,89 @@ constexpr std::array<FieldRule, 16> kRules{{
     {PlanField::ActivityPercent, "activityPercent", FieldKind::Real, true, beyond(0.0),
      at(kPercent)},
 }};
+
+constexpr std::size_t kLongestLine = 200;
+
+constexpr std::array<ProjectFieldRule, 6> kProjectRules{{
+    {ProjectField::Name, "name", "Project", kLongestLine, false, &PlanProject::name},
+    {ProjectField::Customer, "customer", "Customer", kLongestLine, false, &PlanProject::customer},
+    {ProjectField::Site, "site", "Site", 1000, true, &PlanProject::site},
+    {ProjectField::Installer, "installer", "Installer", kLongestLine, false,
+     &PlanProject::installer},
+    {ProjectField::Date, "date", "Date", 10, false, &PlanProject::date},
+    {ProjectField::Notes, "notes", "Notes", 10000, true, &PlanProject::notes},
+}};
+
+constexpr std::string_view kDateWanted = "a day written YYYY-MM-DD, such as 2025-03-14";
+
+// Characters, not bytes: the continuation bytes of UTF-8 are not counted.
+std::size_t characters(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
+    }
+    return count;
+}
+
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "YYYY-MM-DD" naming a day of the Gregorian calendar, years 1 to 9999.
+bool isIsoDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return false;
+    }
+    for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (!isDigit(text[i])) {
+            return false;
+        }
+    }
+    const auto number = [&](std::size_t from, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = from; i < from + length; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = month == 2 && leap ? 29 : kDays[static_cast<std::size_t>(month - 1)];
+    return day <= last;
+}
+
+std::string charactersText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " character" : " characters");
+}
+
+// The fault of a text of at most `longest` characters, of one line or of several.
+std::optional<std::string> textFault(std::string_view text, std::string_view range,
+                                     std::size_t longest, bool lines) {
+    if (!plan_text::isUtf8(text)) {
+        return wants(range, "text that is not UTF-8");
+    }
+    for (const char c : text) {
+        const bool lineBreak = c == '\n' || c == '\r';
+        if (isControl(c) && !(lines && (lineBreak || c == '\t'))) {
+            return wants(range, lineBreak ? "a line break" : "a control character");
+        }
+    }
+    if (const std::size_t count = characters(text); count > longest) {
+        return wants(range, charactersText(count));
+    }
+    return std::nullopt;
+}
 
 // "a, b, c or d".
 template <typename Labels>
@@ -133,6 +220,18 @@ std::string rangeText(PlanField field, const FieldContext& context) {
         return "an array of camera groups";
     case PlanField::Name:
         return "text";
+    case PlanField::Project: {
+        std::string keys;
+        for (const ProjectFieldRule& member : kProjectRules) {
+            keys += keys.empty() ? "" : ", ";
+            keys += member.key;
+        }
+        return "an object of texts: " + keys;
+    }
+    case PlanField::PricePerDrive:
+        return "a number above 0 and at most 1000000000";
+    case PlanField::Currency:
+        return "text of at most " + charactersText(kLongestCurrency) + " on one line";
     case PlanField::Resolution:
         return "one of " + sentence(ResolutionList, ", ");
     case PlanField::Standard:
@@ -143,6 +242,48 @@ std::string rangeText(PlanField field, const FieldContext& context) {
     default:
         return numberRange(rule, context);
     }
+}
+
+std::span<const ProjectFieldRule> projectFieldRules() {
+    return kProjectRules;
+}
+
+const ProjectFieldRule& projectFieldRule(ProjectField field) {
+    return kProjectRules[static_cast<std::size_t>(field)];
+}
+
+std::optional<ProjectField> findProjectField(std::string_view key) {
+    for (const ProjectFieldRule& rule : kProjectRules) {
+        if (rule.key == key) {
+            return rule.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string projectRangeText(ProjectField field) {
+    if (field == ProjectField::Date) {
+        return std::string(kDateWanted);
+    }
+    const ProjectFieldRule& rule = projectFieldRule(field);
+    return "text of at most " + charactersText(rule.longest) + (rule.lines ? "" : " on one line");
+}
+
+std::optional<std::string> projectTextFault(ProjectField field, std::string_view text) {
+    const ProjectFieldRule& rule = projectFieldRule(field);
+    const std::string range = projectRangeText(field);
+    if (field == ProjectField::Date) {
+        if (!plan_text::isUtf8(text)) {
+            return wants(range, "text that is not UTF-8");
+        }
+        return isIsoDay(text) ? std::nullopt
+                              : std::optional<std::string>(wants(range, plan_text::quoted(text)));
+    }
+    return textFault(text, range, rule.longest, rule.lines);
+}
+
+std::optional<std::string> currencyFault(std::string_view text) {
+    return textFault(text, rangeText(PlanField::Currency), kLongestCurrency, false);
 }
 
 std::optional<FieldFault> numberFault(PlanField field, double value, const FieldContext& context) {
@@ -223,6 +364,13 @@ FieldRead readFieldText(PlanField field, std::string_view text, const FieldConte
         if (!plan_text::isUtf8(text)) {
             return refuse(FieldFaultKind::NotText);
         }
+        if (field == PlanField::Currency) {
+            if (auto reason = currencyFault(text)) {
+                read.fault = FieldFault{field, FieldFaultKind::NotText, rangeText(field, context),
+                                        std::move(*reason)};
+                return read;
+            }
+        }
         value.text.assign(text);
         break;
     case FieldKind::DriveSize: {
@@ -236,6 +384,7 @@ FieldRead readFieldText(PlanField field, std::string_view text, const FieldConte
         break;
     }
     case FieldKind::List:
+    case FieldKind::Object:
         return refuse(FieldFaultKind::NotText);
     }
     read.value = std::move(value);

@@ -23,6 +23,9 @@ enum class PlanField {
     Hours,
     Drives,
     Groups,
+    Project,
+    PricePerDrive,
+    Currency,
     Name,
     Cameras,
     Resolution,
@@ -41,6 +44,7 @@ enum class FieldKind {
     Text,      ///< UTF-8 text
     DriveSize, ///< a drive size in whole GB, written with GB or TB
     List,      ///< the camera groups
+    Object,    ///< the project's texts
 };
 
 /// One end of a number's range.
@@ -115,6 +119,45 @@ struct FieldRead {
 
     explicit operator bool() const { return value.has_value(); }
 };
+
+/// A member of a plan's project.
+enum class ProjectField { Name, Customer, Site, Installer, Date, Notes };
+
+/// A project member: its key as plan files write it, its caption, the most characters it holds
+/// and whether it may hold line breaks.
+struct ProjectFieldRule {
+    ProjectField field;
+    std::string_view key;
+    std::string_view caption;
+    std::size_t longest;
+    bool lines;
+    std::optional<std::string> PlanProject::*member;
+};
+
+/// The project's members in the order plan files give them.
+std::span<const ProjectFieldRule> projectFieldRules();
+
+/// The rule of one project member.
+const ProjectFieldRule& projectFieldRule(ProjectField field);
+
+/// The member of a key of the project object.
+std::optional<ProjectField> findProjectField(std::string_view key);
+
+/// What a project member wants, in words: "text of at most 200 characters on one line", "a day
+/// written YYYY-MM-DD, such as 2025-03-14".
+std::string projectRangeText(ProjectField field);
+
+/// The reason a project member's text is refused ("wants ..., found ..."), if it is: text that
+/// is not UTF-8, longer than the member holds, a line break or another control character where
+/// the member holds one line, a date that is no day of the calendar.
+std::optional<std::string> projectTextFault(ProjectField field, std::string_view text);
+
+/// The most characters a currency's text holds.
+inline constexpr std::size_t kLongestCurrency = 16;
+
+/// The reason a currency's text is refused, if it is: not UTF-8, longer than kLongestCurrency
+/// characters, or holding a control character.
+std::optional<std::string> currencyFault(std::string_view text);
 
 /// Reads the whole text of one field with the core's number and label readers, and checks it
 /// against the field's range.

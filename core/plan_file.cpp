@@ -303,6 +303,51 @@ std::optional<Fault> decodeTarget(const FieldReader& read, SitePlan& plan) {
     return std::nullopt;
 }
 
+// The price, its currency and the project: shapes only; their ranges are the checks'.
+std::optional<Fault> decodeProject(const FieldReader& read, SitePlan& plan) {
+    if (const Json* price = read.find(PlanField::PricePerDrive)) {
+        double value = 0.0;
+        if (auto fault = read.real(PlanField::PricePerDrive, *price, value)) {
+            return fault;
+        }
+        plan.pricePerDrive = value;
+    }
+    if (const Json* currency = read.find(PlanField::Currency)) {
+        std::string text;
+        if (auto fault = read.text(PlanField::Currency, *currency, text)) {
+            return fault;
+        }
+        plan.currency = std::move(text);
+    }
+    const Json* project = read.find(PlanField::Project);
+    if (!project) {
+        return std::nullopt;
+    }
+    const std::string path = read.field(PlanField::Project);
+    if (!project->is_object()) {
+        return Fault{path, wants(rangeText(PlanField::Project), describe(*project))};
+    }
+    PlanProject out;
+    for (auto it = project->begin(); it != project->end(); ++it) {
+        const auto member = findProjectField(it.key());
+        if (!member) {
+            std::string keys;
+            for (const ProjectFieldRule& rule : projectFieldRules()) {
+                keys += keys.empty() ? "" : ", ";
+                keys += rule.key;
+            }
+            return Fault{memberPath(path, it.key()), "unknown field; wants one of " + keys, true};
+        }
+        if (!it.value().is_string()) {
+            return Fault{memberPath(path, it.key()),
+                         wants(projectRangeText(*member), describe(it.value()))};
+        }
+        out.*projectFieldRule(*member).member = it.value().get<std::string>();
+    }
+    plan.project = std::move(out);
+    return std::nullopt;
+}
+
 std::optional<Fault> decodeGroups(const FieldReader& read, SitePlan& plan) {
     const Json* groups = read.find(PlanField::Groups);
     if (!groups) {
@@ -337,6 +382,9 @@ std::optional<Fault> decodeSite(const Json& root, SitePlan& plan) {
         return fault;
     }
     if (auto fault = decodeTarget(read, plan)) {
+        return fault;
+    }
+    if (auto fault = decodeProject(read, plan)) {
         return fault;
     }
     return decodeGroups(read, plan);
@@ -678,6 +726,21 @@ std::string writePlanJson(const SitePlan& plan) {
         out["hours"] = period->hours;
     } else {
         out["drives"] = std::get<InstalledDrives>(plan.target).count;
+    }
+    if (plan.pricePerDrive) {
+        out["pricePerDrive"] = *plan.pricePerDrive;
+    }
+    if (plan.currency) {
+        out["currency"] = *plan.currency;
+    }
+    if (plan.project) {
+        Json project = Json::object();
+        for (const ProjectFieldRule& rule : projectFieldRules()) {
+            if (const auto& text = (*plan.project).*rule.member) {
+                project[std::string(rule.key)] = *text;
+            }
+        }
+        out["project"] = std::move(project);
     }
     Json groups = Json::array();
     for (const CameraGroup& g : plan.groups) {

@@ -29,10 +29,12 @@ Checked<std::string> readPlanFileText(const std::string& path, std::string_view 
                                       PlanFileSource source);
 
 /// Reads a JSON plan: "storage", "raid", "arraySize", "spares", "days" and "hours" or "drives",
-/// and a "groups" array of objects with "name", "cameras", "resolution", "standard",
-/// "frameRate", "customKbps", "hoursPerDay" and "activityPercent" (under a customized rate
-/// resolution, standard and frame rate may be left out). A fault of the file's shape or of a
-/// value's range gives one message "FILE:LINE:COLUMN: FIELD: what it wants", and no plan.
+/// optionally "pricePerDrive", "currency" and a "project" object of texts ("name", "customer",
+/// "site", "installer", "date", "notes"), and a "groups" array of objects with "name", "cameras",
+/// "resolution", "standard", "frameRate", "customKbps", "hoursPerDay" and "activityPercent" (under
+/// a customized rate resolution, standard and frame rate may be left out). A fault of the file's
+/// shape or of a value's range gives one message "FILE:LINE:COLUMN: FIELD: what it wants", and no
+/// plan.
 Checked<SitePlan> readPlanJson(std::string_view text, std::string_view fileName);
 
 /// A value that a plan's checks refuse, and where the file gives it.

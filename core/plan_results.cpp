@@ -32,7 +32,7 @@ double unsignedZero(double hours) {
     return hours == 0.0 ? 0.0 : hours;
 }
 
-constexpr std::array<SiteResultField, 18> kSiteFields{{
+constexpr std::array<SiteResultField, 21> kSiteFields{{
     {"storageGb", "Drive size", ResultKind::DriveSize,
      [](const PlanAnswer& a) { return V::ofWhole(a.storageGb); }, always},
     {"raid", "RAID", ResultKind::Level, [](const PlanAnswer& a) { return V::ofLevel(a.raid); },
@@ -75,6 +75,15 @@ constexpr std::array<SiteResultField, 18> kSiteFields{{
          return a.installedDrives ? V::ofWhole(a.idleDrives()) : V::absent();
      },
      withInstalled},
+    {"driveCost", "Drive cost", ResultKind::Money,
+     [](const PlanAnswer& a) { return a.driveCost ? V::ofReal(*a.driveCost) : V::absent(); },
+     always},
+    {"costPerDay", "Cost per day", ResultKind::Money,
+     [](const PlanAnswer& a) { return a.costPerDay ? V::ofReal(*a.costPerDay) : V::absent(); },
+     always},
+    // Texts for people write it after each amount.
+    {"currency", "Currency", ResultKind::Text,
+     [](const PlanAnswer& a) { return a.currency ? V::ofText(*a.currency) : V::absent(); }, never},
 }};
 
 constexpr std::array<GroupResultField, 7> kGroupFields{{

@@ -28,6 +28,7 @@ enum class ResultKind {
     Flag,      ///< yes or no
     Arrays,    ///< the RAID arrays, drives of each
     Groups,    ///< the list of group answers, each with groupResultFields
+    Money,     ///< an amount in the plan's currency
 };
 
 /// One value of an answer as a writer reads it.

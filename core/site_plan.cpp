@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -220,6 +221,25 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
         } else if (out.empty() && installed < least) {
             out.push_back({"drives", wants(leastDrivesText(plan.raid, plan.spares, least),
                                            std::to_string(installed))});
+        }
+    }
+    if (plan.pricePerDrive) {
+        inRangeOf(PlanField::PricePerDrive, *plan.pricePerDrive, out);
+    }
+    if (plan.currency) {
+        if (auto reason = currencyFault(*plan.currency)) {
+            out.push_back({"currency", std::move(*reason)});
+        }
+    }
+    if (plan.project) {
+        for (const ProjectFieldRule& rule : projectFieldRules()) {
+            const auto& text = (*plan.project).*rule.member;
+            if (!text) {
+                continue;
+            }
+            if (auto reason = projectTextFault(rule.field, *text)) {
+                out.push_back({"project." + std::string(rule.key), std::move(*reason)});
+            }
         }
     }
     if (plan.groups.empty()) {
@@ -468,6 +488,19 @@ PlanAnswer planSite(const SitePlan& plan) {
     answer.arrays = layout.arrays;
     answer.drives =
         saturatingAdd64(saturatingAdd64(answer.dataDrives, answer.parityDrives), plan.spares);
+    answer.currency = plan.currency;
+    if (plan.pricePerDrive) {
+        answer.driveCost = static_cast<double>(answer.drives) * *plan.pricePerDrive;
+        // Drives that hold no whole hour have no cost per day, nor has a time so short that
+        // the cost over its days leaves the doubles.
+        const double days = hours / kDayHours;
+        if (days > 0.0) {
+            const double perDay = *answer.driveCost / days;
+            if (std::isfinite(perDay)) {
+                answer.costPerDay = perDay;
+            }
+        }
+    }
     return answer;
 }
 

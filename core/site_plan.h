@@ -31,6 +31,8 @@ std::int32_t minimumArraySize(RaidLevel raid);
 std::optional<RaidLevel> findRaidLevel(std::string_view text);
 
 inline constexpr std::int32_t kGroupCamerasMax = 100000;
+/// The most a drive may cost, in any currency: the cost of any count of drives stays finite.
+inline constexpr double kMostPricePerDrive = 1e9;
 /// kb/s in one Mb/s, as the plan's rates count them.
 inline constexpr double kKbpsPerMbps = 1024.0;
 /// A share given in per cent over this is the share as a fraction.
@@ -77,6 +79,19 @@ struct CameraGroup {
     bool operator==(const CameraGroup&) const = default;
 };
 
+/// Who and where a plan is for, as a report heads it: texts that no figure depends on. A member
+/// that a plan leaves out is absent.
+struct PlanProject {
+    std::optional<std::string> name;
+    std::optional<std::string> customer;
+    std::optional<std::string> site; ///< the address, of one line or several
+    std::optional<std::string> installer;
+    std::optional<std::string> date;  ///< an ISO 8601 day, "2025-03-14"
+    std::optional<std::string> notes; ///< of one line or several
+
+    bool operator==(const PlanProject&) const = default;
+};
+
 /// The drives installed, whose recording time a plan finds.
 struct InstalledDrives {
     std::int32_t count = 1;
@@ -93,6 +108,11 @@ struct SitePlan {
     std::int32_t spares = 0;
     std::variant<RecordingPeriod, InstalledDrives> target;
     std::vector<CameraGroup> groups;
+    std::optional<PlanProject> project;
+    /// What one drive costs, in the user's own currency; without it no cost is given.
+    std::optional<double> pricePerDrive;
+    /// The currency's text, shown after each amount ("EUR").
+    std::optional<std::string> currency;
 
     bool operator==(const SitePlan&) const = default;
 };
@@ -111,7 +131,9 @@ std::optional<Refusal> checkGroup(const CameraGroup& group);
 /// raid6 (1 otherwise), spares 0 or more, days and hours as for fit (0 days and 0 hours are a
 /// time not set yet) or installed drives of at least the least count the level needs, at least
 /// one group, the group checks, and no group whose volume (or with installed drives, whose GB
-/// per hour written) comes to 0 from positive values.
+/// per hour written) comes to 0 from positive values. A price per drive above 0 and at most
+/// 1000000000, a currency and the project's texts as projectTextFault takes them
+/// ("project.date") are checked too, though no figure but the cost depends on them.
 std::vector<Refusal> planRefusals(const SitePlan& plan);
 
 /// The first of planRefusals.
@@ -215,6 +237,12 @@ struct PlanAnswer {
     /// bits, before any cap.
     std::int64_t wholeHours = 0;
     double gbPerHourWritten = 0.0; ///< with installed drives: the sum of the groups', from 0
+    /// With a price per drive: drives * pricePerDrive, every drive the site uses counted.
+    std::optional<double> driveCost;
+    /// driveCost / (T / 24), T the recording hours given or held; none for a time of 0 hours
+    /// or one so short that the quotient leaves the doubles.
+    std::optional<double> costPerDay;
+    std::optional<std::string> currency; ///< the plan's, shown after each amount
 
     /// The installed drives that the plan leaves idle; 0 without installed drives.
     std::int64_t idleDrives() const;

@@ -2,14 +2,14 @@
 //
 // ombrix_guide_builder --source user-guide.md --markdown out.md [--pdf out.pdf]
 //                      [--screenshot window.png] [--planner-screenshot planner.png]
-//                      [--cli-help help.txt]
+//                      [--report-picture report.png] [--cli-help help.txt]
 //
 // The builder first completes the Markdown: the rate tables come from the core's own table and
-// display text, so the guide can never disagree with the program; the two screenshot lines name
-// the pictures of the calculator and of the site planner and the help line holds the
-// companion's own help, or they go away. It writes that Markdown out, then, with --pdf, lays it
-// out on A4 pages with a title page, a table of contents, bordered tables and page numbers; the
-// pages, fonts, colours and tables are those of form/pdf/.
+// display text, so the guide can never disagree with the program; the picture lines name the
+// pictures of the calculator, of the site planner and of a report's page 1, and the help line
+// holds the companion's own help, or they go away. It writes that Markdown out, then, with --pdf,
+// lays it out on A4 pages with a title page, a table of contents, bordered tables and page numbers;
+// the pages, fonts, colours and tables are those of form/pdf/.
 
 #include "core/catalogues.h"
 #include "core/estimate.h"
@@ -50,11 +50,13 @@ const QString kRateTablesLine = QStringLiteral("<!-- rate-tables -->");
 const QString kRateSummaryLine = QStringLiteral("<!-- rate-summary -->");
 const QString kScreenshotLine = QStringLiteral("<!-- screenshot -->");
 const QString kPlannerScreenshotLine = QStringLiteral("<!-- planner-screenshot -->");
+const QString kReportPictureLine = QStringLiteral("<!-- report-picture -->");
 const QString kVersionLine = QStringLiteral("<!-- version -->");
 const QString kCliHelpLine = QStringLiteral("<!-- cli-help -->");
 
 const QString kScreenshotName = QStringLiteral("calculator-window.png");
 const QString kPlannerScreenshotName = QStringLiteral("site-planner.png");
+const QString kReportPictureName = QStringLiteral("site-report.png");
 using ombrix::pdf::kAccent;
 using ombrix::pdf::kBodyFamily;
 using ombrix::pdf::kCodeFill;
@@ -164,7 +166,8 @@ QString wrapHelp(const QString& help) {
 // Replaces the placeholder lines; every one of them must be there, so that a guide without
 // its rate table can never be built.
 bool completeMarkdown(const QString& source, bool withScreenshot, bool withPlannerScreenshot,
-                      const QString& cliHelp, QString& out, QString& error) {
+                      bool withReportPicture, const QString& cliHelp, QString& out,
+                      QString& error) {
     const QStringList lines = source.split(QLatin1Char('\n'));
     int found = 0;
     for (const QString& line : lines) {
@@ -197,12 +200,19 @@ bool completeMarkdown(const QString& source, bool withScreenshot, bool withPlann
                            .arg(kPlannerScreenshotName);
             }
             found |= 32;
+        } else if (trimmed == kReportPictureLine) {
+            if (withReportPicture) {
+                out += QStringLiteral("![Page 1 of the example site's report](%1)\n")
+                           .arg(kReportPictureName);
+            }
+            found |= 64;
         } else {
             out += line + QLatin1Char('\n');
         }
     }
-    const QStringList names{kRateTablesLine, kRateSummaryLine, kScreenshotLine,
-                            kVersionLine,    kCliHelpLine,     kPlannerScreenshotLine};
+    const QStringList names{kRateTablesLine,   kRateSummaryLine, kScreenshotLine,
+                            kVersionLine,      kCliHelpLine,     kPlannerScreenshotLine,
+                            kReportPictureLine};
     for (int i = 0; i < names.size(); ++i) {
         if ((found & (1 << i)) == 0) {
             error = QStringLiteral("the source has no line %1").arg(names[i]);
@@ -323,9 +333,11 @@ public:
         for (int round = 0; round < 100; ++round) {
             // Only the first fault is mended each round: mending it moves everything after it.
             std::optional<PageMove> move = firstHeadingMove();
-            const std::optional<PageMove> tableMove = firstTableMove(m_doc.rootFrame());
-            if (!move || (tableMove && tableMove->y < move->y)) {
-                move = tableMove;
+            for (const std::optional<PageMove>& other :
+                 {firstTableMove(m_doc.rootFrame()), firstPictureMove()}) {
+                if (!move || (other && other->y < move->y)) {
+                    move = other;
+                }
             }
             if (!move) {
                 return;
@@ -499,6 +511,30 @@ private:
         return std::nullopt;
     }
 
+    // A picture is drawn whole on every page it reaches into, so one that would be cut starts
+    // the next page.
+    std::optional<PageMove> firstPictureMove() const {
+        for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+            if (breaksBefore(block) || !holdsPicture(block)) {
+                continue;
+            }
+            const QRectF rect = m_doc.documentLayout()->blockBoundingRect(block);
+            if (pageOf(rect.top()) != pageOf(rect.bottom() - 1.0) && rect.height() < pageHeight()) {
+                return PageMove{rect.top(), block, nullptr};
+            }
+        }
+        return std::nullopt;
+    }
+
+    static bool holdsPicture(const QTextBlock& block) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::optional<PageMove> firstTableMove(QTextFrame* frame) const {
         for (QTextFrame* child : frame->childFrames()) {
             auto* table = qobject_cast<QTextTable*>(child);
@@ -661,11 +697,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption plannerScreenshotOption(
         QStringLiteral("planner-screenshot"), QStringLiteral("A picture of the site planner."),
         QStringLiteral("file"));
+    const QCommandLineOption reportPictureOption(
+        QStringLiteral("report-picture"), QStringLiteral("A picture of page 1 of a site report."),
+        QStringLiteral("file"));
     const QCommandLineOption cliHelpOption(QStringLiteral("cli-help"),
                                            QStringLiteral("What ombrix-calc --help prints."),
                                            QStringLiteral("file"));
     parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption,
-                       plannerScreenshotOption, cliHelpOption});
+                       plannerScreenshotOption, reportPictureOption, cliHelpOption});
     parser.process(app);
     if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption)) {
         return fail(QStringLiteral("--source and --markdown are required"));
@@ -693,6 +732,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    QImage reportPicture;
+    if (parser.isSet(reportPictureOption)) {
+        reportPicture.load(parser.value(reportPictureOption));
+        if (reportPicture.isNull()) {
+            return fail(QStringLiteral("cannot read %1").arg(parser.value(reportPictureOption)));
+        }
+    }
+
     QString cliHelp;
     if (parser.isSet(cliHelpOption)) {
         QFile helpFile(parser.value(cliHelpOption));
@@ -704,8 +751,8 @@ int main(int argc, char** argv) {
 
     QString markdown;
     QString error;
-    if (!completeMarkdown(source, !screenshot.isNull(), !plannerScreenshot.isNull(), cliHelp,
-                          markdown, error)) {
+    if (!completeMarkdown(source, !screenshot.isNull(), !plannerScreenshot.isNull(),
+                          !reportPicture.isNull(), cliHelp, markdown, error)) {
         return fail(error);
     }
 
@@ -727,6 +774,7 @@ int main(int argc, char** argv) {
     };
     copyBeside(screenshot, kScreenshotName, parser.value(screenshotOption));
     copyBeside(plannerScreenshot, kPlannerScreenshotName, parser.value(plannerScreenshotOption));
+    copyBeside(reportPicture, kReportPictureName, parser.value(reportPictureOption));
 
     if (!parser.isSet(pdfOption)) {
         return 0;
@@ -745,6 +793,9 @@ int main(int argc, char** argv) {
     }
     if (!plannerScreenshot.isNull()) {
         layout.addPicture(kPlannerScreenshotName, plannerScreenshot);
+    }
+    if (!reportPicture.isNull()) {
+        layout.addPicture(kReportPictureName, reportPicture);
     }
     layout.style();
     layout.paginateWithContents();

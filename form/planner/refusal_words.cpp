@@ -161,6 +161,12 @@ QString fieldLabel(PlanField field) {
         return QStringLiteral("Drives installed");
     case PlanField::Groups:
         return QStringLiteral("Camera groups");
+    case PlanField::Project:
+        return QStringLiteral("Project");
+    case PlanField::PricePerDrive:
+        return QStringLiteral("Price per drive");
+    case PlanField::Currency:
+        return QStringLiteral("Currency");
     case PlanField::Name:
         return QStringLiteral("Name");
     case PlanField::Cameras:
@@ -236,6 +242,9 @@ QString rangeWords(const FieldPlace& place, const FieldContext& context) {
         break;
     case FieldKind::List:
         words = QStringLiteral("at least one camera group");
+        break;
+    case FieldKind::Object:
+        words = QString::fromStdString(rangeText(place.field, context));
         break;
     }
     if (place.group >= 0) {

@@ -15,7 +15,7 @@ using P = ResultPlace;
 using K = FigureKind;
 
 // Keyed by the core's site keys; the last two are figures of the window's own.
-constexpr std::array<ShownField, 20> kSiteFields{{
+constexpr std::array<ShownField, 23> kSiteFields{{
     {"storageGb", "storageGb", nullptr, K::Drives, "The size of one drive in GB", P::Hidden},
     {"raid", "raidLevel", "RAID level", K::Drives, "How the drives are arranged", P::Hidden},
     {"arraySize", "arraySizeUsed", nullptr, K::Drives,
@@ -49,6 +49,12 @@ constexpr std::array<ShownField, 20> kSiteFields{{
      "The drives installed, whose recording time the plan finds", P::Right},
     {"idleDrives", "idleDrives", nullptr, K::Drives,
      "Installed drives beyond those the arrays and the spares use", P::Right},
+    {"driveCost", "driveCost", nullptr, K::Money,
+     "The drives the site uses times the price of one drive, given in the Project dialog",
+     P::Right},
+    {"costPerDay", "costPerDay", nullptr, K::Money,
+     "The drive cost over the days recorded, or held by the drives installed", P::Right},
+    {"currency", "currency", nullptr, K::Drives, "", P::Hidden},
     {"rawTb", "rawTb", "Raw capacity (TB)", K::Terabytes,
      "All drives times the drive size; 1 TB is 1000 GB", P::Left},
     {"usableTb", "usableTb", "Usable capacity (TB)", K::Terabytes,

@@ -40,6 +40,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -343,10 +348,18 @@ void SitePlannerDlg::buildMenus() {
     addEntry(file, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
              "actionSaveAs", [this] { onSaveAs(); });
     file->addSeparator();
+    addEntry(file, QStringLiteral("Pro&ject..."), QKeySequence(), "actionProject",
+             [this] { onProject(); });
+    file->addSeparator();
     addEntry(file, QStringLiteral("&Export CSV..."), QKeySequence(Qt::CTRL | Qt::Key_E),
              "actionExportCsv", [this] { onExportCsv(); });
-    addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::Key_P),
+    addEntry(file, QStringLiteral("Export P&DF..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
              "actionExportPdf", [this] { onExportPdf(); });
+    addEntry(file, QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P), "actionPrint",
+             [this] { onPrint(); });
+    addEntry(file, QStringLiteral("Print Pre&view..."),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), "actionPrintPreview",
+             [this] { onPrintPreview(); });
     file->addSeparator();
     addEntry(file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), "actionClose",
              [this] { reject(); });
@@ -813,6 +826,7 @@ void SitePlannerDlg::nameUnnamedParts() {
 }
 
 void SitePlannerDlg::setPlan(const SitePlan& plan) {
+    m_details = ombrix::projectDetails(plan);
     m_loading = true;
     m_model->setGroups(plan.groups);
     if (m_model->rowCount() > 0) {
@@ -878,6 +892,7 @@ SitePlan SitePlannerDlg::plan() const {
     SitePlan plan;
     static_cast<void>(readSite(m_site, plan));
     plan.groups = m_model->groups();
+    applyProjectDetails(m_details, plan);
     return plan;
 }
 
@@ -963,6 +978,9 @@ void SitePlannerDlg::recompute() {
     }
     SitePlan current;
     readPlan(current);
+    // The price gives the answer its cost; the project's texts give no figure.
+    current.pricePerDrive = m_details.pricePerDrive;
+    current.currency = m_details.currency;
     markRefusedPlaces();
     if (!m_refusals.empty()) {
         m_answer.reset();
@@ -1110,7 +1128,11 @@ void SitePlannerDlg::showResults() {
         shown.caption->setVisible(present);
         shown.value->setVisible(present);
         const ResultKind kind = figure.core != nullptr ? figure.core->kind : ResultKind::Gigabytes;
-        const QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        QString text = present ? shownValue(value, kind, figure.shown.kind) : QString();
+        // Money in the plan's own currency, as the report writes it.
+        if (present && kind == ResultKind::Money && a.currency && !a.currency->empty()) {
+            text += QLatin1Char(' ') + fromUtf8(*a.currency);
+        }
         shown.value->setText(text);
         shown.value->setToolTip(
             figureTooltip(QString::fromLatin1(figure.shown.about), exactValue(value, kind)));
@@ -1559,10 +1581,10 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
     return writeFile(path, planCsv(named, planSite(named)).toUtf8());
 }
 
-bool SitePlannerDlg::exportPdf(const QString& path) {
+std::optional<pdf::ReportContent> SitePlannerDlg::report(const QString& what) {
     if (!m_answer) {
-        warn(QStringLiteral("Nothing to export until this is corrected:\n%1").arg(refusal()));
-        return false;
+        warn(QStringLiteral("Nothing to %1 until this is corrected:\n%2").arg(what, refusal()));
+        return std::nullopt;
     }
     PlanReportInput input;
     input.fileName =
@@ -1576,7 +1598,77 @@ bool SitePlannerDlg::exportPdf(const QString& path) {
     if (group >= 0) {
         input.fitGroupName = m_model->shownName(group);
     }
-    return writeFile(path, pdf::renderReportPdf(planReport(input)));
+    return planReport(input);
+}
+
+bool SitePlannerDlg::exportPdf(const QString& path) {
+    const auto content = report(QStringLiteral("export"));
+    return content && writeFile(path, pdf::renderReportPdf(*content));
+}
+
+QPrinter& SitePlannerDlg::printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The pages of the PDF: A4 with its margins, laid out at the PDF's resolution, so that
+        // the printout breaks its pages where the PDF does.
+        m_printer->setResolution(300);
+        m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(22.0, 20.0, 22.0, 24.0),
+                                             QPageLayout::Millimeter));
+    }
+    return *m_printer;
+}
+
+bool SitePlannerDlg::printReport(QPrinter& target) {
+    const auto content = report(QStringLiteral("print"));
+    if (!content) {
+        return false;
+    }
+    target.setDocName(content->title);
+    if (!pdf::paintReport(*content, target)) {
+        warn(QStringLiteral("Cannot print on %1.")
+                 .arg(target.outputFileName().isEmpty() ? target.printerName()
+                                                        : target.outputFileName()));
+        return false;
+    }
+    return true;
+}
+
+void SitePlannerDlg::onPrint() {
+    if (!m_answer) {
+        report(QStringLiteral("print"));
+        return;
+    }
+    QPrintDialog dialog(&printer(), this);
+    dialog.setWindowTitle(QStringLiteral("Print the Report"));
+    if (dialog.exec() == QDialog::Accepted) {
+        printReport(printer());
+    }
+}
+
+void SitePlannerDlg::onPrintPreview() {
+    const auto content = report(QStringLiteral("preview"));
+    if (!content) {
+        return;
+    }
+    QPrintPreviewDialog preview(&printer(), this);
+    preview.setWindowTitle(QStringLiteral("Print Preview"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&content](QPrinter* target) { pdf::paintReport(*content, *target); });
+    preview.exec();
+}
+
+void SitePlannerDlg::applyProject(const ProjectDetails& details) {
+    m_details = details;
+    recompute();
+}
+
+void SitePlannerDlg::onProject() {
+    ProjectDlg dialog(m_details, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.details() != m_details) {
+        m_undo->push(new ProjectCommand([this](const ProjectDetails& d) { applyProject(d); },
+                                        m_details, dialog.details()));
+    }
 }
 
 QString SitePlannerDlg::exportName(const QString& suffix) const {

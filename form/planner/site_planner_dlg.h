@@ -3,7 +3,9 @@
 #include "core/form_values.h"
 #include "core/site_fit.h"
 #include "core/site_plan.h"
+#include "form/pdf/report_pdf.h"
 #include "form/planner/edited_plan.h"
+#include "form/planner/project_dlg.h"
 #include "form/planner/refusal_words.h"
 #include "form/planner/result_fields.h"
 
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QRadioButton;
 class QScrollArea;
 class QSplitter;
@@ -117,6 +121,17 @@ public:
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
+    /// The report's pages drawn onto the printer as it is set up, the same pages as the PDF's;
+    /// a plan that is refused, or a printer that cannot be drawn on, is said in a box.
+    bool printReport(QPrinter& printer);
+    /// The printer that Print and Print Preview set up and keep from one print to the next.
+    QPrinter& printer();
+
+    /// The project's texts, the price per drive and the currency, which the Project dialog
+    /// edits.
+    const ProjectDetails& projectDetails() const { return m_details; }
+    /// Puts the details in place; a step of undo and redo.
+    void applyProject(const ProjectDetails& details);
 
     /// The whole results as tab-separated lines with every digit, as Copy puts them on the
     /// clipboard; empty while the plan is refused.
@@ -130,6 +145,9 @@ public:
     QString exportName(const QString& suffix) const;
     void onExportCsv();
     void onExportPdf();
+    void onProject();
+    void onPrint();
+    void onPrintPreview();
     void onAddGroup();
     void onDuplicateGroup();
     void onRemoveGroup();
@@ -187,6 +205,8 @@ private:
     bool keepOrDropChanges(bool closing);
     QString chooseFile(PlanFileKind kind, const QString& suggested);
     bool writeFile(const QString& path, const QByteArray& bytes);
+    /// The report of the plan as the window holds it; none, said in a box, while it is refused.
+    std::optional<pdf::ReportContent> report(const QString& what);
     void warn(const QString& text);
     void rememberRecent(const QString& path);
     void fillRecentMenu();
@@ -253,6 +273,8 @@ private:
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;
     std::optional<GroupFit> m_fit;
+    ProjectDetails m_details;
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace ombrix

@@ -170,6 +170,10 @@ TEST(JsonLine, PlanAnswersAsTheLibraryWritesThem) {
             group.hoursPerDay = pick(1, 24) / 1.5;
             plan.groups.push_back(group);
         }
+        if (pick(0, 1) == 0) {
+            plan.pricePerDrive = std::uniform_real_distribution<double>(1.0, 5000.0)(rng);
+            plan.currency = pick(0, 1) == 0 ? "EUR" : "\"\xe2\x82\xac\"\t";
+        }
         const PlanAnswer answer = planSite(plan);
         std::string fast;
         appendPlanJson(answer, fast);

@@ -90,7 +90,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "ombrix-calc: FILE:3:32: groups[0].cameras: wants a whole number from 1 to 100000, found 0\n"},
     PlanFault{"json_unknown_field", "{\"storage\": \"4TB\", \"dayz\": 30}", ".json", {},
               "ombrix-calc: FILE:1:20: dayz: unknown field; wants one of storage, raid, arraySize, "
-              "spares, days, hours, drives, groups\n"},
+              "spares, days, hours, drives, groups, project, pricePerDrive, currency\n"},
+    PlanFault{"json_date_not_a_day",
+              "{\"storage\": \"4TB\", \"days\": 30, \"project\": {\"date\": \"2025-02-29\"},\n"
+              " \"groups\": [{\"name\": \"L\", \"cameras\": 1, \"customKbps\": 512}]}\n",
+              ".json", {},
+              "ombrix-calc: FILE:1:52: project.date: wants a day written YYYY-MM-DD, such as "
+              "2025-03-14, found \"2025-02-29\"\n"},
+    PlanFault{"csv_price_of_zero", kGoodCsv, ".csv",
+              {"--storage", "2TB", "--days", "1", "--price-per-drive", "0"},
+              "ombrix-calc: --price-per-drive: wants a number above 0 and at most 1000000000, "
+              "found 0 (see --help)\n"},
     PlanFault{"json_site_option_refused", "{}", ".json", {"--raid", "raid5"},
               "ombrix-calc: --raid goes with a CSV plan only; a JSON plan gives its site itself "
               "(see --help)\n"},
@@ -267,6 +277,73 @@ TEST(PlanCommand, CappedTimeAndIdleDrivesAreSaid) {
     const ProgramRun steps = runProgram(explain, groups);
     EXPECT_NE(steps.out.find("\ncapped "), std::string::npos) << steps.out;
     EXPECT_NE(steps.out.find("> 876000 (36500 days)"), std::string::npos) << steps.out;
+}
+
+// The worked example with a price of 240 EUR a drive: 13 drives cost 3120 EUR, over 60 days
+// 52 EUR a day; the text rounds to the cent, the JSON keeps every digit, and the project's
+// texts change no figure.
+TEST(PlanCommand, DriveCostInTextJsonAndExplanation) {
+    const TempFile plan(R"({"storage": "4TB", "raid": "raid6", "spares": 1, "days": 60,
+ "pricePerDrive": 240.015, "currency": "EUR",
+ "project": {"name": "Harbour Hotel", "notes": "Cabling by others."},
+ "groups": [
+  {"name": "Lobby", "cameras": 12, "resolution": "4CIF", "standard": "PAL", "frameRate": "25"},
+  {"name": "Corridors", "cameras": 20, "resolution": "2CIF", "standard": "PAL", "frameRate": "12"},
+  {"name": "Parking", "cameras": 16, "customKbps": 1200, "hoursPerDay": 12, "activityPercent": 35}
+ ]})",
+                        ".json");
+    const ProgramRun text = runProgram({"plan", plan.path()});
+    ASSERT_EQ(text.status, 0) << text.err;
+    // 13 * 240.015 = 3120.195 (3120.19499999999971); that over 60 days is 52.00325.
+    EXPECT_NE(text.out.find("\nDrives: 13\nDrive cost: 3120.19 EUR\nCost per day: 52.00 EUR\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("Harbour"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Currency"), std::string::npos) << text.out;
+    const ProgramRun json = runProgram({"plan", plan.path(), "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"drives\":13,\"driveCost\":3120.1949999999997,"
+                            "\"costPerDay\":52.003249999999994,\"currency\":\"EUR\"}}\n"),
+              std::string::npos)
+        << json.out;
+    const ProgramRun steps = runProgram({"plan", plan.path(), "--explain"});
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    EXPECT_NE(steps.out.find("\ndrive cost    "), std::string::npos) << steps.out;
+    EXPECT_NE(steps.out.find("13 * 240.015"), std::string::npos) << steps.out;
+    EXPECT_NE(steps.out.find("3120.1949999999997 / (1440 / 24)"), std::string::npos) << steps.out;
+
+    // Without a price, no cost anywhere.
+    const ProgramRun bare =
+        runProgram({"plan", "-", "--storage", "2TB", "--days", "1", "--json"}, kGoodCsv);
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("Cost"), std::string::npos) << bare.out;
+    EXPECT_EQ(bare.out.find("cost"), std::string::npos) << bare.out;
+}
+
+// A CSV plan takes the price and the currency as options; installed drives count only the
+// drives in use, and say so when some stay idle.
+TEST(PlanCommand, DriveCostOfInstalledDrivesLeavesTheIdleOnesOut) {
+    const ProgramRun run =
+        runProgram({"plan", "-", "--storage", "885412GB", "--raid", "raid6", "--drives", "10",
+                    "--price-per-drive", "99.5", "--currency", "\xe2\x82\xac"},
+                   "name,cameras,customKbps\nL,1,2048\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // 8 drives in use, 2 idle: 796 over the 36500 days of the cap.
+    EXPECT_NE(run.out.find("\nDrives: 8\nInstalled drives: 10\nIdle drives: 2\n"
+                           "Drive cost: 796.00 \xe2\x82\xac\nCost per day: 0.02 \xe2\x82\xac\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\n2 of the 10 installed drives are left idle.\nThe drive cost counts "
+                           "the 8 drives in use, not the idle ones.\n"),
+              std::string::npos)
+        << run.out;
+    const ProgramRun full = runProgram(
+        {"plan", "-", "--storage", "1GB", "--drives", "1", "--price-per-drive", "80", "--json"},
+        "name,cameras,resolution,standard,frameRate\n"
+        "A,100000,4CIF,PAL,25\n");
+    ASSERT_EQ(full.status, 0) << full.err;
+    EXPECT_NE(full.out.find("\"idleDrives\":0,\"driveCost\":80.0}}\n"), std::string::npos)
+        << full.out;
 }
 
 TEST(FitCommand, WorkedExampleAndItsExplanation) {

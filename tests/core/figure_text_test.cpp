@@ -68,12 +68,34 @@ TEST(FigureTextTest, ExtremeValues) {
     EXPECT_EQ(figureText(std::numeric_limits<double>::max(), FigureKind::Kbps).size(), 309U);
 }
 
+// Money to the cent from the exact double: 2.675 is 2.67499999999999982236431605997495353..., and
+// rounds down.
+TEST(FigureTextTest, MoneyToTheCent) {
+    const FigureCase cases[] = {
+        {3120.0, FigureKind::Money, "3120.00"},
+        {52.0, FigureKind::Money, "52.00"},
+        {41.665, FigureKind::Money, "41.66"}, // 41.664999999999999147
+        {1742.6688796680498, FigureKind::Money, "1742.67"},
+        {2.675, FigureKind::Money, "2.67"},
+        {0.125, FigureKind::Money, "0.13"},
+        {0.005, FigureKind::Money, "0.01"}, // 0.005000000000000000104
+        {0.004999, FigureKind::Money, "0.00"},
+        {99.995, FigureKind::Money, "100.00"}, // 99.99500000000000455
+        {9.999, FigureKind::Money, "10.00"},
+        {2.147483647e18, FigureKind::Money, "2147483647000000000.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(figureText(c.value, c.kind), c.text) << c.value;
+    }
+}
+
 TEST(FigureTextTest, DecimalsByKind) {
     EXPECT_EQ(figureDecimals(FigureKind::Gigabytes), 1);
     EXPECT_EQ(figureDecimals(FigureKind::Terabytes), 1);
     EXPECT_EQ(figureDecimals(FigureKind::Mbps), 1);
     EXPECT_EQ(figureDecimals(FigureKind::Kbps), 0);
     EXPECT_EQ(figureDecimals(FigureKind::Drives), 0);
+    EXPECT_EQ(figureDecimals(FigureKind::Money), 2);
 }
 
 } // namespace

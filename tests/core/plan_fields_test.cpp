@@ -47,6 +47,11 @@ TEST(PlanFieldsTest, RangesInWords) {
          "a frame rate of the NTSC list: 30, 22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, "
          "1/8 or 1/16 FPS"},
         {PlanField::Name, {}, "text"},
+        {PlanField::PricePerDrive, {}, "a number above 0 and at most 1000000000"},
+        {PlanField::Currency, {}, "text of at most 16 characters on one line"},
+        {PlanField::Project,
+         {},
+         "an object of texts: name, customer, site, installer, date, notes"},
         {PlanField::Storage, {}, "a drive size in whole GB, such as \"750GB\" or \"1.2TB\""},
     };
     for (const auto& c : cases) {
@@ -132,6 +137,87 @@ TEST(PlanFieldsTest, ReadsLabelsTextsAndSizes) {
     EXPECT_EQ(readFieldText(PlanField::Storage, "1.2TB").value->whole, 1200);
     EXPECT_EQ(readFieldText(PlanField::Storage, "8.5GB").fault->reason,
               "wants a whole number of GB (1 TB is 1000 GB), found \"8.5GB\"");
+}
+
+// What the Project dialog and the checks take of each project text; none is cut or changed.
+TEST(PlanFieldsTest, ProjectTextsAndCurrencies) {
+    const std::string euro = "\xe2\x82\xac";
+    std::string euros200;
+    for (int i = 0; i < 200; ++i) {
+        euros200 += euro;
+    }
+    const struct {
+        ProjectField field;
+        std::string text;
+        const char* reason; // nullptr where the text is taken
+    } cases[] = {
+        {ProjectField::Name, "", nullptr},
+        {ProjectField::Name, euros200, nullptr},
+        {ProjectField::Name, euros200 + "x",
+         "wants text of at most 200 characters on one line, found 201 characters"},
+        {ProjectField::Customer, "Tab\tinside",
+         "wants text of at most 200 characters on one "
+         "line, found a control character"},
+        {ProjectField::Installer, "CR\rinside",
+         "wants text of at most 200 characters on one "
+         "line, found a line break"},
+        {ProjectField::Site, "1 Quay Road\r\nPortsmouth\tPO1", nullptr},
+        {ProjectField::Site, std::string(1001, 'a'),
+         "wants text of at most 1000 characters, found 1001 characters"},
+        {ProjectField::Notes, std::string(10000, '\n'), nullptr},
+        {ProjectField::Notes, "bell\a",
+         "wants text of at most 10000 characters, found a "
+         "control character"},
+        {ProjectField::Notes, "delete\x7f",
+         "wants text of at most 10000 characters, found a "
+         "control character"},
+        {ProjectField::Date, "2000-02-29", nullptr},
+        {ProjectField::Date, "0001-01-01", nullptr},
+        {ProjectField::Date, "9999-12-31", nullptr},
+        {ProjectField::Date, "2100-02-29",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2100-02-29\""},
+        {ProjectField::Date, "2025-04-31",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2025-04-31\""},
+        {ProjectField::Date, "2025-13-01",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2025-13-01\""},
+        {ProjectField::Date, "2025-00-10",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2025-00-10\""},
+        {ProjectField::Date, "2025-03-00",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2025-03-00\""},
+        {ProjectField::Date, "14.03.2025",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"14.03.2025\""},
+        {ProjectField::Date, " 2025-03-14",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \" 2025-03-14\""},
+        {ProjectField::Date, "2025-03-14T10:00",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"2025-03-14T10:00\""},
+        {ProjectField::Date, "+025-03-14",
+         "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"+025-03-14\""},
+        {ProjectField::Date, "", "wants a day written YYYY-MM-DD, such as 2025-03-14, found \"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(projectFieldRule(c.field).key) + " \"" + c.text + "\"");
+        const auto fault = projectTextFault(c.field, c.text);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(fault, std::nullopt);
+        } else {
+            EXPECT_EQ(fault, std::optional<std::string>(c.reason));
+        }
+    }
+    EXPECT_EQ(currencyFault(""), std::nullopt);
+    EXPECT_EQ(currencyFault(euro), std::nullopt);
+    EXPECT_EQ(currencyFault("Swiss francs CHF"), std::nullopt);
+    EXPECT_EQ(currencyFault("Swiss francs, CHF"),
+              "wants text of at most 16 characters on one line, found 17 characters");
+    EXPECT_EQ(readFieldText(PlanField::Currency, "EUR\t").fault->reason,
+              "wants text of at most 16 characters on one line, found a control character");
+    EXPECT_EQ(readFieldText(PlanField::Currency, "EUR").value->text, "EUR");
+    for (const ProjectFieldRule& rule : projectFieldRules()) {
+        EXPECT_EQ(findProjectField(rule.key), rule.field);
+        EXPECT_EQ(&projectFieldRule(rule.field), &rule);
+    }
+    EXPECT_EQ(findProjectField("Name"), std::nullopt);
+    EXPECT_EQ(findPlanField("project", false), PlanField::Project);
+    EXPECT_EQ(findPlanField("date", false), std::nullopt);
 }
 
 TEST(PlanFieldsTest, NumberFaultsOfHeldValues) {

@@ -67,6 +67,44 @@ TEST(PlanJsonReadTest, ReadsRaidSparesAndInstalledDrives) {
     EXPECT_EQ(std::get<InstalledDrives>(most.value->target).count, 2147483647);
 }
 
+// The project's texts, the price and the currency are read as given, and nothing of them is
+// made up where the file leaves them out.
+TEST(PlanJsonReadTest, ReadsTheProjectThePriceAndTheCurrency) {
+    const auto read = readPlanJson(
+        site(R"("days":30,"pricePerDrive":189.9,"currency":"EUR","project":{"name":"Harbour )"
+             R"(Hotel","site":"1 Quay Road\nPortsmouth","date":"2024-02-29",)"
+             R"("notes":"Two lines\r\nof notes\twith a tab","customer":""},)"),
+        "site.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.value->pricePerDrive, 189.9);
+    EXPECT_EQ(read.value->currency, "EUR");
+    PlanProject project;
+    project.name = "Harbour Hotel";
+    project.customer = "";
+    project.site = "1 Quay Road\nPortsmouth";
+    project.date = "2024-02-29";
+    project.notes = "Two lines\r\nof notes\twith a tab";
+    EXPECT_EQ(read.value->project, project);
+
+    const auto bare = readPlanJson(site(R"("days":30,"project":{},)"), "site.json");
+    ASSERT_TRUE(bare) << bare.error;
+    EXPECT_EQ(bare.value->project, PlanProject{});
+    EXPECT_EQ(bare.value->pricePerDrive, std::nullopt);
+    EXPECT_EQ(bare.value->currency, std::nullopt);
+    const auto none = readPlanJson(site(R"("days":30,)"), "site.json");
+    ASSERT_TRUE(none) << none.error;
+    EXPECT_EQ(none.value->project, std::nullopt);
+
+    // The texts of 200 characters and the dearest drive are taken, one more is not.
+    const std::string name200(200, 'x');
+    const auto longest = readPlanJson(site(R"("days":30,"pricePerDrive":1000000000,"project":)"
+                                           R"({"name":")" +
+                                           name200 + R"("},)"),
+                                      "site.json");
+    ASSERT_TRUE(longest) << longest.error;
+    EXPECT_EQ(longest.value->project->name, name200);
+}
+
 // A JSON number with a fraction of 0 is a whole number, however it is written.
 TEST(PlanJsonReadTest, WholeNumbersMayBeWrittenWithAFractionOfZero) {
     const auto read = readPlanJson(
@@ -192,7 +230,7 @@ TEST(PlanJsonReadTest, ObjectsOfManyKeysAreReadInOnePass) {
     }
     EXPECT_EQ(readPlanJson(text + "}", "wide.json").error,
               "wide.json:1:18: k0: unknown field; wants one of storage, raid, arraySize, spares, "
-              "days, hours, drives, groups");
+              "days, hours, drives, groups, project, pricePerDrive, currency");
     EXPECT_EQ(readPlanJson(text + ",\"k199999\":2}", "wide.json").error,
               "wide.json:1:2288908: k199999: wants the field once, found it again");
 }
@@ -288,10 +326,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:1: plan: wants an object with the fields of a plan, found an array"},
         BadFile{"unknown_site_field", site(R"("days":3,"spare":1,)"),
                 "site.json:1:27: spare: unknown field; wants one of storage, raid, arraySize, "
-                "spares, days, hours, drives, groups"},
+                "spares, days, hours, drives, groups, project, pricePerDrive, currency"},
         BadFile{"unknown_odd_field", site(R"("days":3,"a b":1,)"),
                 "site.json:1:27: [\"a b\"]: unknown field; wants one of storage, raid, arraySize, "
-                "spares, days, hours, drives, groups"},
+                "spares, days, hours, drives, groups, project, pricePerDrive, currency"},
         BadFile{"field_twice", site(R"("days":30,"days":31,)"),
                 "site.json:1:28: days: wants the field once, found it again"},
         BadFile{"storage_missing", R"({"days":3,"groups":[]})",
@@ -401,7 +439,78 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:212: groups[1].activityPercent: wants a number above 0 and at most "
                 "100, found 100.5"},
         BadFile{"crlf_lines", "{\r\n  \"storage\": \"8TB\",\r\n  \"days\": true\r\n}",
-                "site.json:3:11: days: wants a whole number from 0 to 36500, found true"}),
+                "site.json:3:11: days: wants a whole number from 0 to 36500, found true"},
+        BadFile{"project_not_an_object", site(R"("days":3,"project":"Hotel",)"),
+                "site.json:1:37: project: wants an object of texts: name, customer, site, "
+                "installer, date, notes, found \"Hotel\""},
+        BadFile{"project_member_unknown", site(R"("days":3,"project":{"title":"Hotel"},)"),
+                "site.json:1:38: project.title: unknown field; wants one of name, customer, "
+                "site, installer, date, notes"},
+        BadFile{"project_member_a_number", site(R"("days":3,"project":{"date":20250314},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found 20250314"},
+        BadFile{"project_member_twice", site(R"("days":3,"project":{"name":"A","name":"B"},)"),
+                "site.json:1:49: project.name: wants the field once, found it again"},
+        BadFile{"date_not_in_the_calendar", site(R"("days":3,"project":{"date":"2025-02-29"},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found \"2025-02-29\""},
+        BadFile{"date_of_a_century_without_a_leap_day",
+                site(R"("days":3,"project":{"date":"1900-02-29"},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found \"1900-02-29\""},
+        BadFile{"date_without_leading_zeros", site(R"("days":3,"project":{"date":"2025-3-14"},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found \"2025-3-14\""},
+        BadFile{"date_of_year_zero", site(R"("days":3,"project":{"date":"0000-01-01"},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found \"0000-01-01\""},
+        BadFile{"date_of_day_32", site(R"("days":3,"project":{"date":"2025-01-32"},)"),
+                "site.json:1:45: project.date: wants a day written YYYY-MM-DD, such as "
+                "2025-03-14, found \"2025-01-32\""},
+        BadFile{"name_of_two_lines", site(R"("days":3,"project":{"name":"Harbour\nHotel"},)"),
+                "site.json:1:45: project.name: wants text of at most 200 characters on one "
+                "line, found a line break"},
+        BadFile{"installer_with_a_control_character",
+                site(R"("days":3,"project":{"installer":"A\u0007B"},)"),
+                "site.json:1:50: project.installer: wants text of at most 200 characters on "
+                "one line, found a control character"},
+        BadFile{"customer_of_201_characters",
+                site(R"("days":3,"project":{"customer":")" + std::string(201, 'c') + "\"},"),
+                "site.json:1:49: project.customer: wants text of at most 200 characters on "
+                "one line, found 201 characters"},
+        BadFile{"notes_of_10001_wide_characters",
+                site(R"("days":3,"project":{"notes":")" +
+                     [] {
+                         std::string euros;
+                         for (int i = 0; i < 10001; ++i) {
+                             euros += "\xe2\x82\xac";
+                         }
+                         return euros;
+                     }() +
+                     "\"},"),
+                "site.json:1:46: project.notes: wants text of at most 10000 characters, found "
+                "10001 characters"},
+        BadFile{"price_of_zero", site(R"("days":3,"pricePerDrive":0,)"),
+                "site.json:1:43: pricePerDrive: wants a number above 0 and at most 1000000000, "
+                "found 0"},
+        BadFile{"price_below_zero", site(R"("days":3,"pricePerDrive":-5,)"),
+                "site.json:1:43: pricePerDrive: wants a number above 0 and at most 1000000000, "
+                "found -5"},
+        BadFile{"price_above_the_most", site(R"("days":3,"pricePerDrive":1000000000.5,)"),
+                "site.json:1:43: pricePerDrive: wants a number above 0 and at most 1000000000, "
+                "found 1000000000.5"},
+        BadFile{"price_as_text", site(R"("days":3,"pricePerDrive":"120",)"),
+                "site.json:1:43: pricePerDrive: wants a number above 0 and at most 1000000000, "
+                "found \"120\""},
+        BadFile{"currency_a_number", site(R"("days":3,"currency":978,)"),
+                "site.json:1:38: currency: wants text of at most 16 characters on one line, "
+                "found 978"},
+        BadFile{"currency_too_long", site(R"("days":3,"currency":"Euro of the Union",)"),
+                "site.json:1:38: currency: wants text of at most 16 characters on one line, "
+                "found 17 characters"},
+        BadFile{"currency_of_two_lines", site(R"("days":3,"currency":"EUR\n",)"),
+                "site.json:1:38: currency: wants text of at most 16 characters on one line, "
+                "found a line break"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PlanJsonReadTest, PlanValueMessagesNameTheOrigin) {
@@ -459,6 +568,37 @@ SitePlan randomPlan(std::mt19937_64& rng) {
         group.hoursPerDay = pick(0, 1) == 0 ? 24.0 : real(0.0, 24.0);
         group.activityPercent = pick(0, 1) == 0 ? 100.0 : real(0.0, 100.0);
         plan.groups.push_back(group);
+    }
+    if (pick(0, 1) == 0) {
+        plan.pricePerDrive = pick(0, 3) == 0 ? 1e9 : real(0.0, 5000.0);
+    }
+    if (pick(0, 2) == 0) {
+        const char* const currencies[] = {"EUR", "", "\xe2\x82\xac", "US dollars"};
+        plan.currency = currencies[pick(0, 3)];
+    }
+    if (pick(0, 1) == 0) {
+        PlanProject project;
+        const char* const texts[] = {"", "Harbour Hotel", "Caf\xc3\xa9 \"North\"", "a\\b c"};
+        const char* const lines[] = {"1 Quay Road\nPortsmouth", "\r\n", "x\ty"};
+        if (pick(0, 1) == 0) {
+            project.name = texts[pick(0, 3)];
+        }
+        if (pick(0, 1) == 0) {
+            project.customer = texts[pick(0, 3)];
+        }
+        if (pick(0, 1) == 0) {
+            project.site = lines[pick(0, 2)];
+        }
+        if (pick(0, 1) == 0) {
+            project.installer = texts[pick(0, 3)];
+        }
+        if (pick(0, 1) == 0) {
+            project.date = pick(0, 1) == 0 ? "2024-02-29" : "9999-12-31";
+        }
+        if (pick(0, 1) == 0) {
+            project.notes = lines[pick(0, 2)];
+        }
+        plan.project = project;
     }
     return plan;
 }
@@ -522,6 +662,25 @@ TEST(PlanJsonWriteTest, WritesTheShapeThatTheReaderTakes) {
     plan.target = InstalledDrives{24};
     EXPECT_NE(writePlanJson(plan).find("\"spares\": 1,\n  \"drives\": 24,\n  \"groups\""),
               std::string::npos);
+
+    // The price, the currency and the project's members that are given, before the groups.
+    plan.pricePerDrive = 249.5;
+    plan.currency = "EUR";
+    plan.project = PlanProject{};
+    plan.project->date = "2025-03-14";
+    plan.project->name = "Harbour Hotel";
+    plan.project->notes = "Cabling by others.\nKeys at the desk.";
+    EXPECT_NE(writePlanJson(plan).find(R"(  "drives": 24,
+  "pricePerDrive": 249.5,
+  "currency": "EUR",
+  "project": {
+    "name": "Harbour Hotel",
+    "date": "2025-03-14",
+    "notes": "Cabling by others.\nKeys at the desk."
+  },
+  "groups": [)"),
+              std::string::npos)
+        << writePlanJson(plan);
 }
 
 const std::string kHeader =

@@ -442,6 +442,97 @@ TEST(PlanTest, InstalledDrivesCapAtTheirEdge) {
     }
 }
 
+// The cost counts every drive in use, spares included and idle drives not; per day it is the
+// cost over the days of the time given or held, divided in that order. Expected values from
+// Python's doubles, computed as the same two operations.
+TEST(PlanTest, DriveCostCountsTheDrivesInUseAndCostsPerDayOfTheTime) {
+    SitePlan timed;
+    timed.storageGb = 8000;
+    timed.raid = RaidLevel::Raid6;
+    timed.spares = 1;
+    timed.target = RecordingPeriod{30, 0.0};
+    timed.groups = {group("Lobby", 12, 0, 0, FrameRatePosition{0}),
+                    group("Corridors", 20, 2, 0, FrameRatePosition{6}),
+                    group("Parking", 16, 1, 0, CustomKbps{1200.0}, 12.0, 35.0)};
+    const PlanAnswer unpriced = planSite(timed);
+    EXPECT_EQ(unpriced.driveCost, std::nullopt);
+    EXPECT_EQ(unpriced.costPerDay, std::nullopt);
+    EXPECT_EQ(unpriced.currency, std::nullopt);
+
+    timed.pricePerDrive = 249.99;
+    timed.currency = "EUR";
+    ASSERT_FALSE(checkPlan(timed));
+    const PlanAnswer a = planSite(timed);
+    ASSERT_EQ(a.drives, 5);
+    EXPECT_EQ(a.driveCost, 1249.95);
+    EXPECT_EQ(a.costPerDay, 41.665);
+    EXPECT_EQ(a.currency, "EUR");
+
+    // (7 * 249.99) / (24.1 / 24) is 1742.6688796680498; ((7 * 249.99) * 24) / 24.1 would end
+    // in ...496.
+    SitePlan fraction;
+    fraction.storageGb = 4;
+    fraction.target = RecordingPeriod{1, 0.1};
+    fraction.pricePerDrive = 249.99;
+    fraction.groups = {group("one", 1, 0, 0, CustomKbps{2048.0})};
+    const PlanAnswer f = planSite(fraction);
+    ASSERT_EQ(f.drives, 7);
+    EXPECT_EQ(f.driveCost, 1749.93);
+    EXPECT_EQ(f.costPerDay, 1742.6688796680498);
+
+    SitePlan installed;
+    installed.storageGb = 4000;
+    installed.raid = RaidLevel::Raid6;
+    installed.spares = 1;
+    installed.target = InstalledDrives{10};
+    installed.pricePerDrive = 100.0;
+    installed.groups = {group("Lobby", 12, 0, 0, FrameRatePosition{0}),
+                        group("Parking", 16, 1, 1, CustomKbps{1200.5}, 12.0, 35.0)};
+    const PlanAnswer held = planSite(installed);
+    ASSERT_EQ(held.drives, 9);
+    ASSERT_EQ(held.idleDrives(), 1);
+    EXPECT_EQ(held.driveCost, 900.0);
+    // 72 days 12 hours held: 900 / (1740 / 24).
+    EXPECT_EQ(held.costPerDay, 12.413793103448276);
+
+    // Capped at 36500 days: the cost spreads over the 876000 hours of the cap.
+    SitePlan slow;
+    slow.storageGb = 24000;
+    slow.target = InstalledDrives{kInt32Max};
+    slow.pricePerDrive = 1e9;
+    slow.groups = {group("t", 1, 4, 0, CustomKbps{1e-9}, 0.5, 0.1)};
+    const PlanAnswer capped = planSite(slow);
+    ASSERT_TRUE(capped.capped);
+    EXPECT_EQ(capped.driveCost, 2.147483647e18);
+    EXPECT_EQ(capped.costPerDay, 58835168410958.91);
+
+    // Drives that hold no whole hour cost what they cost, and nothing per day.
+    SitePlan full;
+    full.storageGb = 1;
+    full.target = InstalledDrives{1};
+    full.pricePerDrive = 80.0;
+    full.groups = {group("A", 100000, 0, 0, FrameRatePosition{0})};
+    ASSERT_FALSE(checkPlan(full));
+    const PlanAnswer none = planSite(full);
+    EXPECT_EQ(none.days, 0);
+    EXPECT_EQ(none.hours, 0.0);
+    EXPECT_EQ(none.driveCost, 80.0);
+    EXPECT_EQ(none.costPerDay, std::nullopt);
+
+    // Nor has a time whose days underflow to 0, or whose cost per day overflows.
+    SitePlan brief;
+    brief.storageGb = 1;
+    brief.pricePerDrive = 1e9;
+    brief.groups = {group("A", 100000, 0, 0, CustomKbps{32768.0})};
+    for (const double hours : {0x1p-1074, 1e-300}) {
+        brief.target = RecordingPeriod{0, hours};
+        ASSERT_FALSE(checkPlan(brief)) << hours;
+        const PlanAnswer b = planSite(brief);
+        EXPECT_EQ(b.driveCost, 1e9) << hours;
+        EXPECT_EQ(b.costPerDay, std::nullopt) << hours;
+    }
+}
+
 TEST(PlanTest, ValuesThatCheckPlanRefusesStillGiveDefinedAnswers) {
     SitePlan plan;
     plan.storageGb = 0;
@@ -594,6 +685,26 @@ TEST(PlanTest, RefusesEachBadValueWithItsFieldAndWhatItWants) {
         {"name not UTF-8",
          [](SitePlan& p) { p.groups[1].name = "Hof \xe4"; },
          {"groups[1].name", "wants UTF-8 text, found \"Hof \\xe4\""}},
+        {"price not a number",
+         [](SitePlan& p) { p.pricePerDrive = kNaN; },
+         {"pricePerDrive", "wants a number above 0 and at most 1000000000, found nan"}},
+        {"currency not UTF-8",
+         [](SitePlan& p) { p.currency = "\xa4"; },
+         {"currency", "wants text of at most 16 characters on one line, found text that is not "
+                      "UTF-8"}},
+        {"notes not UTF-8",
+         [](SitePlan& p) {
+             p.project = PlanProject{};
+             p.project->notes = "caf\xe9";
+         },
+         {"project.notes", "wants text of at most 10000 characters, found text that is not "
+                           "UTF-8"}},
+        {"site with a control character",
+         [](SitePlan& p) {
+             p.project = PlanProject{};
+             p.project->site = "Quay\x1bRoad";
+         },
+         {"project.site", "wants text of at most 1000 characters, found a control character"}},
     };
     for (const auto& c : cases) {
         SitePlan plan;

@@ -3,7 +3,8 @@
 # picture that cannot be read stops the build. The build's own guide, made with the planner's
 # picture, is the case with it; guide_pages_test holds its PDF to one picture for each that the
 # Markdown shows, so the cases without and with a bad picture need only the Markdown.
-#   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DWORK=... -DBUILT_MARKDOWN=... -P this file
+#   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DREPORT_PICTURE=... -DWORK=...
+#         -DBUILT_MARKDOWN=... -P this file
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/without")
@@ -13,7 +14,7 @@ set(ENV{LC_ALL} C)
 function(build_markdown folder)
   execute_process(
     COMMAND "${BUILDER}" --source "${SOURCE}" --markdown "${WORK}/${folder}/guide.md"
-            --screenshot "${PICTURE}" ${ARGN}
+            --screenshot "${PICTURE}" --report-picture "${REPORT_PICTURE}" ${ARGN}
     RESULT_VARIABLE result ERROR_VARIABLE errors)
   set(result "${result}" PARENT_SCOPE)
   set(errors "${errors}" PARENT_SCOPE)

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -78,6 +79,11 @@ void checkPlanned(const SitePlan& plan) {
         require(answer.drives == answer.dataDrives + answer.parityDrives + plan.spares,
                 "the drives are not data, parity and spares");
     }
+    require(answer.driveCost.has_value() == plan.pricePerDrive.has_value(),
+            "a drive cost without a price, or a price without a cost");
+    require(!answer.driveCost || std::isfinite(*answer.driveCost), "a drive cost beyond a double");
+    require(!answer.costPerDay || std::isfinite(*answer.costPerDay),
+            "a cost per day beyond a double");
     // Throws on a name that is not UTF-8, which the checks refuse.
     const std::string printed = planJson(answer).dump();
     require(!printed.empty(), "the plan record is empty");

@@ -159,6 +159,8 @@ def random_plan(rng):
         near_cap(rng, doc)
     if not installed and rng.random() < 0.2:
         small_volume(rng, doc)
+    if rng.random() < 0.4:
+        price_and_project(rng, doc)
     text = json.dumps(doc, indent=rng.choice([None, 2]), ensure_ascii=rng.random() < 0.5)
     return {"command": "plan", "planText": text}, expected_plan(doc)
 
@@ -189,6 +191,25 @@ def small_volume(rng, doc):
     gb = int(volume / rng.choice([0.5, 1.0, 1.5, 2.5, 3.0, 5.5])) + 1
     if 1 <= gb <= 2**31 - 1:
         doc["storage"] = "%dGB" % gb
+
+
+def price_and_project(rng, doc):
+    """A price per drive, sometimes a currency and the project's texts, which no figure but the
+    costs depends on."""
+    pick = rng.random()
+    if pick < 0.1:
+        doc["pricePerDrive"] = 1e9
+    elif pick < 0.2:
+        doc["pricePerDrive"] = rng.randrange(1, 2000)
+    elif pick < 0.25:
+        doc["pricePerDrive"] = 5e-324
+    else:
+        doc["pricePerDrive"] = rng.uniform(0.0, 3000.0) or 1.0
+    if rng.random() < 0.5:
+        doc["currency"] = rng.choice(["EUR", "", "\u20ac", "Swiss francs CHF"])
+    if rng.random() < 0.5:
+        doc["project"] = {"name": "Harbour Hotel", "date": "2024-02-29",
+                          "notes": "Two\nlines"}
 
 
 def same(a, b):

@@ -389,6 +389,18 @@ def plan(doc):
     if installed is not None:
         out["installedDrives"] = installed
         out["idleDrives"] = installed - used
+    if "pricePerDrive" in doc:
+        price = float(doc["pricePerDrive"])
+        if not 0.0 < price <= 1e9:
+            raise Refused("pricePerDrive")
+        cost = float(used) * price
+        out["driveCost"] = cost
+        # Drives that hold no whole hour have no cost per day, nor has a time too short for it.
+        days_of_t = t / 24.0
+        if days_of_t > 0.0 and math.isfinite(cost / days_of_t):
+            out["costPerDay"] = cost / days_of_t
+    if "currency" in doc:
+        out["currency"] = doc["currency"]
     return {"plan": out}
 
 

@@ -1331,14 +1331,14 @@ void SitePlannerTest::exportsPdf() {
     const QString path = dir.filePath(QStringLiteral("site.pdf"));
     openPlanner(examplePlan());
     m_chooser.answers = {path};
-    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_planner.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(m_boxes->boxes().empty());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
-    // The inputs and results on the first page, the 25 sizes on the second, the picture and
-    // the notes on the third.
+    // The summary on the first page, the picture, the groups and the RAID layout on the
+    // second, the 25 sizes and the notes on the third.
     QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 3);
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -1349,15 +1349,14 @@ void SitePlannerTest::exportsPdf() {
     text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* expected :
-         {"Site plan: Untitled", "Lobby", "Corridors", "Parking", "482.5030517578124",
-          "28950.183105468743", "GB per day by group", "24TB", "120"}) {
+    for (const char* expected : {"Untitled", "Lobby", "Corridors", "Parking", "482.5 GB", "17465.6",
+                                 "GB per day by group", "24TB", "120.0", "Page 3 of 3"}) {
         QVERIFY2(words.contains(QString::fromLatin1(expected)), expected);
     }
 
     // A report that cannot be written is said in a box.
     m_chooser.answers = {dir.filePath(QStringLiteral("none/site.pdf"))};
-    QTest::keyClick(m_planner.get(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(m_planner.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
     QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Cannot write ")));
 }
