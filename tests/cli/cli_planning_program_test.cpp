@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
     PlanFault{"json_nested_too_deep",
               "{\"storage\": \"4TB\", \"days\": 30, \"groups\": " + std::string(80000, '[') + "}",
               ".json", {},
-              "ombrix-calc: FILE:1:105: groups[0][0]: wants at most 64 levels of objects and arrays, found more\n"},
+              "ombrix-calc: FILE:1:105: groups[0][0][0][0][0]: wants at most 64 levels of objects and arrays, found more\n"},
     PlanFault{"json_nul_byte", std::string("{\"storage\": \"4TB\",\0 \"days\": 30}", 30), ".json", {},
               "ombrix-calc: FILE:1:19: wants text, found a NUL byte\n"},
     PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,\n", ".csv",

@@ -120,13 +120,14 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     const std::string deep = std::string(70000, '[') + std::string(70000, ']');
     EXPECT_EQ(
         readPlanJson(deep, "deep.json").error,
-        "deep.json:1:65: [0][0][0]: wants at most 64 levels of objects and arrays, found more");
+        "deep.json:1:65: [0][0][0][0][0][0]: wants at most 64 levels of objects and arrays, found "
+        "more");
     const std::string deepValue =
         site(R"("days":3,)", "[{\"name\":" + std::string(100000, '[') + "}]");
     EXPECT_EQ(
         readPlanJson(deepValue, "deep.json").error,
-        "deep.json:1:106: groups[0].name: wants at most 64 levels of objects and arrays, found "
-        "more");
+        "deep.json:1:106: groups[0].name[0][0][0]: wants at most 64 levels of objects and arrays, "
+        "found more");
     // Within the limit the depth is fine, though the field is refused.
     const std::string sixtyFour =
         site(R"("days":3,)", "[{\"name\":" + std::string(61, '[') + std::string(61, ']') + "}]");
@@ -143,7 +144,7 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
               "read: '\"storage\":x'");
     EXPECT_EQ(
         readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
-        "dup.json:1:58: groups[0].name: wants the field once, found it again");
+        "dup.json:1:58: groups[0].name.a[0].b: wants the field once, found it again");
 }
 
 // Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
@@ -348,7 +349,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"name\":\"L\",\"cameras\":4,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
                 "\"frameRat\":\"25\"}\n  ]\n}",
                 "site.json:5:66: groups[0].frameRat: unknown field; wants one of name, cameras, "
-                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
+                "schedule, events, retentionDays, retentionHours"},
         BadFile{"no_cameras",
                 "{\n  \"storage\": \"8TB\",\n  \"days\": 30,\n  \"groups\": [\n    "
                 "{\"name\":\"L\",\"cameras\":0,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
@@ -605,7 +607,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "found none"},
         BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
                 "groups.csv:1:34: \"frameRat\": unknown column; wants one of name, cameras, "
-                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
+                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds"},
         BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
                 "groups.csv:1:14: cameras: wants the column once, found it again"},
         BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
