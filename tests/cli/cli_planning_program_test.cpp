@@ -169,7 +169,7 @@ TEST(PlanCommand, ReadsStandardInputAndNamesIt) {
         {"plan", "-", "--storage", "4TB", "--raid", "raid6", "--spares", "1", "--days", "30"},
         kGoodCsv);
     ASSERT_EQ(good.status, 0) << good.err;
-    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nArrays: 1 array: 5 drives\n"
+    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nLayout: 1 array: 5 drives\n"
                             "Drives: 6\n"),
               std::string::npos)
         << good.out;
@@ -216,14 +216,14 @@ TEST(PlanCommand, TextSaysTheArraysAndWhenDrivesWereRaised) {
         runProgram({"plan", "-", "--storage", "1GB", "--raid", "raid5", "--hours", "12"}, groups);
     ASSERT_EQ(five.status, 0) << five.err;
     EXPECT_NE(five.out.find("\nDrives of the volume: 6\nData drives: 6\nParity drives: 1\n"
-                            "Arrays: 1 array: 7 drives\nDrives: 7\n"),
+                            "Layout: 1 array: 7 drives\nDrives: 7\n"),
               std::string::npos)
         << five.out;
     const ProgramRun thirteen = runProgram(
         {"plan", "-", "--storage", "1GB", "--raid", "raid5", "--days", "1", "--hours", "2"},
         groups);
     ASSERT_EQ(thirteen.status, 0) << thirteen.err;
-    EXPECT_NE(thirteen.out.find("\nData drives: 13\nParity drives: 2\nArrays: 2 arrays: 8 + 7 "
+    EXPECT_NE(thirteen.out.find("\nData drives: 13\nParity drives: 2\nLayout: 2 arrays: 8 + 7 "
                                 "drives\n"),
               std::string::npos)
         << thirteen.out;
@@ -232,7 +232,7 @@ TEST(PlanCommand, TextSaysTheArraysAndWhenDrivesWereRaised) {
         groups);
     ASSERT_EQ(six.status, 0) << six.err;
     EXPECT_NE(six.out.find("\nDrives of the volume: 3\nData drives: 4\nParity drives: 4\n"
-                           "Arrays: 2 arrays: 4 + 4 drives\nDrives: 8\n"),
+                           "Layout: 2 arrays: 4 + 4 drives\nDrives: 8\n"),
               std::string::npos)
         << six.out;
     EXPECT_NE(six.out.find("\nThe data drives were raised from 3 to 4 so that the arrays can be "
@@ -249,7 +249,8 @@ TEST(PlanCommand, CappedTimeAndIdleDrivesAreSaid) {
                                         "--raid", "raid6", "--drives",  "10"};
     const ProgramRun text = runProgram(site, groups);
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("\nDays: 36500\nHours: 0\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nRecording time: 36500 days 0 hours\n"), std::string::npos)
+        << text.out;
     EXPECT_NE(text.out.find("\nThe drives hold more than 36500 days; the answer stops at 36500 "
                             "days.\n2 of the 10 installed drives are left idle.\n"),
               std::string::npos)
