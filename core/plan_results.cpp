@@ -33,9 +33,9 @@ double unsignedZero(double hours) {
     return hours == 0.0 ? 0.0 : hours;
 }
 
-// Whether the answer has a time of the site: given, or found for the groups that take it.
+// Whether the answer has a time of the site, given or found: only where some group takes it.
 bool hasSiteTime(const PlanAnswer& a) {
-    return !a.installedDrives || a.sharesSiteTime;
+    return a.sharesSiteTime;
 }
 
 bool withRetentionCheck(const PlanAnswer& a) {

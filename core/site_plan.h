@@ -290,8 +290,8 @@ struct PlanAnswer {
     /// With installed drives: the sum, from 0, of gbPerHour * share over the periods of the
     /// groups that take the site's time.
     double gbPerHourWritten = 0.0;
-    /// Whether some group takes the site's days and hours; otherwise the site has no time of its
-    /// own, and with installed drives the answer gives the retention check alone.
+    /// Whether some group takes the site's days and hours; otherwise the answers give no time of
+    /// the site, and with installed drives the retention check alone.
     bool sharesSiteTime = true;
     /// With installed drives and some group of its own retention: the retention check below.
     bool checksRetention = false;
