@@ -14,6 +14,14 @@ if(OMBRIX_WERROR)
   list(APPEND OMBRIX_WARNINGS -Werror)
 endif()
 
+# A compiler cache, where one is installed, serves a build that compiles the same sources again
+# (another clone, a fresh build folder); nothing needs one. -DCMAKE_CXX_COMPILER_LAUNCHER= (empty)
+# turns it off.
+find_program(OMBRIX_CCACHE ccache)
+if(OMBRIX_CCACHE AND NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${OMBRIX_CCACHE})
+endif()
+
 # Every floating-point operation must round once, in the order the source gives,
 # so no fused multiply-add and no fast-math.
 set(OMBRIX_FP_FLAGS -ffp-contract=off)

@@ -1,15 +1,15 @@
 // Turns the user guide's Markdown into its PDF with Qt's own text document and PDF writer.
 //
-// ombrix_guide_builder --source user-guide.md --markdown out.md --pdf out.pdf
+// ombrix_guide_builder --source user-guide.md --markdown out.md [--pdf out.pdf]
 //                      [--screenshot window.png] [--planner-screenshot planner.png]
 //                      [--cli-help help.txt]
 //
 // The builder first completes the Markdown: the rate tables come from the core's own table and
 // display text, so the guide can never disagree with the program; the two screenshot lines name
 // the pictures of the calculator and of the site planner and the help line holds the
-// companion's own help, or they go away. It writes that
-// Markdown out, then lays it out on A4 pages with a title page, a table of contents, bordered
-// tables and page numbers; the pages, fonts, colours and tables are those of form/pdf/.
+// companion's own help, or they go away. It writes that Markdown out, then, with --pdf, lays it
+// out on A4 pages with a title page, a table of contents, bordered tables and page numbers; the
+// pages, fonts, colours and tables are those of form/pdf/.
 
 #include "core/catalogues.h"
 #include "core/estimate.h"
@@ -227,7 +227,8 @@ struct PageMove {
 
 class GuideLayout {
 public:
-    GuideLayout(QTextDocument& doc, QPdfWriter& writer) : m_doc(doc), m_writer(writer) {
+    GuideLayout(QTextDocument& doc, QPdfWriter& writer)
+        : m_doc(doc), m_writer(writer), m_textSize(ombrix::pdf::textPageSize(writer)) {
         m_pt = ombrix::pdf::unitsPerPoint(writer);
     }
 
@@ -345,6 +346,7 @@ public:
                 }
                 m_moved.insert(move->block.position());
             }
+            relayOut();
         }
     }
 
@@ -359,7 +361,7 @@ public:
             }
         }
         if (!versionBlock.isValid() || m_sections.empty()) {
-            paginate();
+            layOutPages();
             return;
         }
         std::vector<QTextBlock> sections;
@@ -384,7 +386,7 @@ public:
         entry.setLeftMargin(pt(4.0));
         QTextOption::Tab pageTab;
         // Tab positions count in pixels of a 96 dpi screen, like image sizes.
-        pageTab.position = (m_doc.pageSize().width() - pt(8.0)) * 96.0 / m_writer.resolution();
+        pageTab.position = (m_textSize.width() - pt(8.0)) * 96.0 / m_writer.resolution();
         pageTab.type = QTextOption::RightTab;
         entry.setTabPositions({pageTab});
         QTextCharFormat entryChars;
@@ -396,7 +398,7 @@ public:
             entryBlocks.push_back(cursor.block().blockNumber());
         }
 
-        paginate();
+        layOutPages();
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const QRectF rect = m_doc.documentLayout()->blockBoundingRect(sections[i]);
             const int page = pageOf(rect.top() + 1.0) + 1;
@@ -405,6 +407,7 @@ public:
             number.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 2);
             number.insertText(QString::number(page));
         }
+        relayOut();
     }
 
     void addPicture(const QString& name, const QImage& image) {
@@ -425,6 +428,18 @@ public:
     }
 
 private:
+    // The document gets its pages only now, after its styling: laid out on pages, it would lay
+    // the rest of itself out again after each of the styling's thousands of edits.
+    void layOutPages() {
+        ombrix::pdf::setUpDocument(m_doc, m_writer);
+        paginate();
+    }
+
+    // A layout after an edit starts at the edited block and keeps what came before it; each
+    // mend of the pagination lays the whole document out again from the top instead, as a
+    // fresh document would be, so the next round measures the pages that are printed.
+    void relayOut() { m_doc.markContentsDirty(0, m_doc.characterCount()); }
+
     // The title breaks before "User Guide" rather than wherever the line runs out.
     void breakTitle(const QTextBlock& block) {
         const QString suffix = QStringLiteral(" User Guide");
@@ -590,7 +605,7 @@ private:
                     continue;
                 }
                 // Image sizes count in pixels of a 96 dpi screen.
-                const double columnPixels = m_doc.pageSize().width() * 96.0 / m_writer.resolution();
+                const double columnPixels = m_textSize.width() * 96.0 / m_writer.resolution();
                 const double width = std::min<double>(picture.width(), columnPixels * 0.75);
                 image.setWidth(width);
                 image.setHeight(width * picture.height() / picture.width());
@@ -610,6 +625,8 @@ private:
 
     QTextDocument& m_doc;
     QPdfWriter& m_writer;
+    // The text of a page, known from the writer before the document is set up on its pages.
+    QSizeF m_textSize;
     double m_pt = 1.0;
     std::vector<int> m_sections;
     // Positions of the blocks that the pagination moved to a new page.
@@ -635,7 +652,9 @@ int main(int argc, char** argv) {
         QStringLiteral("markdown"), QStringLiteral("Where to write the completed Markdown."),
         QStringLiteral("file"));
     const QCommandLineOption pdfOption(
-        QStringLiteral("pdf"), QStringLiteral("Where to write the PDF."), QStringLiteral("file"));
+        QStringLiteral("pdf"),
+        QStringLiteral("Where to write the PDF; without it only the Markdown is written."),
+        QStringLiteral("file"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
                                               QStringLiteral("A picture of the calculator window."),
                                               QStringLiteral("file"));
@@ -648,8 +667,8 @@ int main(int argc, char** argv) {
     parser.addOptions({sourceOption, markdownOption, pdfOption, screenshotOption,
                        plannerScreenshotOption, cliHelpOption});
     parser.process(app);
-    if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption) || !parser.isSet(pdfOption)) {
-        return fail(QStringLiteral("--source, --markdown and --pdf are required"));
+    if (!parser.isSet(sourceOption) || !parser.isSet(markdownOption)) {
+        return fail(QStringLiteral("--source and --markdown are required"));
     }
 
     QFile sourceFile(parser.value(sourceOption));
@@ -709,13 +728,15 @@ int main(int argc, char** argv) {
     copyBeside(screenshot, kScreenshotName, parser.value(screenshotOption));
     copyBeside(plannerScreenshot, kPlannerScreenshotName, parser.value(plannerScreenshotOption));
 
+    if (!parser.isSet(pdfOption)) {
+        return 0;
+    }
     const QFileInfo pdfInfo(parser.value(pdfOption));
     QDir().mkpath(pdfInfo.absolutePath());
     QPdfWriter writer(pdfInfo.absoluteFilePath());
     ombrix::pdf::setUpA4(writer, kGuideTitle, fromStd(ombrix::version::kApplicationName.view()));
 
     QTextDocument doc;
-    ombrix::pdf::setUpDocument(doc, writer);
     GuideLayout layout(doc, writer);
     doc.setMarkdown(markdown);
     // Setting the Markdown clears the document's resources, so the pictures come after it.

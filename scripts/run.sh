@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: see the window in docs/images/calculator.png (written by the build), or run \`make screenshot\`."
+  echo "No display found: see the window in docs/images/calculator.png, or run \`make screenshot\` to take it again from this build."
   exit 0
 fi
 exec "build/dev/app/Ombrix Record Calculator"

@@ -41,9 +41,13 @@ double unitsPerPoint(const QPdfWriter& writer) {
     return writer.resolution() / 72.0;
 }
 
+QSizeF textPageSize(const QPdfWriter& writer) {
+    return QSizeF(writer.width(), writer.height() - kFootRoom * unitsPerPoint(writer));
+}
+
 void setUpDocument(QTextDocument& doc, QPdfWriter& writer) {
     doc.documentLayout()->setPaintDevice(&writer);
-    doc.setPageSize(QSizeF(writer.width(), writer.height() - kFootRoom * unitsPerPoint(writer)));
+    doc.setPageSize(textPageSize(writer));
 }
 
 void mergeBlockChars(QTextDocument& doc, const QTextBlock& block, const QTextCharFormat& format) {

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QSizeF>
 #include <QString>
 
 #include <functional>
@@ -45,8 +46,13 @@ void setUpA4(QPdfWriter& writer, const QString& title, const QString& creator);
 /// Device units of the writer per point.
 double unitsPerPoint(const QPdfWriter& writer);
 
-/// Lays the document out on the writer's pages: its fonts measure with the writer, and the
-/// foot of each page is left free for the page number.
+/// The size of the text on one of the writer's pages, in device units: the foot of each page is
+/// left free for the page number.
+QSizeF textPageSize(const QPdfWriter& writer);
+
+/// Lays the document out on the writer's pages: its fonts measure with the writer, and its pages
+/// are textPageSize(writer). A document laid out on pages relays the rest of itself after every
+/// edit, so a document that is styled edit by edit is best set up after its styling.
 void setUpDocument(QTextDocument& doc, QPdfWriter& writer);
 
 /// Gives every character of a block the properties of format. A relative size that the

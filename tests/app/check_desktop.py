@@ -238,12 +238,18 @@ def guide_checks():
     elsewhere = os.path.join(WORK, "elsewhere")
     os.makedirs(elsewhere, exist_ok=True)
     guide = "Ombrix Record Calculator User Guide.pdf"
+    # The program looks in the folder it was started from first: a stand-in guide there is found
+    # whether or not the build made the real one.
+    with_guide = os.path.join(WORK, "with-guide")
+    os.makedirs(with_guide, exist_ok=True)
+    with open(os.path.join(with_guide, guide), "wb") as stand_in:
+        stand_in.write(b"%PDF-1.4\n%%EOF\n")
     # No desktop program for PDF files: nothing on the path to hand the document to.
     env = dict(os.environ, PATH=os.path.join(WORK, "nothing"))
     for case, cwd, expected in [
             ("missing", elsewhere, ["\"%s\" was not found" % guide, elsewhere, folder]),
-            ("no viewer", os.path.dirname(PROGRAM), ["could not be opened",
-                                                     "no application to open PDF files"])]:
+            ("no viewer", with_guide, ["could not be opened",
+                                       "no application to open PDF files"])]:
         p = Program(program if case == "missing" else PROGRAM, cwd, env)
         try:
             if not check(p.window is not None, "%s: the window did not come up" % case):

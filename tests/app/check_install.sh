@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR APP_ID
+# check_install.sh BUILD_DIR APP_ID [WITH_GUIDE]
 # Installs BUILD_DIR into a folder of its own and checks what lands where: the program, its
-# terminal command, the user guide, the desktop entry (whose command must find the program), the
-# icons and the AppStream record.
+# terminal command, the user guide, the example plan, the desktop entry (whose command must find
+# the program), the icons and the AppStream record. WITH_GUIDE is 0 for a build that makes no
+# guide (it then installs none); 1 unless given.
 set -euo pipefail
 
 build_dir=$1
 app_id=$2
+with_guide=${3:-1}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-app-install.XXXXXX")
 trap 'rm -rf "$prefix" "$prefix.log"' EXIT
 
@@ -53,7 +55,9 @@ for desktop in "$prefix"/share/applications/*.desktop; do
 done
 
 pdf="$prefix/share/doc/ombrix-record-calculator/Ombrix Record Calculator User Guide.pdf"
-if [ ! -f "$pdf" ]; then
+if [ "$with_guide" = 0 ]; then
+  [ ! -e "$pdf" ] || fail "a build without the guide installed ${pdf#"$prefix"/}"
+elif [ ! -f "$pdf" ]; then
   fail "no guide at ${pdf#"$prefix"/}"
 else
   [ "$(head -c 4 "$pdf")" = "%PDF" ] || fail "the guide does not start with %PDF"
@@ -63,6 +67,15 @@ else
   size=$(stat -c %s "$pdf")
   [ "$size" -gt 20000 ] || fail "the guide is only $size bytes"
   tail -c 1024 "$pdf" | grep -a -q '%%EOF' || fail "the guide does not end with %%EOF"
+fi
+
+# The example plan, as the source tree has it.
+example="$prefix/share/doc/ombrix-record-calculator/examples/mixed-site.json"
+source_example="$(dirname "$(readlink -f "$0")")/../../docs/examples/mixed-site.json"
+if [ ! -f "$example" ]; then
+  fail "no example plan at ${example#"$prefix"/}"
+elif ! cmp -s "$example" "$source_example"; then
+  fail "${example#"$prefix"/} is not docs/examples/mixed-site.json"
 fi
 
 desktop="$prefix/share/applications/$app_id.desktop"

@@ -1,33 +1,27 @@
 # The guide builder's picture of the site planner: with --planner-screenshot the completed
-# Markdown shows it at the head of the planner's chapter and the PDF holds one picture more;
-# without it the placeholder line goes; a picture that cannot be read stops the build.
-# The build's own guide, made with the planner's picture, is the case with it.
-#   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DPDFIMAGES=... -DWORK=...
-#         -DBUILT_MARKDOWN=... -DBUILT_PDF=... -P this file
+# Markdown shows it at the head of the planner's chapter; without it the placeholder line goes; a
+# picture that cannot be read stops the build. The build's own guide, made with the planner's
+# picture, is the case with it; guide_pages_test holds its PDF to one picture for each that the
+# Markdown shows, so the cases without and with a bad picture need only the Markdown.
+#   cmake -DBUILDER=... -DSOURCE=... -DPICTURE=... -DWORK=... -DBUILT_MARKDOWN=... -P this file
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/without")
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{LC_ALL} C)
 
-function(build_guide folder)
+function(build_markdown folder)
   execute_process(
     COMMAND "${BUILDER}" --source "${SOURCE}" --markdown "${WORK}/${folder}/guide.md"
-            --pdf "${WORK}/${folder}/guide.pdf" --screenshot "${PICTURE}" ${ARGN}
+            --screenshot "${PICTURE}" ${ARGN}
     RESULT_VARIABLE result ERROR_VARIABLE errors)
   set(result "${result}" PARENT_SCOPE)
   set(errors "${errors}" PARENT_SCOPE)
 endfunction()
 
-function(count_images pdf out)
-  execute_process(COMMAND "${PDFIMAGES}" -list "${pdf}" OUTPUT_VARIABLE listing
-                  RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "pdfimages -list ${pdf} failed")
-  endif()
-  # The listing has two header lines, then one line a picture.
-  string(REGEX MATCHALL "\n *[0-9]+ +[0-9]+ +image" images "${listing}")
-  list(LENGTH images count)
+function(count_pictures markdown out)
+  string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]+\\)" pictures "${markdown}")
+  list(LENGTH pictures count)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
@@ -49,9 +43,9 @@ get_filename_component(built_folder "${BUILT_MARKDOWN}" DIRECTORY)
 if(NOT EXISTS "${built_folder}/site-planner.png")
   message(FATAL_ERROR "the planner's picture was not copied beside the Markdown")
 endif()
-count_images("${BUILT_PDF}" with_images)
+count_pictures("${markdown}" with_pictures)
 
-build_guide(without)
+build_markdown(without)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the builder failed without the planner's picture: ${errors}")
 endif()
@@ -62,13 +56,13 @@ foreach(unwanted "<!-- planner-screenshot -->" "site-planner.png")
     message(FATAL_ERROR "without the planner's picture the Markdown still holds ${unwanted}")
   endif()
 endforeach()
-count_images("${WORK}/without/guide.pdf" without_images)
-math(EXPR expected "${without_images} + 1")
-if(NOT with_images EQUAL expected)
-  message(FATAL_ERROR "the PDF holds ${with_images} pictures, not ${expected}")
+count_pictures("${markdown}" without_pictures)
+math(EXPR expected "${without_pictures} + 1")
+if(NOT with_pictures EQUAL expected)
+  message(FATAL_ERROR "the Markdown shows ${with_pictures} pictures, not ${expected}")
 endif()
 
-build_guide(bad --planner-screenshot "${WORK}/no-such-picture.png")
+build_markdown(bad --planner-screenshot "${WORK}/no-such-picture.png")
 if(result EQUAL 0 OR NOT errors MATCHES "cannot read .*no-such-picture.png")
   message(FATAL_ERROR "a missing planner's picture was not refused: ${result} ${errors}")
 endif()

@@ -6,8 +6,10 @@
 //
 // The seed and the number of actions come from OMBRIX_STRESS_SEED and OMBRIX_STRESS_ACTIONS
 // (defaults 1 and 5000; CTest runs 10,000, or 5,000 in the sanitizer build), and the bound on
-// one action from OMBRIX_STRESS_ACTION_SECONDS (default 60). The full run of 100,000 actions,
-// from the build directory (about a minute, several in the sanitizer build):
+// one action from OMBRIX_STRESS_ACTION_SECONDS (default 60). The whole run may take 30 ms an
+// action and four minutes more before QtTest ends it (QTEST_FUNCTION_TIMEOUT, when set, instead).
+// The full run of 100,000 actions, from the build directory (about a minute, several in the
+// sanitizer build):
 //
 //   OMBRIX_STRESS_ACTIONS=100000 OMBRIX_STRESS_SEED=7 QT_QPA_PLATFORM=offscreen LC_ALL=C
 //       tests/form/stress_test
@@ -1325,18 +1327,20 @@ std::optional<Failure> replay(const std::vector<Action>& actions) {
     return std::nullopt;
 }
 
+// The time the shrinking of a failure may take, besides the candidate it is replaying.
+constexpr qint64 kShrinkBudgetMs = 180000;
+
 // Delta debugging: drops chunks of actions while the same kind of failure remains, within a time
 // budget; each candidate is cut after the action that fails.
 std::vector<Action> shrink(std::vector<Action> actions, const QString& what) {
     const QString wanted = failureClass(what);
     QElapsedTimer clock;
     clock.start();
-    constexpr qint64 kBudgetMs = 180000;
     std::size_t parts = 2;
-    while (actions.size() >= 2 && clock.elapsed() < kBudgetMs) {
+    while (actions.size() >= 2 && clock.elapsed() < kShrinkBudgetMs) {
         const std::size_t chunk = (actions.size() + parts - 1) / parts;
         bool reduced = false;
-        for (std::size_t start = 0; start < actions.size() && clock.elapsed() < kBudgetMs;
+        for (std::size_t start = 0; start < actions.size() && clock.elapsed() < kShrinkBudgetMs;
              start += chunk) {
             std::vector<Action> candidate(actions.begin(),
                                           actions.begin() + static_cast<std::ptrdiff_t>(start));
@@ -1383,10 +1387,34 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
     return std::strtoull(text, nullptr, 10);
 }
 
+constexpr std::uint64_t kDefaultActions = 5000;
+
+// The time a run may take in all: 30 ms an action, far above the millisecond or so that one takes
+// (a few in the sanitizer build), for the run and the two replays that a failure adds, then the
+// shrinking's budget and a minute more. The build's test entry gives CTest a bound above it.
+constexpr std::uint64_t kRunMsPerAction = 30;
+constexpr std::uint64_t kRunExtraMs = static_cast<std::uint64_t>(kShrinkBudgetMs) + 60000;
+
 } // namespace
 
 class StressTest : public QObject {
     Q_OBJECT
+
+public:
+    // QtTest ends a test function that runs past QTEST_FUNCTION_TIMEOUT milliseconds (five
+    // minutes unless set) as a crash, which a long run would reach with nothing wrong; unless it
+    // is set, the run sets it to its own time. A single action that hangs is the watchdog's.
+    static void initMain() {
+        if (qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")) {
+            return;
+        }
+        const std::uint64_t count = environmentNumber("OMBRIX_STRESS_ACTIONS", kDefaultActions);
+        const std::uint64_t limit = std::numeric_limits<int>::max();
+        const std::uint64_t ms = count > (limit - kRunExtraMs) / kRunMsPerAction
+                                     ? limit
+                                     : count * kRunMsPerAction + kRunExtraMs;
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(static_cast<qulonglong>(ms)));
+    }
 
 private slots:
     void randomActions();
@@ -1394,7 +1422,7 @@ private slots:
 
 void StressTest::randomActions() {
     const std::uint64_t seed = environmentNumber("OMBRIX_STRESS_SEED", 1);
-    const std::uint64_t count = environmentNumber("OMBRIX_STRESS_ACTIONS", 5000);
+    const std::uint64_t count = environmentNumber("OMBRIX_STRESS_ACTIONS", kDefaultActions);
     const auto bound = std::chrono::seconds(environmentNumber("OMBRIX_STRESS_ACTION_SECONDS", 60));
     qInfo("seed %llu, %llu actions", static_cast<unsigned long long>(seed),
           static_cast<unsigned long long>(count));

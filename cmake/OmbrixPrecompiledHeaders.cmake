@@ -1,0 +1,45 @@
+# Precompiled headers for the large library headers that many targets include: Qt's widgets in the
+# window code and its tests, GoogleTest in the other tests. Each set is compiled once, in a small
+# library of its own, and every target of that kind reuses it.
+#
+# GCC takes a precompiled header only where each macro it was made with is defined alike and no
+# macro it tests is defined anew, so the sets hold no header that tests a macro which differs
+# from target to target (Qt's test library tests the paths of the test's folder) and are made
+# with only the macros that every target of the kind has. A target whose macros differ still
+# builds: GCC then reads the headers as text and warns that the precompiled ones went unused.
+#
+# Only the sanitizer build uses them (OMBRIX_SHARED_PCH). There the compiler spends most of its
+# time reading headers; in the optimised builds it spends it making code, and GCC then also
+# reports its own library's false alarms (-Warray-bounds in std::string) through a precompiled
+# header as if they were the project's.
+option(OMBRIX_SHARED_PCH "Precompile the large library headers that many targets share" OFF)
+
+set(OMBRIX_PCH_widgets_LIBS Qt6::Widgets)
+set(OMBRIX_PCH_widgets_HEADERS
+  <QApplication> <QCheckBox> <QComboBox> <QLabel> <QLineEdit> <QPushButton> <QRadioButton>
+  <QString> <QWidget> <functional> <memory> <string> <vector>)
+set(OMBRIX_PCH_gtest_LIBS GTest::gtest)
+set(OMBRIX_PCH_gtest_HEADERS <gtest/gtest.h> <functional> <memory> <string> <vector>)
+
+# Lets each target reuse the precompiled headers of the kind (widgets or gtest).
+#   ombrix_reuse_precompiled_headers(kind target...)
+function(ombrix_reuse_precompiled_headers kind)
+  if(NOT OMBRIX_SHARED_PCH OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(holder ombrix_pch_${kind})
+  if(NOT TARGET ${holder})
+    set(source "${PROJECT_BINARY_DIR}/${holder}.cpp")
+    file(CONFIGURE OUTPUT "${source}"
+         CONTENT "// Compiles the precompiled headers that the ${kind} targets share.\n")
+    add_library(${holder} OBJECT "${source}")
+    ombrix_target_defaults(${holder})
+    set_target_properties(${holder} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    target_link_libraries(${holder} PRIVATE ${OMBRIX_PCH_${kind}_LIBS})
+    target_precompile_headers(${holder} PRIVATE ${OMBRIX_PCH_${kind}_HEADERS})
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+    target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
+  endforeach()
+endfunction()
