@@ -929,7 +929,10 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
                     : findPlanField(refusal->field, true);
             const auto [line, column] =
                 field ? place(*field) : std::pair{row->line, std::size_t{1}};
-            return message(line, column, refusal->field, refusal->reason);
+            // A CSV row gives the events as columns of their own, named without the prefix.
+            return message(line, column,
+                           ofEvents && field ? std::string(fieldRule(*field).key) : refusal->field,
+                           refusal->reason);
         }
         groups.push_back(std::move(group));
     }
