@@ -173,10 +173,10 @@ std::string planText(const PlanAnswer& a) {
         out += "The drives hold more than " + std::to_string(kDaysLimit) +
                " days; the answer stops at " + std::to_string(kDaysLimit) + " days.\n";
     }
-    if (a.checksRetention && !a.retentionMet) {
-        out += "The groups of their own retention need " + shortest(a.shortByGb) +
-               " GB more than the data drives hold" +
-               (a.sharesSiteTime ? "; the other groups get 0 hours.\n" : ".\n");
+    // The lines above say the retention is short and by how much; what follows from it for
+    // the other groups is said here.
+    if (a.checksRetention && !a.retentionMet && a.sharesSiteTime) {
+        out += "The retention is not met, so the other groups get 0 hours.\n";
     }
     if (const std::int64_t idle = a.idleDrives(); idle > 0) {
         out += std::to_string(idle) + " of the " + std::to_string(*a.installedDrives) +

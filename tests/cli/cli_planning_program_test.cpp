@@ -270,6 +270,57 @@ TEST(PlanCommand, CappedTimeAndIdleDrivesAreSaid) {
     EXPECT_NE(steps.out.find("> 876000 (36500 days)"), std::string::npos) << steps.out;
 }
 
+// A day and night schedule with a retention of its own, and events: the groups' table, a
+// table of their periods, the site, and the retention check, met and short.
+TEST(PlanCommand, TextListsPeriodsAndTheRetentionCheck) {
+    const std::string plan =
+        R"({"storage":"1TB","drives":2,"groups":[)"
+        R"({"name":"Gate","cameras":4,"retentionDays":14,"schedule":[)"
+        R"({"name":"day","hours":12,"customKbps":1024},)"
+        R"({"name":"night","hours":12,"customKbps":512,"activityPercent":50}]},)"
+        R"({"name":"Dock","cameras":2,"customKbps":2048,)"
+        R"("events":{"perHour":6,"eventSeconds":50,"postSeconds":10}}]})";
+    const ProgramRun met = runProgram({"plan", "-"}, plan);
+    ASSERT_EQ(met.status, 0) << met.err;
+    EXPECT_EQ(met.out,
+              "Group  Cameras  kb/s per camera  Mb/s  GB per hour  GB per day    Volume GB        "
+              "Retention days  Retention hours\n"
+              "Gate   4        1024             4     2.021484375  30.322265625  424.51171875     "
+              "14              0\n"
+              "Dock   2        2048             4     2.021484375  4.8515625     1575.3427734375\n"
+              "Group  Period  Hours  kb/s per camera  Mb/s  GB per hour   Share  GB per day\n"
+              "Gate   day     12     1024             4     2.021484375   0.5    24.2578125\n"
+              "Gate   night   12     512              2     1.0107421875  0.25   6.064453125\n"
+              "Dock           24     2048             4     2.021484375   0.1    4.8515625\n"
+              "Drive size: 1TB (1000 GB)\n"
+              "RAID: No RAID\n"
+              "Spare drives: 0\n"
+              "Recording time: 324 days 17 hours\n"
+              "Total Mb/s: 8\n"
+              "GB per day: 35.173828125\n"
+              "Volume GB: 1999.8544921875\n"
+              "Drives of the volume: 2\n"
+              "Data drives: 2\n"
+              "Parity drives: 0\n"
+              "Drives: 2\n"
+              "Installed drives: 2\n"
+              "Idle drives: 0\n"
+              "Volume GB of the groups of their own retention: 424.51171875\n"
+              "Retention met: yes\n");
+    std::string small = plan;
+    small.replace(small.find(R"("storage":"1TB","drives":2)"), 26,
+                  R"("storage":"400GB","drives":1)");
+    const ProgramRun shortOf = runProgram({"plan", "-"}, small);
+    ASSERT_EQ(shortOf.status, 0) << shortOf.err;
+    EXPECT_NE(shortOf.out.find("\nRecording time: 0 days 0 hours\n"), std::string::npos)
+        << shortOf.out;
+    EXPECT_NE(shortOf.out.find("\nVolume GB of the groups of their own retention: 424.51171875\n"
+                               "Retention met: no\nShort by GB: 24.51171875\n"
+                               "The retention is not met, so the other groups get 0 hours.\n"),
+              std::string::npos)
+        << shortOf.out;
+}
+
 TEST(FitCommand, WorkedExampleAndItsExplanation) {
     // 16 cameras of 900 MB/h for 30 days write 11643.75 GB; each camera adds 727.734375 GB, so
     // 8 drives of 8 TB (64000 GB) hold 87 cameras.
