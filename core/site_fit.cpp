@@ -46,12 +46,12 @@ GroupFit fitGroup(const SitePlan& plan, std::size_t group) {
 
     SitePlan trial = plan;
     CameraGroup& changed = trial.groups[group];
-    // Installed drives fit while they hold the time they hold now, and the retention of the
-    // groups that keep their own where it is met now.
+    // Installed drives fit while they hold the time they hold now and the groups that keep
+    // their own retention keep it: a retention short now leaves nothing that fits, rather than
+    // every count, since the others then hold 0 hours whatever is added.
     const auto fits = [&] {
         const PlanAnswer answer = planSite(trial);
-        return installed ? heldHoursOf(answer) >= fit.heldHours &&
-                               (answer.retentionMet || !now.retentionMet)
+        return installed ? heldHoursOf(answer) >= fit.heldHours && answer.retentionMet
                          : answer.drives <= fit.drives;
     };
 

@@ -39,8 +39,8 @@ struct GroupFit {
 
 /// What fits for plan.groups[group]: a recording time fits while the site needs at most the
 /// drives it needs now; installed drives fit while they still hold at least the whole hours
-/// they hold now, and meet the groups' own retention where they meet it now. checkPlan accepts
-/// the plan and group names one of its groups.
+/// they hold now and the groups' own retention is met (with a retention short now, nothing
+/// fits). checkPlan accepts the plan and group names one of its groups.
 GroupFit fitGroup(const SitePlan& plan, std::size_t group);
 
 } // namespace ombrix
