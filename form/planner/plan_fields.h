@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace ombrix {
 
@@ -34,6 +35,11 @@ struct GroupRow {
     std::optional<double> customKbps; ///< none: the recommended rate of the frame rate
     double hoursPerDay = 24.0;
     double activityPercent = 100.0;
+    /// What the table has no columns for yet, kept as read so that the figures take it and a
+    /// plan saved again keeps it.
+    std::vector<SchedulePeriod> schedule;
+    std::optional<EventRecording> events;
+    std::optional<RecordingPeriod> retention;
 
     /// The group as the core plans it; without the name when only its figures are wanted, so
     /// that a long name is not copied for every computation.
