@@ -141,6 +141,9 @@ CameraGroup GroupRow::group(bool withName) const {
     }
     g.hoursPerDay = hoursPerDay;
     g.activityPercent = activityPercent;
+    g.schedule = schedule;
+    g.events = events;
+    g.retention = retention;
     return g;
 }
 
@@ -161,6 +164,9 @@ GroupRow GroupRow::fromGroup(const CameraGroup& g) {
     }
     row.hoursPerDay = g.hoursPerDay;
     row.activityPercent = g.activityPercent;
+    row.schedule = g.schedule;
+    row.events = g.events;
+    row.retention = g.retention;
     return row;
 }
 

@@ -44,6 +44,11 @@ struct GroupRow {
     bool givesResolution = true;
     bool givesStandard = true;
     bool givesFrameRate = true;
+    /// What the table has no columns for yet, kept as read so that the figures take it and a
+    /// plan saved again keeps it.
+    std::vector<SchedulePeriod> schedule;
+    std::optional<EventRecording> events;
+    std::optional<RecordingPeriod> retention;
 
     /// The group as the core plans it; without the name when only its figures are wanted, so
     /// that a long name is not copied for every computation.

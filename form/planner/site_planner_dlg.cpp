@@ -1053,8 +1053,11 @@ void SitePlannerDlg::showResults() {
     m_notes->setText(notes.join(QLatin1Char(' ')));
     m_notes->setAccessibleName(QStringLiteral("Notes: ") + m_notes->text());
     m_notes->setVisible(!notes.isEmpty());
-    const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
-                                             : periodText(a.days, a.hours);
+    // With every group keeping its own retention, no group takes the site's time.
+    const QString period = !a.sharesSiteTime ? QStringLiteral("none: each group keeps its own")
+                           : a.installedDrives
+                               ? periodText(a.days, a.hours) + QStringLiteral(" held")
+                               : periodText(a.days, a.hours);
     m_period->setText(period);
     m_period->setAccessibleName(QStringLiteral("Recording time: ") + period);
     m_period->setToolTip(a.installedDrives

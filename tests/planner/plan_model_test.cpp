@@ -74,6 +74,7 @@ private slots:
     void undoTakesBackEachChange();
     void editorGivesBackTheExactValue();
     void longNamesAreCutWhereShown();
+    void keepsWhatTheTableHasNoColumnsFor();
 };
 
 void PlanModelTest::keepsTheModelContract() {
@@ -446,6 +447,23 @@ void PlanModelTest::longNamesAreCutWhereShown() {
     QCOMPARE(shortName(cameras, 1), QStringLiteral("..."));
     QCOMPARE(shortName(cameras, 2), QString::fromUtf8("\xf0\x9f\x93\xb7") + "...");
     QCOMPARE(shortName(cameras, 4), QString::fromUtf8(cameras));
+}
+
+// A plan file's schedules, events and retention have no columns yet: the rows keep them as read,
+// through an edit of another cell, so that the figures take them and a save writes them back.
+void PlanModelTest::keepsWhatTheTableHasNoColumnsFor() {
+    std::vector<CameraGroup> groups = twoGroups();
+    groups[0].schedule = {SchedulePeriod{"day", 14.0, FrameRatePosition{0}, 100.0, {}},
+                          SchedulePeriod{"night", 10.0, CustomKbps{640.0}, 40.0, {}}};
+    groups[0].retention = RecordingPeriod{90, 0.0};
+    groups[1].events = EventRecording{12.0, 10.0, 30.0, 20.0};
+    PlanTableModel model;
+    Contract contract(&model);
+    model.setGroups(groups);
+    QVERIFY(model.groups() == groups);
+    QVERIFY(model.setData(model.index(0, static_cast<int>(GroupColumn::Cameras)), 13));
+    groups[0].cameras = 13;
+    QVERIFY(model.groups() == groups);
 }
 
 QTEST_MAIN(PlanModelTest)
