@@ -1356,7 +1356,7 @@ void SitePlannerTest::accessibleNames() {
     QAccessibleTableInterface* cells = view->tableInterface();
     QVERIFY(cells != nullptr);
     QCOMPARE(cells->rowCount(), 3);
-    QCOMPARE(cells->columnCount(), 8);
+    QCOMPARE(cells->columnCount(), 14);
     const struct {
         int row;
         int column;
@@ -1370,6 +1370,9 @@ void SitePlannerTest::accessibleNames() {
         {2, 2, "Resolution of group 3: DCIF, not in force"},
         {2, 4, "Frame Rate of group 3: not given"},
         {2, 7, "Activity % of group 3: 35"},
+        {0, 8, "Events an Hour of group 1: no events"},
+        {0, 12, "Retention Days of group 1: the site's time"},
+        {1, 13, "Retention Hours of group 2: the site's time"},
     };
     for (const auto& n : named) {
         QAccessibleInterface* cell = cells->cellAt(n.row, n.column);
