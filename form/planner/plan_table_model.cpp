@@ -452,6 +452,18 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+void PlanTableModel::editGroup(int row, const GroupRow& edited, const QString& text) {
+    if (row < 0 || row >= rowCount() || m_rows[static_cast<std::size_t>(row)] == edited) {
+        return;
+    }
+    if (m_undo != nullptr) {
+        m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Replace, row,
+                                      m_rows[static_cast<std::size_t>(row)], edited, text));
+    } else {
+        replaceGroupRow(row, edited);
+    }
+}
+
 std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
     std::vector<CameraGroup> out;
     out.reserve(m_rows.size());

@@ -15,6 +15,7 @@
 #include "form/planner/plan_report.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/result_fields.h"
+#include "form/planner/schedule_editor.h"
 #include "form/planner/utf8_text.h"
 
 #include <QAbstractButton>
@@ -354,6 +355,16 @@ void SitePlannerDlg::buildMenus() {
              "actionDuplicate", [this] { onDuplicateGroup(); });
     addEntry(groups, QStringLiteral("&Remove Group"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
              "actionRemove", [this] { onRemoveGroup(); });
+    addEntry(groups, QStringLiteral("&Schedule..."), QKeySequence(Qt::CTRL | Qt::Key_K),
+             "actionSchedule", [this] {
+                 auto* window = findChild<QDialog*>(QStringLiteral("scheduleWindow"));
+                 auto* schedule = window->findChild<ScheduleEditor*>();
+                 schedule->setGroup(selectedGroup());
+                 window->show();
+                 window->raise();
+                 window->activateWindow();
+                 schedule->view()->setFocus(Qt::OtherFocusReason);
+             });
 
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     addEntry(help, QStringLiteral("&User Guide: the Site Planner"), QKeySequence(Qt::Key_F1),
@@ -429,6 +440,21 @@ QWidget* SitePlannerDlg::buildGroups() {
            &SitePlannerDlg::onRemoveGroup);
     buttons->addStretch(1);
     groupLayout->addLayout(buttons);
+
+    // The periods of the selected group, in a window of their own beside the planner, so that
+    // the planner keeps its size on a small screen.
+    auto* scheduleWindow = new QDialog(this);
+    scheduleWindow->setObjectName(QStringLiteral("scheduleWindow"));
+    scheduleWindow->setWindowTitle(QStringLiteral("Schedule"));
+    auto* schedule = new ScheduleEditor(*m_model, scheduleWindow);
+    (new QVBoxLayout(scheduleWindow))->addWidget(schedule);
+    const auto follow = [this, schedule] { schedule->setGroup(selectedGroup()); };
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, schedule, follow);
+    connect(m_model, &QAbstractItemModel::modelReset, schedule, follow);
+    connect(m_model, &QAbstractItemModel::rowsInserted, schedule, follow);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, schedule, follow);
+    connect(schedule, &ScheduleEditor::refused, this,
+            [this](const QString& reason) { showStatus(reason); });
     return groupBox;
 }
 
