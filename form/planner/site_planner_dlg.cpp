@@ -59,6 +59,30 @@
 namespace ombrix {
 namespace {
 
+// The retention of a group for its results: its own time, or the site's, and with drives
+// installed whether they hold the groups that keep their own.
+RowNote retentionNote(const PlanAnswer& a, const GroupAnswer& g) {
+    RowNote row;
+    if (!g.retention) {
+        row.shown = row.exact = QStringLiteral("the site's time");
+        return row;
+    }
+    const QString time = QString::fromStdString(timeText(g.retention->days, g.retention->hours));
+    row.shown = row.exact = time;
+    if (!a.checksRetention) {
+        return row;
+    }
+    if (a.retentionMet) {
+        row.shown += QStringLiteral(", retention met");
+        row.exact = row.shown;
+        return row;
+    }
+    row.shown +=
+        QStringLiteral(", short by %1 GB").arg(shownFigure(a.shortByGb, FigureKind::Gigabytes));
+    row.exact += QStringLiteral(", short by %1 GB").arg(numberText(a.shortByGb));
+    return row;
+}
+
 const QString kCaption = QStringLiteral("Site Planner");
 constexpr int kRecentCount = 8;
 
@@ -1124,6 +1148,8 @@ void SitePlannerDlg::showResults() {
     groupRows.reserve(a.groups.size());
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
+    std::vector<RowNote> retention;
+    retention.reserve(a.groups.size());
     for (std::size_t i = 0; i < a.groups.size(); ++i) {
         const GroupAnswer& g = a.groups[i];
         FigureRow row;
@@ -1132,9 +1158,17 @@ void SitePlannerDlg::showResults() {
             row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
         }
         row.figures = groupFigures(g);
+        retention.push_back(retentionNote(a, g));
         bars.push_back({row.label, g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
         groupRows.push_back(std::move(row));
     }
+    const bool ownRetention = std::any_of(a.groups.begin(), a.groups.end(),
+                                          [](const GroupAnswer& g) { return g.retention; });
+    m_groupResults->setNoteColumn(
+        ownRetention ? QStringLiteral("Retention") : QString(),
+        QStringLiteral("The time the group keeps, and with drives installed whether they hold "
+                       "the groups of their own retention"));
+    m_groupResults->setNotes(std::move(retention));
     m_groupResults->setRows(std::move(groupRows));
     m_chart->setBars(std::move(bars));
 

@@ -166,6 +166,20 @@ void PlanModelTest::figureTablesKeepTheContract() {
     // A chosen row past the end marks none.
     model.setRows({row("Gate", 0.25)}, 4);
     QCOMPARE(model.chosenRow(), -1);
+    // A note column comes and goes with what it says, rounded in the cell, exact when copied.
+    model.setNoteColumn(QStringLiteral("Retention"), QStringLiteral("The time kept"));
+    model.setNotes({{QStringLiteral("short by 1.5 GB"), QStringLiteral("short by 1.45 GB")}});
+    model.setRows({row("Gate", 0.25)});
+    QCOMPARE(model.columnCount(), 7);
+    QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Retention"));
+    QCOMPARE(model.index(0, 6).data().toString(), QStringLiteral("short by 1.5 GB"));
+    QCOMPARE(model.index(0, 6).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("The time kept. Exactly short by 1.45 GB."));
+    QVERIFY(
+        model.exactText().endsWith(QStringLiteral("\tRetention\nGate\t512.5\t0.25\t1.5\t36\t1080\t"
+                                                  "short by 1.45 GB\n")));
+    model.setNoteColumn(QString(), QString());
+    QCOMPARE(model.columnCount(), 6);
 }
 
 // Every field of the core's answers is placed by the window on purpose: a field the core gains

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -32,6 +34,7 @@ private slots:
     void typedSiteMatchesTheCompanion();
     void refusesPeriodsAsTheFileDoes();
     void undoTakesBackEachPeriodEdit();
+    void saysByHowMuchARetentionIsShort();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -208,6 +211,14 @@ void ScheduleWindowTest::typedSiteMatchesTheCompanion() {
     QCOMPARE(findControl<QLabel>(*m_planner, "retentionMet")->text(), QStringLiteral("yes"));
     QCOMPARE(findControl<QLabel>(*m_planner, "period")->text(),
              QStringLiteral("%1 days 0 hours held").arg(plan.at("days").get<int>()));
+    // Each group says whose time it keeps, and the 90-day group that the drives hold it.
+    const int retention = groups->columnCount() - 1;
+    QCOMPARE(groups->headerData(retention, Qt::Horizontal).toString(), QStringLiteral("Retention"));
+    QCOMPARE(groups->index(0, retention).data().toString(), QStringLiteral("the site's time"));
+    QCOMPARE(groups->index(1, retention).data().toString(), QStringLiteral("the site's time"));
+    QCOMPARE(groups->index(2, retention).data().toString(),
+             QStringLiteral("90 days 0 hours, retention met"));
+
     // And the plan typed is the plan of the file.
     QFile file(QStringLiteral(OMBRIX_RETENTION_PLAN));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -311,6 +322,50 @@ void ScheduleWindowTest::undoTakesBackEachPeriodEdit() {
     undo->redo();
     undo->redo();
     QCOMPARE(periods->model()->index(0, 1).data().toString(), QStringLiteral("14"));
+}
+
+// Five drives installed hold less than the 90-day group needs: its row and the site's check say
+// by how much, as the companion says it for the same site.
+void ScheduleWindowTest::saysByHowMuchARetentionIsShort() {
+    QFile file(QStringLiteral(OMBRIX_RETENTION_PLAN));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    auto json = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    const Checked<SitePlan> read = readPlanJson(json.dump(), "file");
+    QVERIFY(read);
+    openPlanner(*read.value);
+    auto* installed = findControl<QLineEdit>(*m_planner, "drivesInstalled");
+    installed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(installed, QStringLiteral("5"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short.json"));
+    json["drives"] = 5;
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QByteArray::fromStdString(json.dump()));
+    out.close();
+    QProcess companion;
+    companion.start(QStringLiteral(OMBRIX_CALC_PROGRAM),
+                    {QStringLiteral("plan"), QStringLiteral("--json"), path});
+    QVERIFY(companion.waitForFinished(30000));
+    const auto plan =
+        nlohmann::json::parse(companion.readAllStandardOutput().toStdString()).at("plan");
+    QCOMPARE(plan.at("retentionMet").get<bool>(), false);
+    const double shortBy = plan.at("shortByGb").get<double>();
+
+    QCOMPARE(findControl<QLabel>(*m_planner, "retentionMet")->text(), QStringLiteral("no"));
+    auto* shortLabel = findControl<QLabel>(*m_planner, "shortByGb");
+    QVERIFY(shortLabel->isVisibleTo(m_planner.get()));
+    QVERIFY2(shortLabel->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(numberText(shortBy))),
+             qPrintable(shortLabel->toolTip()));
+    const FigureTableModel* groups = m_planner->groupResults();
+    const QModelIndex note = groups->index(2, groups->columnCount() - 1);
+    // Rounded as the window rounds GB, exact in the tooltip.
+    QCOMPARE(
+        note.data().toString(),
+        QStringLiteral("90 days 0 hours, short by %1 GB").arg(QString::number(shortBy, 'f', 1)));
+    QVERIFY(note.data(Qt::ToolTipRole).toString().contains(numberText(shortBy)));
 }
 
 QTEST_MAIN(ScheduleWindowTest)
