@@ -293,6 +293,13 @@ void appendEstimateJson(const EstimateOutcome& outcome, std::string& out) {
 
 namespace {
 
+void appendKey(std::string_view key, bool& first, std::string& out) {
+    out += first ? "\""sv : ",\""sv;
+    first = false;
+    out += key;
+    out += "\":"sv;
+}
+
 void appendResult(const ResultValue& value, std::string& out) {
     switch (value.type) {
     case ResultValue::Type::Whole:
@@ -323,18 +330,26 @@ void appendResult(const ResultValue& value, std::string& out) {
         out += ']';
         return;
     }
+    case ResultValue::Type::Periods: {
+        out += '[';
+        for (std::size_t i = 0; i < value.periods->size(); ++i) {
+            out += i == 0 ? "{"sv : ",{"sv;
+            bool first = true;
+            for (const PeriodResultField& field : periodResultFields()) {
+                appendKey(field.key, first, out);
+                appendResult(field.read((*value.periods)[i]), out);
+            }
+            out += '}';
+        }
+        out += ']';
+        return;
+    }
     case ResultValue::Type::Absent:
     case ResultValue::Type::Groups:
+    case ResultValue::Type::Time:
         out += "null"sv;
         return;
     }
-}
-
-void appendKey(std::string_view key, bool& first, std::string& out) {
-    out += first ? "\""sv : ",\""sv;
-    first = false;
-    out += key;
-    out += "\":"sv;
 }
 
 } // namespace
@@ -344,7 +359,7 @@ void appendPlanJson(const PlanAnswer& answer, std::string& out) {
     bool first = true;
     for (const SiteResultField& field : siteResultFields()) {
         const ResultValue value = field.read(answer);
-        if (value.type == ResultValue::Type::Absent) {
+        if (value.type == ResultValue::Type::Absent || !field.inJson) {
             continue;
         }
         appendKey(field.key, first, out);
@@ -357,8 +372,12 @@ void appendPlanJson(const PlanAnswer& answer, std::string& out) {
             out += g == 0 ? "{"sv : ",{"sv;
             bool firstOfGroup = true;
             for (const GroupResultField& groupField : groupResultFields()) {
+                const ResultValue groupValue = groupField.read(answer.groups[g]);
+                if (groupValue.type == ResultValue::Type::Absent) {
+                    continue;
+                }
                 appendKey(groupField.key, firstOfGroup, out);
-                appendResult(groupField.read(answer.groups[g]), out);
+                appendResult(groupValue, out);
             }
             out += '}';
         }

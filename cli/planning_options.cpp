@@ -222,7 +222,8 @@ Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> gro
         reader.read("days", parseInt32, period.days);
         reader.read("hours", parseReal, period.hours);
         plan.target = period;
-    } else if (reader.error.empty()) {
+    } else if (reader.error.empty() && !everyGroupRetains(groups)) {
+        // Groups that all keep their own retention need no time of the site.
         reader.error = texts.name("days") + ": missing; a CSV plan wants days and hours, or drives";
     }
     if (texts.text("pricePerDrive")) {

@@ -32,7 +32,8 @@ Checked<FitQuestion> readFit(const FieldTexts& texts);
 /// A compare question, as readFit reads one, that checkCompare accepts.
 Checked<CompareQuestion> readCompare(const FieldTexts& texts);
 /// The site of a CSV plan with these groups, which checkPlan accepts: the storage and the days
-/// and hours, or the drives, are wanted; no RAID, arrays of 8 and no spares when left out.
+/// and hours, or the drives, are wanted (the time not where every group keeps its own
+/// retention); no RAID, arrays of 8 and no spares when left out.
 Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups);
 /// True when any site key has a text.
 bool anySiteText(const FieldTexts& texts, std::string* firstName = nullptr);

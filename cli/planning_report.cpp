@@ -37,6 +37,8 @@ std::string table(const std::vector<std::vector<std::string>>& rows) {
                 out.append(widths[i] - row[i].size() + 2, ' ');
             }
         }
+        // Empty cells at the end of a row leave no blanks behind.
+        out.erase(out.find_last_not_of(' ') + 1);
         out += '\n';
     }
     return out;
@@ -111,23 +113,58 @@ std::string planText(const PlanAnswer& a) {
             return std::string(raidLevelCaption(value.level));
         case ResultValue::Type::Arrays:
             return arraysText(*value.arrays);
+        case ResultValue::Type::Time:
+            return timeText(value.whole, value.real);
         case ResultValue::Type::Absent:
         case ResultValue::Type::Groups:
+        case ResultValue::Type::Periods:
             break;
         }
         return {};
     };
-    std::vector<std::vector<std::string>> cells(1);
+    // The groups' table has the columns that some group gives; the periods have a table of
+    // their own.
+    std::vector<const GroupResultField*> columns;
+    bool anyPeriods = false;
     for (const GroupResultField& field : groupResultFields()) {
-        cells.front().emplace_back(field.caption);
+        const bool given = std::any_of(a.groups.begin(), a.groups.end(), [&](const GroupAnswer& g) {
+            return field.read(g).type != ResultValue::Type::Absent;
+        });
+        if (field.kind == ResultKind::Periods) {
+            anyPeriods = given;
+        } else if (given) {
+            columns.push_back(&field);
+        }
+    }
+    std::vector<std::vector<std::string>> cells(1);
+    for (const GroupResultField* field : columns) {
+        cells.front().emplace_back(field->caption);
     }
     for (const GroupAnswer& g : a.groups) {
         cells.emplace_back();
-        for (const GroupResultField& field : groupResultFields()) {
-            cells.back().push_back(cell(field.read(g), field.kind));
+        for (const GroupResultField* field : columns) {
+            cells.back().push_back(cell(field->read(g), field->kind));
         }
     }
     std::string out = table(cells);
+    if (anyPeriods) {
+        std::vector<std::vector<std::string>> periods{{"Group"}};
+        for (const PeriodResultField& field : periodResultFields()) {
+            periods.front().emplace_back(field.caption);
+        }
+        for (const GroupAnswer& g : a.groups) {
+            if (!g.listsPeriods) {
+                continue;
+            }
+            for (const PeriodAnswer& p : g.periods) {
+                periods.push_back({nameText(g.name)});
+                for (const PeriodResultField& field : periodResultFields()) {
+                    periods.back().push_back(cell(field.read(p), field.kind));
+                }
+            }
+        }
+        out += table(periods);
+    }
     for (const SiteResultField& field : siteResultFields()) {
         const ResultValue value = field.read(a);
         if (value.type != ResultValue::Type::Absent && field.shown(a)) {
@@ -142,6 +179,11 @@ std::string planText(const PlanAnswer& a) {
         out += "The drives hold more than " + std::to_string(kDaysLimit) +
                " days; the answer stops at " + std::to_string(kDaysLimit) + " days.\n";
     }
+    // The lines above say the retention is short and by how much; what follows from it for
+    // the other groups is said here.
+    if (a.checksRetention && !a.retentionMet && a.sharesSiteTime) {
+        out += "The retention is not met, so the other groups get 0 hours.\n";
+    }
     if (const std::int64_t idle = a.idleDrives(); idle > 0) {
         out += std::to_string(idle) + " of the " + std::to_string(*a.installedDrives) +
                " installed drives " + (idle == 1 ? "is" : "are") + " left idle.\n";
@@ -151,7 +193,9 @@ std::string planText(const PlanAnswer& a) {
         }
     }
     if (a.driveCost && !a.costPerDay) {
-        out += a.days == 0 && a.hours == 0.0
+        out += !a.sharesSiteTime
+                   ? "Every group keeps its own retention, so there is no cost per day.\n"
+               : a.days == 0 && a.hours == 0.0
                    ? "The drives hold no whole hour, so there is no cost per day.\n"
                    : "The recording time is too short to give a cost per day.\n";
     }

@@ -29,6 +29,7 @@ const std::string kDayFactor = num(kReciprocalOf24);
 const std::string kDay = num(std::int64_t{kHoursPerDay});
 const std::string kKbpsInMbps = num(kKbpsPerMbps);
 const std::string kPercentText = num(kPercent);
+const std::string kHourSecondsText = num(kHourSeconds);
 
 class Steps {
 public:
@@ -113,15 +114,70 @@ std::string groupLabel(const CameraGroup& group, std::size_t index) {
 }
 
 // "0 + a + b + ...", summed left to right as the plan sums.
-template <typename Value>
-std::pair<std::string, double> sumOf(const std::vector<GroupAnswer>& groups, Value value) {
+template <typename Item>
+std::pair<std::string, double> sumOf(const std::vector<Item>& items, double Item::*member) {
     std::string expression = "0";
     double sum = 0.0;
-    for (const GroupAnswer& g : groups) {
-        expression += " + " + num(value(g));
-        sum = sum + value(g);
+    for (const Item& item : items) {
+        expression += " + " + num(item.*member);
+        sum = sum + item.*member;
     }
     return {expression, sum};
+}
+
+// "max(a, b, ...)".
+std::string maxOf(const std::vector<PeriodAnswer>& periods, double PeriodAnswer::*member) {
+    std::string expression = "max(";
+    for (std::size_t j = 0; j < periods.size(); ++j) {
+        expression += (j == 0 ? "" : ", ") + num(periods[j].*member);
+    }
+    return expression + ")";
+}
+
+// The steps of a period are led by its group's name and, in a schedule, the period's: "Lobby,
+// night: ", "Lobby, period 2: ".
+std::string periodLabel(const CameraGroup& group, std::size_t index, std::size_t period) {
+    const std::string name = group.name.empty() ? "group " + std::to_string(index + 1) : group.name;
+    if (group.schedule.empty()) {
+        return name + ": ";
+    }
+    const std::string& own = group.schedule[period].name;
+    return name + ", " + (own.empty() ? "period " + std::to_string(period + 1) : own) + ": ";
+}
+
+// The groups of their own retention, or the others.
+std::vector<GroupAnswer> retainedGroups(const PlanAnswer& answer, bool retained) {
+    std::vector<GroupAnswer> out;
+    for (const GroupAnswer& g : answer.groups) {
+        if (g.retention.has_value() == retained) {
+            out.push_back(g);
+        }
+    }
+    return out;
+}
+
+// A group's volume: its own T where it keeps its own retention, each period's volume and their
+// sum where it has several.
+void volumeSteps(Steps& steps, const CameraGroup& group, const GroupAnswer& g, std::size_t index,
+                 bool ownTime, double siteHours = 0.0) {
+    double hours = siteHours;
+    if (ownTime) {
+        const RecordingPeriod& own = *group.retention;
+        hours = g.recordingHours;
+        steps.add(groupLabel(group, index) + "retention hours T",
+                  "(" + num(std::int64_t{own.days}) + " * " + kDay + ") + " + num(own.hours),
+                  num(hours));
+    }
+    for (std::size_t j = 0; j < g.periods.size(); ++j) {
+        const PeriodAnswer& p = g.periods[j];
+        steps.add(periodLabel(group, index, j) + "volume GB",
+                  "(" + num(hours) + " * " + num(p.gbPerHour) + ") * " + num(p.share),
+                  num(p.volumeGb));
+    }
+    if (g.periods.size() > 1) {
+        steps.add(groupLabel(group, index) + "volume GB",
+                  sumOf(g.periods, &PeriodAnswer::volumeGb).first, num(g.volumeGb));
+    }
 }
 
 std::string parityExpression(RaidLevel raid, std::int64_t data, std::int32_t arraySize) {
@@ -257,87 +313,151 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const CameraGroup& group = plan.groups[i];
         const GroupAnswer& g = answer.groups[i];
-        const std::string prefix = groupLabel(group, i);
+        const std::vector<SchedulePeriod> periods = periodsOf(group);
         const std::string cameras = num(std::int64_t{g.cameras});
-        if (std::holds_alternative<CustomKbps>(group.rate)) {
-            steps.add(prefix + "kb/s per camera", "customized", num(g.perCameraKbps));
-            steps.add(prefix + "MB per hour per camera", num(g.perCameraKbps) + " * " + kKbpsFactor,
-                      num(g.perCameraMbPerHour));
-        } else {
-            const int position = std::get<FrameRatePosition>(group.rate).position;
-            const double mbps = g.recommendedMbps.value_or(0.0);
-            steps.add(prefix + "recommended Mb/s",
-                      "table entry for " +
-                          selectionText(group.resolution, group.standard, position),
-                      num(mbps));
-            steps.add(prefix + "kb/s per camera", num(mbps) + " * " + kKbpsInMbps,
-                      num(g.perCameraKbps));
-            steps.add(prefix + "MB per hour per camera", num(mbps) + " * " + kMbpsFactor,
-                      num(g.perCameraMbPerHour));
+        for (std::size_t j = 0; j < periods.size(); ++j) {
+            const SchedulePeriod& period = periods[j];
+            const PeriodAnswer& p = g.periods[j];
+            const std::string prefix = periodLabel(group, i, j);
+            if (std::holds_alternative<CustomKbps>(period.rate)) {
+                steps.add(prefix + "kb/s per camera", "customized", num(p.perCameraKbps));
+                steps.add(prefix + "MB per hour per camera",
+                          num(p.perCameraKbps) + " * " + kKbpsFactor, num(p.perCameraMbPerHour));
+            } else {
+                const int position = std::get<FrameRatePosition>(period.rate).position;
+                const double mbps = p.recommendedMbps.value_or(0.0);
+                steps.add(prefix + "recommended Mb/s",
+                          "table entry for " +
+                              selectionText(group.resolution, group.standard, position),
+                          num(mbps));
+                steps.add(prefix + "kb/s per camera", num(mbps) + " * " + kKbpsInMbps,
+                          num(p.perCameraKbps));
+                steps.add(prefix + "MB per hour per camera", num(mbps) + " * " + kMbpsFactor,
+                          num(p.perCameraMbPerHour));
+            }
+            steps.add(prefix + "Mb/s while recording",
+                      "(" + cameras + " * " + num(p.perCameraKbps) + ") / " + kKbpsInMbps,
+                      num(p.mbps));
+            steps.add(prefix + "GB per hour",
+                      "(" + cameras + " * " + num(p.perCameraMbPerHour) + ") * " + kGigabyteFactor,
+                      num(p.gbPerHour));
+            std::string activity = "(" + num(period.activityPercent) + " / " + kPercentText + ")";
+            if (p.events) {
+                const EventRecording& e = *p.events;
+                steps.add(prefix + "seconds written an event",
+                          "(" + num(e.preSeconds) + " + " + num(e.eventSeconds) + ") + " +
+                              num(e.postSeconds),
+                          num(p.eventSeconds));
+                steps.add(prefix + "share of events",
+                          "min(1, (" + num(e.perHour) + " * " + num(p.eventSeconds) + ") / " +
+                              kHourSecondsText + ")",
+                          num(p.activity));
+                activity = num(p.activity);
+            }
+            steps.add(prefix + "share of the time",
+                      "(" + num(period.hours) + " / " + kDay + ") * " + activity, num(p.share));
+            steps.add(prefix + "GB per day",
+                      "(" + num(p.gbPerHour) + " * " + kDay + ") * " + num(p.share),
+                      num(p.gbPerDay));
         }
-        steps.add(prefix + "Mb/s while recording",
-                  "(" + cameras + " * " + num(g.perCameraKbps) + ") / " + kKbpsInMbps, num(g.mbps));
-        steps.add(prefix + "GB per hour",
-                  "(" + cameras + " * " + num(g.perCameraMbPerHour) + ") * " + kGigabyteFactor,
-                  num(g.gbPerHour));
-        steps.add(prefix + "share of the time",
-                  "(" + num(group.hoursPerDay) + " / " + kDay + ") * (" +
-                      num(group.activityPercent) + " / " + kPercentText + ")",
-                  num(g.share));
-        steps.add(prefix + "GB per day",
-                  "(" + num(g.gbPerHour) + " * " + kDay + ") * " + num(g.share), num(g.gbPerDay));
+        if (periods.size() > 1) {
+            const std::string prefix = groupLabel(group, i);
+            steps.add(prefix + "peak Mb/s", maxOf(g.periods, &PeriodAnswer::mbps), num(g.mbps));
+            steps.add(prefix + "peak GB per hour", maxOf(g.periods, &PeriodAnswer::gbPerHour),
+                      num(g.gbPerHour));
+            steps.add(prefix + "GB per day", sumOf(g.periods, &PeriodAnswer::gbPerDay).first,
+                      num(g.gbPerDay));
+        }
+    }
+
+    // The groups of their own retention, over their own time.
+    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+        if (plan.groups[i].retention) {
+            volumeSteps(steps, plan.groups[i], answer.groups[i], i, true);
+        }
     }
 
     const RecordingPeriod period{answer.days, answer.hours};
     if (answer.installedDrives) {
-        for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-            const GroupAnswer& g = answer.groups[i];
-            steps.add(groupLabel(plan.groups[i], i) + "GB per hour written",
-                      num(g.gbPerHour) + " * " + num(g.share), num(g.gbPerHourWritten));
+        if (answer.checksRetention) {
+            steps.add("GB of their own retention",
+                      sumOf(retainedGroups(answer, true), &GroupAnswer::volumeGb).first,
+                      num(answer.fixedGb));
         }
-        steps.add(
-            "GB per hour written",
-            sumOf(answer.groups, [](const GroupAnswer& g) { return g.gbPerHourWritten; }).first,
-            num(answer.gbPerHourWritten));
+        if (answer.sharesSiteTime) {
+            for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+                const GroupAnswer& g = answer.groups[i];
+                if (g.retention) {
+                    continue;
+                }
+                for (std::size_t j = 0; j < g.periods.size(); ++j) {
+                    const PeriodAnswer& p = g.periods[j];
+                    steps.add(periodLabel(plan.groups[i], i, j) + "GB per hour written",
+                              num(p.gbPerHour) + " * " + num(p.share), num(p.gbPerHourWritten));
+                }
+            }
+            std::vector<PeriodAnswer> written;
+            for (const GroupAnswer& g : retainedGroups(answer, false)) {
+                written.insert(written.end(), g.periods.begin(), g.periods.end());
+            }
+            steps.add("GB per hour written", sumOf(written, &PeriodAnswer::gbPerHourWritten).first,
+                      num(answer.gbPerHourWritten));
+        }
         steps.add("data drives",
                   "largest d that builds its arrays with d + parity + " +
                       num(std::int64_t{plan.spares}) +
                       " spares <= " + num(std::int64_t{*answer.installedDrives}),
                   num(answer.dataDrives));
-        const std::int64_t capacity = answer.dataDrives * plan.storageGb;
         steps.add("capacity GB", num(answer.dataDrives) + " * " + num(std::int64_t{plan.storageGb}),
-                  num(capacity));
-        steps.add("whole hours",
-                  "trunc(" + num(capacity) + " / " + num(answer.gbPerHourWritten) + ")",
-                  num(answer.wholeHours));
-        if (answer.capped) {
-            steps.add("capped",
-                      num(answer.wholeHours) + " > " + num(kMostWholeHours) + " (" +
-                          num(std::int64_t{kDaysLimit}) + " days)",
-                      num(std::int64_t{answer.days}) + " days 0 hours");
-        } else {
-            splitSteps(steps, answer.wholeHours);
+                  num(answer.capacityGb));
+        if (answer.checksRetention) {
+            steps.add("retention met", num(answer.fixedGb) + " <= " + num(answer.capacityGb),
+                      answer.retentionMet ? "yes" : "no");
+            if (answer.retentionMet) {
+                steps.add("GB left for the site's time",
+                          num(answer.capacityGb) + " - " + num(answer.fixedGb), num(answer.leftGb));
+            } else {
+                steps.add("short by GB", num(answer.fixedGb) + " - " + num(answer.capacityGb),
+                          num(answer.shortByGb));
+            }
+        }
+        if (answer.sharesSiteTime) {
+            if (!answer.retentionMet) {
+                steps.add("whole hours", "retention not met: the site's time gets none",
+                          num(answer.wholeHours));
+            } else {
+                steps.add("whole hours",
+                          "trunc(" + num(answer.leftGb) + " / " + num(answer.gbPerHourWritten) +
+                              ")",
+                          num(answer.wholeHours));
+            }
+            if (answer.capped) {
+                steps.add("capped",
+                          num(answer.wholeHours) + " > " + num(kMostWholeHours) + " (" +
+                              num(std::int64_t{kDaysLimit}) + " days)",
+                          num(std::int64_t{answer.days}) + " days 0 hours");
+            } else {
+                splitSteps(steps, answer.wholeHours);
+            }
         }
     }
-    const double hours = periodSteps(steps, period);
-    for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        const GroupAnswer& g = answer.groups[i];
-        steps.add(groupLabel(plan.groups[i], i) + "volume GB",
-                  "(" + num(hours) + " * " + num(g.gbPerHour) + ") * " + num(g.share),
-                  num(g.volumeGb));
+    if (answer.sharesSiteTime) {
+        const double hours = periodSteps(steps, period);
+        for (std::size_t i = 0; i < plan.groups.size(); ++i) {
+            if (!plan.groups[i].retention) {
+                volumeSteps(steps, plan.groups[i], answer.groups[i], i, false, hours);
+            }
+        }
     }
-    steps.add("total Mb/s", sumOf(answer.groups, [](const GroupAnswer& g) { return g.mbps; }).first,
-              num(answer.totalMbps));
-    steps.add("GB per day",
-              sumOf(answer.groups, [](const GroupAnswer& g) { return g.gbPerDay; }).first,
+    steps.add("total Mb/s", sumOf(answer.groups, &GroupAnswer::mbps).first, num(answer.totalMbps));
+    steps.add("GB per day", sumOf(answer.groups, &GroupAnswer::gbPerDay).first,
               num(answer.gbPerDay));
-    steps.add("volume GB",
-              sumOf(answer.groups, [](const GroupAnswer& g) { return g.volumeGb; }).first,
+    steps.add("volume GB", sumOf(answer.groups, &GroupAnswer::volumeGb).first,
               num(answer.volumeGb));
-    const double quotient = ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb));
     steps.add("quotient", num(answer.volumeGb) + " / " + num(std::int64_t{plan.storageGb}),
-              num(quotient));
-    steps.add("volume drives", "ceil(" + num(quotient) + ")", num(answer.volumeDrives));
+              num(answer.volumeQuotient));
+    steps.add("volume drives", "ceil(" + num(answer.volumeQuotient) + ")",
+              num(answer.volumeDrives));
     if (!answer.installedDrives) {
         steps.add("data drives",
                   dataDrivesExpression(plan.raid, answer.volumeDrives, plan.arraySize),
@@ -359,7 +479,10 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
                   num(*answer.driveCost));
     }
     if (answer.costPerDay) {
-        steps.add("cost per day", num(*answer.driveCost) + " / (" + num(hours) + " / " + kDay + ")",
+        // A cost per day is given only where some group takes the site's time.
+        steps.add("cost per day",
+                  num(*answer.driveCost) + " / (" + num(recordingHours(period)) + " / " + kDay +
+                      ")",
                   num(*answer.costPerDay));
     }
     return steps.take();

@@ -30,7 +30,10 @@ constexpr FieldBound beyond(double value) {
 
 constexpr std::optional<FieldBound> kNone = std::nullopt;
 
-constexpr std::array<FieldRule, 19> kRules{{
+constexpr auto kPeriod = FieldScope::Period;
+constexpr auto kEvents = FieldScope::Events;
+
+constexpr std::array<FieldRule, 33> kRules{{
     {PlanField::Storage, "storage", FieldKind::DriveSize, false, at(1.0), at(kInt32Max)},
     {PlanField::Raid, "raid", FieldKind::Label, false, kNone, kNone},
     // The least array size is the level's; see rangeText.
@@ -53,6 +56,26 @@ constexpr std::array<FieldRule, 19> kRules{{
     {PlanField::HoursPerDay, "hoursPerDay", FieldKind::Real, true, beyond(0.0), at(kDayHours)},
     {PlanField::ActivityPercent, "activityPercent", FieldKind::Real, true, beyond(0.0),
      at(kPercent)},
+    {PlanField::Schedule, "schedule", FieldKind::List, true, kNone, kNone},
+    {PlanField::Events, "events", FieldKind::Object, true, kNone, kNone},
+    {PlanField::RetentionDays, "retentionDays", FieldKind::Whole, true, at(0.0), at(kDaysLimit)},
+    {PlanField::RetentionHours, "retentionHours", FieldKind::Real, true, at(0.0),
+     beyond(kHoursLimit)},
+    {PlanField::PeriodName, "name", FieldKind::Text, true, kNone, kNone, kPeriod},
+    {PlanField::PeriodHours, "hours", FieldKind::Real, true, beyond(0.0), at(kDayHours), kPeriod},
+    {PlanField::PeriodFrameRate, "frameRate", FieldKind::Label, true, kNone, kNone, kPeriod},
+    {PlanField::PeriodCustomKbps, "customKbps", FieldKind::Real, true, beyond(0.0),
+     at(kCustomKbpsMax), kPeriod},
+    {PlanField::PeriodActivityPercent, "activityPercent", FieldKind::Real, true, beyond(0.0),
+     at(kPercent), kPeriod},
+    {PlanField::PeriodEvents, "events", FieldKind::Object, true, kNone, kNone, kPeriod},
+    {PlanField::EventsPerHour, "perHour", FieldKind::Real, true, beyond(0.0), at(kHourSeconds),
+     kEvents},
+    {PlanField::EventsPreSeconds, "preSeconds", FieldKind::Real, true, at(0.0), at(600.0), kEvents},
+    {PlanField::EventsEventSeconds, "eventSeconds", FieldKind::Real, true, beyond(0.0),
+     at(kHourSeconds), kEvents},
+    {PlanField::EventsPostSeconds, "postSeconds", FieldKind::Real, true, at(0.0), at(600.0),
+     kEvents},
 }};
 
 constexpr std::size_t kLongestLine = 200;
@@ -137,6 +160,16 @@ std::optional<std::string> textFault(std::string_view text, std::string_view ran
     }
     return std::nullopt;
 }
+// fieldRule finds a rule by its place, so the table lists the fields in the enum's order.
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < kRules.size(); ++i) {
+        if (static_cast<std::size_t>(kRules[i].field) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(inEnumOrder(), "kRules lists the fields in the order of PlanField");
 
 // "a, b, c or d".
 template <typename Labels>
@@ -178,6 +211,9 @@ std::string numberRange(const FieldRule& rule, const FieldContext& context) {
         }
         return plan_text::wholeAtLeast(low ? whole(low->value) : 0);
     }
+    if (low->inclusive && high->inclusive) {
+        return "a number from " + shortest(low->value) + " to " + shortest(high->value);
+    }
     std::string out = "a number ";
     out += low->inclusive ? "from " + shortest(low->value) : "above " + shortest(low->value);
     out += high->inclusive ? " and at most " + shortest(high->value)
@@ -202,7 +238,16 @@ const FieldRule& fieldRule(PlanField field) {
 
 std::optional<PlanField> findPlanField(std::string_view key, bool ofGroup) {
     for (const FieldRule& rule : kRules) {
-        if (rule.key == key && rule.ofGroup == ofGroup) {
+        if (rule.key == key && rule.ofGroup == ofGroup && rule.scope == FieldScope::Plan) {
+            return rule.field;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PlanField> findScopedField(std::string_view key, FieldScope scope) {
+    for (const FieldRule& rule : kRules) {
+        if (rule.key == key && rule.scope == scope && (scope != FieldScope::Plan || rule.ofGroup)) {
             return rule.field;
         }
     }
@@ -219,6 +264,7 @@ std::string rangeText(PlanField field, const FieldContext& context) {
     case PlanField::Groups:
         return "an array of camera groups";
     case PlanField::Name:
+    case PlanField::PeriodName:
         return "text";
     case PlanField::Project: {
         std::string keys;
@@ -232,11 +278,17 @@ std::string rangeText(PlanField field, const FieldContext& context) {
         return "a number above 0 and at most 1000000000";
     case PlanField::Currency:
         return "text of at most " + charactersText(kLongestCurrency) + " on one line";
+    case PlanField::Schedule:
+        return "an array of 1 to " + std::to_string(kMostSchedulePeriods) + " periods";
+    case PlanField::Events:
+    case PlanField::PeriodEvents:
+        return "an object of perHour, preSeconds, eventSeconds and postSeconds";
     case PlanField::Resolution:
         return "one of " + sentence(ResolutionList, ", ");
     case PlanField::Standard:
         return sentence(VideoStandard);
     case PlanField::FrameRate:
+    case PlanField::PeriodFrameRate:
         return "a frame rate of the " + std::string(VideoStandard[context.standard == 0 ? 0 : 1]) +
                " list: " + frameRateChoices(context.standard);
     default:

@@ -34,7 +34,25 @@ enum class PlanField {
     CustomKbps,
     HoursPerDay,
     ActivityPercent,
+    Schedule,
+    Events,
+    RetentionDays,
+    RetentionHours,
+    PeriodName,
+    PeriodHours,
+    PeriodFrameRate,
+    PeriodCustomKbps,
+    PeriodActivityPercent,
+    PeriodEvents,
+    EventsPerHour,
+    EventsPreSeconds,
+    EventsEventSeconds,
+    EventsPostSeconds,
 };
+
+/// Where a field stands: in the site or a group (as FieldRule::ofGroup says), in a period of a
+/// group's schedule, or in the events of a group or a period.
+enum class FieldScope { Plan, Period, Events };
 
 /// What a field holds.
 enum class FieldKind {
@@ -43,8 +61,8 @@ enum class FieldKind {
     Label,     ///< one of a list's labels
     Text,      ///< UTF-8 text
     DriveSize, ///< a drive size in whole GB, written with GB or TB
-    List,      ///< the camera groups
-    Object,    ///< the project's texts
+    List,      ///< the camera groups, or a group's schedule
+    Object,    ///< the project's texts, or a group's or a period's events
 };
 
 /// One end of a number's range.
@@ -62,9 +80,11 @@ struct FieldRule {
     bool ofGroup; ///< a field of a camera group, or of the site
     std::optional<FieldBound> low;
     std::optional<FieldBound> high;
+    FieldScope scope = FieldScope::Plan;
 };
 
-/// The site's fields, then a group's, in the order plan files give them.
+/// The site's fields, then a group's, then a period's and the events', in the order plan files
+/// give them.
 std::span<const FieldRule> planFieldRules();
 
 /// The rule of one field.
@@ -72,6 +92,9 @@ const FieldRule& fieldRule(PlanField field);
 
 /// The field of a key among the site's fields or among a group's.
 std::optional<PlanField> findPlanField(std::string_view key, bool ofGroup);
+
+/// The field of a key among a period's fields, or among the fields of events.
+std::optional<PlanField> findScopedField(std::string_view key, FieldScope scope);
 
 /// What a field's range depends on: the RAID level (an array's least size) and the standard
 /// (the frame-rate list).

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -27,16 +28,20 @@ using Json = nlohmann::ordered_json;
 using plan_text::wants;
 
 constexpr std::string_view kOrRate = ", or customKbps instead";
-// The values of plan files are noted down to a group's fields: the root, the site's fields, a
-// group, a group's fields.
-constexpr std::size_t kNotedDepth = 3;
+// The values of plan files are noted down to the fields of a period's events: the root, the
+// site's fields, a group, a group's fields, a period, a period's fields, the events' fields.
+constexpr std::size_t kNotedDepth = 6;
 // How much of a field's path a message shows.
 constexpr std::size_t kLongestShownField = 200;
 
-std::string keysOf(bool ofGroup) {
+bool inScope(const FieldRule& rule, FieldScope scope, bool ofGroup) {
+    return rule.scope == scope && (scope != FieldScope::Plan || rule.ofGroup == ofGroup);
+}
+
+std::string keysOf(FieldScope scope, bool ofGroup) {
     std::string out;
     for (const FieldRule& rule : planFieldRules()) {
-        if (rule.ofGroup == ofGroup) {
+        if (inScope(rule, scope, ofGroup)) {
             out += out.empty() ? "" : ", ";
             out += rule.key;
         }
@@ -65,11 +70,14 @@ Fault missing(std::string field, std::string_view what) {
     return {std::move(field), "missing; wants " + std::string(what)};
 }
 
-std::optional<Fault> unknownField(const Json& object, const std::string& path, bool ofGroup) {
+std::optional<Fault> unknownField(const Json& object, const std::string& path, FieldScope scope,
+                                  bool ofGroup = true) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!findPlanField(it.key(), ofGroup)) {
+        const bool known = scope == FieldScope::Plan ? findPlanField(it.key(), ofGroup).has_value()
+                                                     : findScopedField(it.key(), scope).has_value();
+        if (!known) {
             return Fault{memberPath(path, it.key()),
-                         "unknown field; wants one of " + keysOf(ofGroup), true};
+                         "unknown field; wants one of " + keysOf(scope, ofGroup), true};
         }
     }
     return std::nullopt;
@@ -145,11 +153,185 @@ struct FieldReader {
     }
 };
 
+// A field given beside another that it stands in place of: "wants either activityPercent or
+// events, found both".
+Fault both(const FieldReader& read, PlanField first, PlanField second) {
+    return {read.field(second),
+            "wants either " + std::string(fieldRule(first).key) + " or " +
+                std::string(fieldRule(second).key) + ", found both",
+            true};
+}
+
+std::optional<Fault> decodeEvents(const Json& object, const std::string& path,
+                                  EventRecording& events) {
+    if (!object.is_object()) {
+        return Fault{path, wants(rangeText(PlanField::Events), describe(object))};
+    }
+    if (auto fault = unknownField(object, path, FieldScope::Events)) {
+        return fault;
+    }
+    const FieldReader read{object, path};
+    struct Member {
+        PlanField field;
+        double& value;
+        bool required;
+    };
+    // Seconds before and after an event may be left out: none are written then.
+    const Member members[] = {
+        {PlanField::EventsPerHour, events.perHour, true},
+        {PlanField::EventsPreSeconds, events.preSeconds, false},
+        {PlanField::EventsEventSeconds, events.eventSeconds, true},
+        {PlanField::EventsPostSeconds, events.postSeconds, false},
+    };
+    for (const Member& m : members) {
+        const Json* value = read.find(m.field);
+        if (!value) {
+            if (m.required) {
+                return missing(read.field(m.field), rangeText(m.field));
+            }
+            m.value = 0.0;
+            continue;
+        }
+        if (auto fault = read.real(m.field, *value, m.value)) {
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+// The rate of a group or a period: a customized kb/s, with a frame rate kept beside it, or a
+// frame rate of the group's standard.
+std::optional<Fault> decodeRate(const FieldReader& read, PlanField frameRateField,
+                                PlanField customField, const FieldContext& context,
+                                std::variant<FrameRatePosition, CustomKbps>& rate) {
+    const Json* customKbps = read.find(customField);
+    std::optional<int> frameRate;
+    if (const Json* given = read.find(frameRateField)) {
+        int position = 0;
+        if (auto fault = read.label(frameRateField, *given, position, context)) {
+            return fault;
+        }
+        frameRate = position;
+    } else if (!customKbps) {
+        return missing(read.field(frameRateField),
+                       rangeText(frameRateField, context) + std::string(kOrRate));
+    }
+    if (customKbps) {
+        double kbps = 0.0;
+        if (auto fault = read.real(customField, *customKbps, kbps)) {
+            return fault;
+        }
+        rate = CustomKbps{kbps, frameRate};
+    } else {
+        rate = FrameRatePosition{*frameRate};
+    }
+    return std::nullopt;
+}
+
+// The share of a group or a period: activity in per cent, or events in its place.
+std::optional<Fault> decodeShare(const FieldReader& read, PlanField activityField,
+                                 PlanField eventsField, double& activityPercent,
+                                 std::optional<EventRecording>& events) {
+    const Json* activity = read.find(activityField);
+    const Json* given = read.find(eventsField);
+    if (activity && given) {
+        return both(read, activityField, eventsField);
+    }
+    if (activity) {
+        if (auto fault = read.real(activityField, *activity, activityPercent)) {
+            return fault;
+        }
+    }
+    if (given) {
+        EventRecording recording;
+        if (auto fault = decodeEvents(*given, read.field(eventsField), recording)) {
+            return fault;
+        }
+        events = recording;
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> decodePeriod(const Json& object, const std::string& path,
+                                  const FieldContext& context, SchedulePeriod& period) {
+    if (!object.is_object()) {
+        return Fault{path, wants("a period object", describe(object))};
+    }
+    if (auto fault = unknownField(object, path, FieldScope::Period)) {
+        return fault;
+    }
+    const FieldReader read{object, path};
+    if (const Json* name = read.find(PlanField::PeriodName)) {
+        if (auto fault = read.text(PlanField::PeriodName, *name, period.name)) {
+            return fault;
+        }
+    }
+    const Json* hours = read.find(PlanField::PeriodHours);
+    if (!hours) {
+        return missing(read.field(PlanField::PeriodHours), rangeText(PlanField::PeriodHours));
+    }
+    if (auto fault = read.real(PlanField::PeriodHours, *hours, period.hours)) {
+        return fault;
+    }
+    if (auto fault = decodeRate(read, PlanField::PeriodFrameRate, PlanField::PeriodCustomKbps,
+                                context, period.rate)) {
+        return fault;
+    }
+    return decodeShare(read, PlanField::PeriodActivityPercent, PlanField::PeriodEvents,
+                       period.activityPercent, period.events);
+}
+
+// The schedule's shape: an array of 1 to 8 periods, beside none of the fields it stands for.
+std::optional<Fault> scheduleShape(const FieldReader& read, const Json& schedule) {
+    for (const PlanField f : {PlanField::FrameRate, PlanField::CustomKbps, PlanField::HoursPerDay,
+                              PlanField::ActivityPercent, PlanField::Events}) {
+        if (read.find(f)) {
+            return Fault{read.field(f),
+                         "wants no " + std::string(fieldRule(f).key) +
+                             " of the group beside a schedule; each period gives its own",
+                         true};
+        }
+    }
+    if (!schedule.is_array()) {
+        return Fault{read.field(PlanField::Schedule),
+                     wants(rangeText(PlanField::Schedule), describe(schedule))};
+    }
+    if (schedule.empty() || schedule.size() > kMostSchedulePeriods) {
+        return Fault{read.field(PlanField::Schedule),
+                     wants(rangeText(PlanField::Schedule),
+                           schedule.empty() ? std::string("none")
+                                            : std::to_string(schedule.size()) + " periods")};
+    }
+    return std::nullopt;
+}
+
+std::optional<Fault> decodeRetention(const FieldReader& read, CameraGroup& group) {
+    const Json* days = read.find(PlanField::RetentionDays);
+    const Json* hours = read.find(PlanField::RetentionHours);
+    if (!days && !hours) {
+        return std::nullopt;
+    }
+    RecordingPeriod retention;
+    if (days) {
+        if (auto fault = read.whole(PlanField::RetentionDays, *days, retention.days)) {
+            return fault;
+        }
+    }
+    if (hours) {
+        if (auto fault = read.real(PlanField::RetentionHours, *hours, retention.hours)) {
+            return fault;
+        }
+        retention.hours = retention.hours == 0.0 ? 0.0 : retention.hours;
+    }
+    group.retention = retention;
+    return std::nullopt;
+}
+
 std::optional<Fault> decodeGroup(const Json& object, const std::string& path, CameraGroup& group) {
     if (!object.is_object()) {
         return Fault{path, wants("a camera group object", describe(object))};
     }
-    if (auto fault = unknownField(object, path, true)) {
+    if (auto fault = unknownField(object, path, FieldScope::Plan)) {
         return fault;
     }
     const FieldReader read{object, path};
@@ -168,10 +350,19 @@ std::optional<Fault> decodeGroup(const Json& object, const std::string& path, Ca
         return fault;
     }
 
-    // Under a customized rate the resolution, the standard and the frame rate are optional:
+    const Json* schedule = read.find(PlanField::Schedule);
+    if (schedule) {
+        if (auto fault = scheduleShape(read, *schedule)) {
+            return fault;
+        }
+    }
+    // Customized rates alone make the resolution, the standard and the frame rate optional:
     // kept where given, though not in force.
-    const Json* customKbps = read.find(PlanField::CustomKbps);
-    const bool custom = customKbps != nullptr;
+    const bool custom =
+        schedule
+            ? std::all_of(schedule->begin(), schedule->end(),
+                          [](const Json& p) { return p.is_object() && p.contains("customKbps"); })
+            : read.find(PlanField::CustomKbps) != nullptr;
     const Json* resolution = read.find(PlanField::Resolution);
     group.givesResolution = resolution != nullptr;
     if (resolution) {
@@ -192,38 +383,31 @@ std::optional<Fault> decodeGroup(const Json& object, const std::string& path, Ca
     }
 
     const FieldContext context{RaidLevel::None, group.standard};
-    std::optional<int> frameRate;
-    if (const Json* given = read.find(PlanField::FrameRate)) {
-        int position = 0;
-        if (auto fault = read.label(PlanField::FrameRate, *given, position, context)) {
-            return fault;
+    if (schedule) {
+        group.schedule.assign(schedule->size(), SchedulePeriod{});
+        for (std::size_t j = 0; j < schedule->size(); ++j) {
+            if (auto fault =
+                    decodePeriod((*schedule)[j], elementPath(read.field(PlanField::Schedule), j),
+                                 context, group.schedule[j])) {
+                return fault;
+            }
         }
-        frameRate = position;
-    } else if (!custom) {
-        return missing(read.field(PlanField::FrameRate),
-                       rangeText(PlanField::FrameRate, context) + std::string(kOrRate));
-    }
-    if (custom) {
-        double kbps = 0.0;
-        if (auto fault = read.real(PlanField::CustomKbps, *customKbps, kbps)) {
-            return fault;
-        }
-        group.rate = CustomKbps{kbps, frameRate};
     } else {
-        group.rate = FrameRatePosition{*frameRate};
-    }
-
-    if (const Json* hours = read.find(PlanField::HoursPerDay)) {
-        if (auto fault = read.real(PlanField::HoursPerDay, *hours, group.hoursPerDay)) {
+        if (auto fault = decodeRate(read, PlanField::FrameRate, PlanField::CustomKbps, context,
+                                    group.rate)) {
+            return fault;
+        }
+        if (const Json* hours = read.find(PlanField::HoursPerDay)) {
+            if (auto fault = read.real(PlanField::HoursPerDay, *hours, group.hoursPerDay)) {
+                return fault;
+            }
+        }
+        if (auto fault = decodeShare(read, PlanField::ActivityPercent, PlanField::Events,
+                                     group.activityPercent, group.events)) {
             return fault;
         }
     }
-    if (const Json* activity = read.find(PlanField::ActivityPercent)) {
-        if (auto fault = read.real(PlanField::ActivityPercent, *activity, group.activityPercent)) {
-            return fault;
-        }
-    }
-    return std::nullopt;
+    return decodeRetention(read, group);
 }
 
 std::optional<Fault> decodeStorage(const FieldReader& read, SitePlan& plan) {
@@ -281,7 +465,8 @@ std::optional<Fault> decodeTarget(const FieldReader& read, SitePlan& plan) {
         return std::nullopt;
     }
     if (!days && !hours) {
-        return missing("days", "days and hours, or drives");
+        plan.target = RecordingPeriod{};
+        return std::nullopt;
     }
     // Days and hours of 0 are a time not set yet, which the checks refuse as such.
     RecordingPeriod period;
@@ -371,7 +556,7 @@ std::optional<Fault> decodeSite(const Json& root, SitePlan& plan) {
     if (!root.is_object()) {
         return Fault{"plan", wants("an object with the fields of a plan", describe(root))};
     }
-    if (auto fault = unknownField(root, "", false)) {
+    if (auto fault = unknownField(root, "", FieldScope::Plan, false)) {
         return fault;
     }
     const FieldReader read{root, ""};
@@ -387,7 +572,16 @@ std::optional<Fault> decodeSite(const Json& root, SitePlan& plan) {
     if (auto fault = decodeProject(read, plan)) {
         return fault;
     }
-    return decodeGroups(read, plan);
+    if (auto fault = decodeGroups(read, plan)) {
+        return fault;
+    }
+    // A site whose groups all keep their own retention may leave its time out.
+    const bool timed =
+        read.find(PlanField::Days) || read.find(PlanField::Hours) || read.find(PlanField::Drives);
+    if (!timed && !everyGroupRetains(plan.groups)) {
+        return missing("days", "days and hours, or drives");
+    }
+    return std::nullopt;
 }
 
 std::string placedMessage(std::string_view fileName, TextPlace place, std::string_view field,
@@ -428,10 +622,61 @@ DecodedJson decodeJsonText(std::string_view text, std::string_view fileName) {
     return {std::move(plan), std::move(document), {}};
 }
 
+// Whether a field is a column of a CSV plan: a group's field of one value, or one of the
+// events'. A schedule and the events as an object need a JSON plan.
+bool isCsvColumn(const FieldRule& rule) {
+    const bool groupValue = rule.scope == FieldScope::Plan && rule.ofGroup &&
+                            rule.kind != FieldKind::List && rule.kind != FieldKind::Object;
+    return groupValue || rule.scope == FieldScope::Events;
+}
+
+std::string csvColumns() {
+    std::string out;
+    for (const FieldRule& rule : planFieldRules()) {
+        if (isCsvColumn(rule)) {
+            out += out.empty() ? "" : ", ";
+            out += rule.key;
+        }
+    }
+    return out;
+}
+
+// What one CSV row gives beyond a group's members.
+struct CsvRowValues {
+    std::optional<int> frameRate;
+    std::optional<double> customKbps;
+    std::optional<std::int32_t> retentionDays;
+    std::optional<double> retentionHours;
+    std::optional<double> events[4]; // perHour, preSeconds, eventSeconds, postSeconds
+};
+
+// The place of an events field among CsvRowValues::events.
+std::optional<std::size_t> eventsSlot(PlanField field) {
+    switch (field) {
+    case PlanField::EventsPerHour:
+        return 0;
+    case PlanField::EventsPreSeconds:
+        return 1;
+    case PlanField::EventsEventSeconds:
+        return 2;
+    case PlanField::EventsPostSeconds:
+        return 3;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A whole number that 32 bits hold, as a cell gives it.
+std::optional<std::int32_t> wholeCell(double value) {
+    if (value != std::trunc(value) || !(std::fabs(value) < 2147483648.0)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 // The shape of one CSV cell: the reason it cannot be the field's value, if it cannot.
 std::optional<std::string> cellReason(PlanField field, std::string_view cell, CameraGroup& group,
-                                      std::optional<int>& frameRate,
-                                      std::optional<double>& customKbps) {
+                                      CsvRowValues& row) {
     const auto wantsCell = [&](const FieldContext& context = {}) {
         return wants(rangeText(field, context), plan_text::quoted(cell));
     };
@@ -450,7 +695,7 @@ std::optional<std::string> cellReason(PlanField field, std::string_view cell, Ca
         } else if (field == PlanField::Standard) {
             group.standard = read.value->position;
         } else {
-            frameRate = read.value->position;
+            row.frameRate = read.value->position;
         }
         return std::nullopt;
     }
@@ -461,17 +706,22 @@ std::optional<std::string> cellReason(PlanField field, std::string_view cell, Ca
             return wantsCell();
         }
         const double value = *number.value;
-        if (field == PlanField::Cameras) {
-            if (value != std::trunc(value) || !(std::fabs(value) < 2147483648.0)) {
+        if (field == PlanField::Cameras || field == PlanField::RetentionDays) {
+            const auto whole = wholeCell(value);
+            if (!whole) {
                 return wantsCell();
             }
-            group.cameras = static_cast<std::int32_t>(value);
+            (field == PlanField::Cameras ? group.cameras : row.retentionDays.emplace()) = *whole;
         } else if (field == PlanField::CustomKbps) {
-            customKbps = value;
+            row.customKbps = value;
         } else if (field == PlanField::HoursPerDay) {
             group.hoursPerDay = value;
-        } else {
+        } else if (field == PlanField::ActivityPercent) {
             group.activityPercent = value;
+        } else if (field == PlanField::RetentionHours) {
+            row.retentionHours = value == 0.0 ? 0.0 : value;
+        } else if (const auto slot = eventsSlot(field)) {
+            row.events[*slot] = value;
         }
         return std::nullopt;
     }
@@ -602,13 +852,18 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
         const CsvCell& name = header->cells[i];
         std::optional<PlanField> field;
         for (const FieldRule& rule : planFieldRules()) {
-            if (rule.ofGroup && plan_text::sameLabel(rule.key, name.text)) {
+            if (isCsvColumn(rule) && plan_text::sameLabel(rule.key, name.text)) {
                 field = rule.field;
             }
         }
         if (!field) {
+            const bool schedule =
+                plan_text::sameLabel(name.text, fieldRule(PlanField::Schedule).key);
             return message(name.line, name.column, plan_text::quoted(name.text),
-                           "unknown column; wants one of " + keysOf(true));
+                           schedule ? "a schedule needs a JSON plan; a CSV plan gives one period "
+                                      "a group, with the columns " +
+                                          csvColumns()
+                                    : "unknown column; wants one of " + csvColumns());
         }
         auto& at = columnOf[static_cast<std::size_t>(*field)];
         if (at) {
@@ -653,14 +908,13 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
         const CsvCell* customCell = cellOf(PlanField::CustomKbps);
         const bool custom = customCell && !customCell->text.empty();
         CameraGroup group;
-        std::optional<int> frameRate;
-        std::optional<double> customKbps;
+        CsvRowValues values;
         // In field order: the standard comes before the frame rate, whose list it chooses.
         for (const FieldRule& rule : planFieldRules()) {
-            const CsvCell* cell = rule.ofGroup ? cellOf(rule.field) : nullptr;
-            if (!rule.ofGroup) {
+            if (!isCsvColumn(rule)) {
                 continue;
             }
+            const CsvCell* cell = cellOf(rule.field);
             const bool empty = !cell || cell->text.empty();
             if (rule.field == PlanField::Resolution) {
                 group.givesResolution = !empty;
@@ -682,20 +936,51 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
                                    (rule.field == PlanField::FrameRate ? std::string(kOrRate)
                                                                        : std::string()));
             }
-            if (auto reason = cellReason(rule.field, cell->text, group, frameRate, customKbps)) {
+            if (auto reason = cellReason(rule.field, cell->text, group, values)) {
                 return message(cell->line, cell->column, rule.key, *reason);
             }
         }
-        if (customKbps) {
-            group.rate = CustomKbps{*customKbps, frameRate};
+        if (values.customKbps) {
+            group.rate = CustomKbps{*values.customKbps, values.frameRate};
         } else {
-            group.rate = FrameRatePosition{frameRate.value_or(0)};
+            group.rate = FrameRatePosition{values.frameRate.value_or(0)};
+        }
+        if (values.retentionDays || values.retentionHours) {
+            group.retention = RecordingPeriod{values.retentionDays.value_or(0),
+                                              values.retentionHours.value_or(0.0)};
+        }
+        const auto& ev = values.events;
+        if (ev[0] || ev[1] || ev[2] || ev[3]) {
+            if (const CsvCell* activity = cellOf(PlanField::ActivityPercent);
+                activity && !activity->text.empty()) {
+                return message(activity->line, activity->column, "activityPercent",
+                               "wants either activityPercent or the event columns, found both");
+            }
+            for (const PlanField required :
+                 {PlanField::EventsPerHour, PlanField::EventsEventSeconds}) {
+                if (!ev[*eventsSlot(required)]) {
+                    const auto [line, column] = place(required);
+                    return message(line, column, fieldRule(required).key,
+                                   "missing; wants " + rangeText(required) +
+                                       " beside the other event columns");
+                }
+            }
+            group.events = EventRecording{*ev[0], ev[1].value_or(0.0), *ev[2], ev[3].value_or(0.0)};
         }
         if (auto refusal = checkGroup(group)) {
-            const auto field = findPlanField(refusal->field, true);
+            constexpr std::string_view kEventsPrefix = "events.";
+            const bool ofEvents = std::string_view(refusal->field).starts_with(kEventsPrefix);
+            const auto field =
+                ofEvents
+                    ? findScopedField(std::string_view(refusal->field).substr(kEventsPrefix.size()),
+                                      FieldScope::Events)
+                    : findPlanField(refusal->field, true);
             const auto [line, column] =
                 field ? place(*field) : std::pair{row->line, std::size_t{1}};
-            return message(line, column, refusal->field, refusal->reason);
+            // A CSV row gives the events as columns of their own, named without the prefix.
+            return message(line, column,
+                           ofEvents && field ? std::string(fieldRule(*field).key) : refusal->field,
+                           refusal->reason);
         }
         groups.push_back(std::move(group));
     }
@@ -745,7 +1030,39 @@ std::string writePlanJson(const SitePlan& plan) {
     Json groups = Json::array();
     for (const CameraGroup& g : plan.groups) {
         const int standard = g.standard == 0 ? 0 : 1;
-        const auto* custom = std::get_if<CustomKbps>(&g.rate);
+        const auto rate = [&](const std::variant<FrameRatePosition, CustomKbps>& given,
+                              Json& into) {
+            const auto* custom = std::get_if<CustomKbps>(&given);
+            const std::optional<int> frameRate =
+                custom ? custom->frameRate
+                       : std::optional<int>(std::get<FrameRatePosition>(given).position);
+            if (frameRate) {
+                into["frameRate"] = label(FrameRateList(standard), *frameRate);
+            }
+            if (custom) {
+                into["customKbps"] = custom->kbps;
+            }
+        };
+        const auto share = [](double activityPercent, const std::optional<EventRecording>& events,
+                              Json& into) {
+            if (!events) {
+                into["activityPercent"] = activityPercent;
+                return;
+            }
+            Json e = Json::object();
+            e["perHour"] = events->perHour;
+            e["preSeconds"] = events->preSeconds;
+            e["eventSeconds"] = events->eventSeconds;
+            e["postSeconds"] = events->postSeconds;
+            into["events"] = std::move(e);
+        };
+        const bool scheduled = !g.schedule.empty();
+        const bool custom = scheduled
+                                ? std::all_of(g.schedule.begin(), g.schedule.end(),
+                                              [](const SchedulePeriod& p) {
+                                                  return std::holds_alternative<CustomKbps>(p.rate);
+                                              })
+                                : std::holds_alternative<CustomKbps>(g.rate);
         Json group = Json::object();
         group["name"] = g.name;
         group["cameras"] = g.cameras;
@@ -756,17 +1073,28 @@ std::string writePlanJson(const SitePlan& plan) {
         if (!custom || g.givesStandard) {
             group["standard"] = label(VideoStandard, standard);
         }
-        const std::optional<int> frameRate =
-            custom ? custom->frameRate
-                   : std::optional<int>(std::get<FrameRatePosition>(g.rate).position);
-        if (frameRate) {
-            group["frameRate"] = label(FrameRateList(standard), *frameRate);
+        if (scheduled) {
+            Json periods = Json::array();
+            for (const SchedulePeriod& p : g.schedule) {
+                Json period = Json::object();
+                if (!p.name.empty()) {
+                    period["name"] = p.name;
+                }
+                period["hours"] = p.hours;
+                rate(p.rate, period);
+                share(p.activityPercent, p.events, period);
+                periods.push_back(std::move(period));
+            }
+            group["schedule"] = std::move(periods);
+        } else {
+            rate(g.rate, group);
+            group["hoursPerDay"] = g.hoursPerDay;
+            share(g.activityPercent, g.events, group);
         }
-        if (custom) {
-            group["customKbps"] = custom->kbps;
+        if (g.retention) {
+            group["retentionDays"] = g.retention->days;
+            group["retentionHours"] = g.retention->hours;
         }
-        group["hoursPerDay"] = g.hoursPerDay;
-        group["activityPercent"] = g.activityPercent;
         groups.push_back(std::move(group));
     }
     out["groups"] = std::move(groups);

@@ -65,8 +65,20 @@ nlohmann::ordered_json resultJson(const ResultValue& value) {
         return raidLevelName(value.level);
     case ResultValue::Type::Arrays:
         return arrayDrives(*value.arrays);
+    case ResultValue::Type::Periods: {
+        Json periods = Json::array();
+        for (const PeriodAnswer& p : *value.periods) {
+            Json period = Json::object();
+            for (const PeriodResultField& field : periodResultFields()) {
+                period[std::string(field.key)] = resultJson(field.read(p));
+            }
+            periods.push_back(std::move(period));
+        }
+        return periods;
+    }
     case ResultValue::Type::Absent:
     case ResultValue::Type::Groups:
+    case ResultValue::Type::Time:
         break;
     }
     return nullptr;
@@ -76,7 +88,7 @@ nlohmann::ordered_json planJson(const PlanAnswer& answer) {
     Json plan = Json::object();
     for (const SiteResultField& field : siteResultFields()) {
         const ResultValue value = field.read(answer);
-        if (value.type == ResultValue::Type::Absent) {
+        if (value.type == ResultValue::Type::Absent || !field.inJson) {
             continue;
         }
         if (value.type != ResultValue::Type::Groups) {
@@ -87,7 +99,10 @@ nlohmann::ordered_json planJson(const PlanAnswer& answer) {
         for (const GroupAnswer& g : answer.groups) {
             Json group = Json::object();
             for (const GroupResultField& groupField : groupResultFields()) {
-                group[std::string(groupField.key)] = resultJson(groupField.read(g));
+                const ResultValue groupValue = groupField.read(g);
+                if (groupValue.type != ResultValue::Type::Absent) {
+                    group[std::string(groupField.key)] = resultJson(groupValue);
+                }
             }
             groups.push_back(std::move(group));
         }

@@ -17,12 +17,13 @@ nlohmann::ordered_json fitJson(const FitQuestion& question, const FitAnswer& ans
 /// {"compare":[{"storage","storageGb","drives"}, ...]}
 nlohmann::ordered_json compareJson(const std::vector<SizeRow>& rows);
 
-/// One value of an answer as JSON: a number, a text, true or false, a RAID level's name, or the
-/// drives of each array; null for an absent value or the group list.
+/// One value of an answer as JSON: a number, a text, true or false, a RAID level's name, the
+/// drives of each array, or a group's periods; null for an absent value, the group list or a
+/// time for people.
 nlohmann::ordered_json resultJson(const ResultValue& value);
 
 /// {"plan":{...}} with the fields of siteResultFields in their order, and under "groups" an
-/// object of groupResultFields for each group.
+/// object of groupResultFields for each group, each leaving out the fields that read absent.
 nlohmann::ordered_json planJson(const PlanAnswer& answer);
 
 } // namespace ombrix

@@ -1,6 +1,7 @@
 #include "core/plan_results.h"
 
 #include <array>
+#include <charconv>
 
 namespace ombrix {
 namespace {
@@ -32,7 +33,20 @@ double unsignedZero(double hours) {
     return hours == 0.0 ? 0.0 : hours;
 }
 
-constexpr std::array<SiteResultField, 21> kSiteFields{{
+// Whether the answer has a time of the site, given or found: only where some group takes it.
+bool hasSiteTime(const PlanAnswer& a) {
+    return a.sharesSiteTime;
+}
+
+bool withRetentionCheck(const PlanAnswer& a) {
+    return a.checksRetention;
+}
+
+bool retentionShort(const PlanAnswer& a) {
+    return a.checksRetention && !a.retentionMet;
+}
+
+constexpr std::array<SiteResultField, 25> kSiteFields{{
     {"storageGb", "Drive size", ResultKind::DriveSize,
      [](const PlanAnswer& a) { return V::ofWhole(a.storageGb); }, always},
     {"raid", "RAID", ResultKind::Level, [](const PlanAnswer& a) { return V::ofLevel(a.raid); },
@@ -41,12 +55,20 @@ constexpr std::array<SiteResultField, 21> kSiteFields{{
      [](const PlanAnswer& a) { return V::ofWhole(a.arraySize); }, striped},
     {"spares", "Spare drives", ResultKind::Count,
      [](const PlanAnswer& a) { return V::ofWhole(a.spares); }, always},
-    {"days", "Days", ResultKind::Count, [](const PlanAnswer& a) { return V::ofWhole(a.days); },
-     always},
+    {"days", "Days", ResultKind::Count,
+     [](const PlanAnswer& a) { return hasSiteTime(a) ? V::ofWhole(a.days) : V::absent(); }, never},
     {"hours", "Hours", ResultKind::Hours,
-     [](const PlanAnswer& a) { return V::ofReal(unsignedZero(a.hours)); }, always},
+     [](const PlanAnswer& a) {
+         return hasSiteTime(a) ? V::ofReal(unsignedZero(a.hours)) : V::absent();
+     },
+     never},
+    {"recordingTime", "Recording time", ResultKind::Time,
+     [](const PlanAnswer& a) {
+         return hasSiteTime(a) ? V::ofTime(a.days, unsignedZero(a.hours)) : V::absent();
+     },
+     always, false},
     {"capped", "Capped at 36500 days", ResultKind::Flag,
-     [](const PlanAnswer& a) { return V::ofFlag(a.capped); }, never},
+     [](const PlanAnswer& a) { return hasSiteTime(a) ? V::ofFlag(a.capped) : V::absent(); }, never},
     {"groups", "Groups", ResultKind::Groups, [](const PlanAnswer&) { return V::ofGroups(); },
      never},
     {"totalMbps", "Total Mb/s", ResultKind::Mbps,
@@ -61,7 +83,7 @@ constexpr std::array<SiteResultField, 21> kSiteFields{{
      [](const PlanAnswer& a) { return V::ofWhole(a.dataDrives); }, always},
     {"parityDrives", "Parity drives", ResultKind::Count,
      [](const PlanAnswer& a) { return V::ofWhole(a.parityDrives); }, always},
-    {"arrays", "Arrays", ResultKind::Arrays,
+    {"arrays", "Layout", ResultKind::Arrays,
      [](const PlanAnswer& a) { return V::ofArrays(a.arrays); }, withRaid},
     {"drives", "Drives", ResultKind::Count,
      [](const PlanAnswer& a) { return V::ofWhole(a.drives); }, always},
@@ -84,9 +106,20 @@ constexpr std::array<SiteResultField, 21> kSiteFields{{
     // Texts for people write it after each amount.
     {"currency", "Currency", ResultKind::Text,
      [](const PlanAnswer& a) { return a.currency ? V::ofText(*a.currency) : V::absent(); }, never},
+    {"fixedGb", "Volume GB of the groups of their own retention", ResultKind::Gigabytes,
+     [](const PlanAnswer& a) { return a.checksRetention ? V::ofReal(a.fixedGb) : V::absent(); },
+     withRetentionCheck},
+    {"retentionMet", "Retention met", ResultKind::Flag,
+     [](const PlanAnswer& a) {
+         return a.checksRetention ? V::ofFlag(a.retentionMet) : V::absent();
+     },
+     withRetentionCheck},
+    {"shortByGb", "Short by GB", ResultKind::Gigabytes,
+     [](const PlanAnswer& a) { return a.checksRetention ? V::ofReal(a.shortByGb) : V::absent(); },
+     retentionShort},
 }};
 
-constexpr std::array<GroupResultField, 7> kGroupFields{{
+constexpr std::array<GroupResultField, 10> kGroupFields{{
     {"name", "Group", ResultKind::Text, [](const GroupAnswer& g) { return V::ofText(g.name); }},
     {"cameras", "Cameras", ResultKind::Count,
      [](const GroupAnswer& g) { return V::ofWhole(g.cameras); }},
@@ -99,6 +132,29 @@ constexpr std::array<GroupResultField, 7> kGroupFields{{
      [](const GroupAnswer& g) { return V::ofReal(g.gbPerDay); }},
     {"volumeGb", "Volume GB", ResultKind::Gigabytes,
      [](const GroupAnswer& g) { return V::ofReal(g.volumeGb); }},
+    {"retentionDays", "Retention days", ResultKind::Count,
+     [](const GroupAnswer& g) {
+         return g.retention ? V::ofWhole(g.retention->days) : V::absent();
+     }},
+    {"retentionHours", "Retention hours", ResultKind::Hours,
+     [](const GroupAnswer& g) {
+         return g.retention ? V::ofReal(unsignedZero(g.retention->hours)) : V::absent();
+     }},
+    {"periods", "Periods", ResultKind::Periods,
+     [](const GroupAnswer& g) { return g.listsPeriods ? V::ofPeriods(g.periods) : V::absent(); }},
+}};
+
+constexpr std::array<PeriodResultField, 7> kPeriodFields{{
+    {"name", "Period", ResultKind::Text, [](const PeriodAnswer& p) { return V::ofText(p.name); }},
+    {"hours", "Hours", ResultKind::Hours, [](const PeriodAnswer& p) { return V::ofReal(p.hours); }},
+    {"perCameraKbps", "kb/s per camera", ResultKind::Kbps,
+     [](const PeriodAnswer& p) { return V::ofReal(p.perCameraKbps); }},
+    {"mbps", "Mb/s", ResultKind::Mbps, [](const PeriodAnswer& p) { return V::ofReal(p.mbps); }},
+    {"gbPerHour", "GB per hour", ResultKind::Gigabytes,
+     [](const PeriodAnswer& p) { return V::ofReal(p.gbPerHour); }},
+    {"share", "Share", ResultKind::Share, [](const PeriodAnswer& p) { return V::ofReal(p.share); }},
+    {"gbPerDay", "GB per day", ResultKind::Gigabytes,
+     [](const PeriodAnswer& p) { return V::ofReal(p.gbPerDay); }},
 }};
 
 } // namespace
@@ -109,6 +165,18 @@ std::span<const SiteResultField> siteResultFields() {
 
 std::span<const GroupResultField> groupResultFields() {
     return kGroupFields;
+}
+
+std::span<const PeriodResultField> periodResultFields() {
+    return kPeriodFields;
+}
+
+std::string timeText(std::int64_t days, double hours) {
+    std::array<char, 32> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hours).ptr;
+    const std::string hoursText(buffer.data(), end);
+    return std::to_string(days) + (days == 1 ? " day " : " days ") + hoursText +
+           (hoursText == "1" ? " hour" : " hours");
 }
 
 std::vector<std::int64_t> arrayDrives(const std::vector<ArrayRun>& arrays) {

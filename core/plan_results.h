@@ -29,11 +29,13 @@ enum class ResultKind {
     Arrays,    ///< the RAID arrays, drives of each
     Groups,    ///< the list of group answers, each with groupResultFields
     Money,     ///< an amount in the plan's currency
+    Time,      ///< days and hours together, for people: "60 days 0 hours"
+    Periods,   ///< the list of a group's periods, each with periodResultFields
 };
 
 /// One value of an answer as a writer reads it.
 struct ResultValue {
-    enum class Type { Absent, Whole, Real, Text, Flag, Level, Arrays, Groups };
+    enum class Type { Absent, Whole, Real, Text, Flag, Level, Arrays, Groups, Time, Periods };
 
     Type type = Type::Absent;
     std::int64_t whole = 0;
@@ -42,6 +44,7 @@ struct ResultValue {
     bool flag = false;
     RaidLevel level = RaidLevel::None;
     const std::vector<ArrayRun>* arrays = nullptr;
+    const std::vector<PeriodAnswer>* periods = nullptr;
 
     static ResultValue absent() { return {}; }
     static ResultValue ofWhole(std::int64_t v) { return {Type::Whole, v, 0.0, {}, false, {}, {}}; }
@@ -53,6 +56,13 @@ struct ResultValue {
         return {Type::Arrays, 0, 0.0, {}, false, {}, &v};
     }
     static ResultValue ofGroups() { return {Type::Groups, 0, 0.0, {}, false, {}, {}}; }
+    /// Days in whole, hours in real.
+    static ResultValue ofTime(std::int64_t days, double hours) {
+        return {Type::Time, days, hours, {}, false, {}, {}};
+    }
+    static ResultValue ofPeriods(const std::vector<PeriodAnswer>& v) {
+        return {Type::Periods, 0, 0.0, {}, false, {}, {}, &v};
+    }
 };
 
 /// A field of the site's answer.
@@ -63,6 +73,8 @@ struct SiteResultField {
     ResultValue (*read)(const PlanAnswer& answer); ///< absent where the answer lacks the field
     /// Whether a text for people shows the field; the JSON always has what read gives.
     bool (*shown)(const PlanAnswer& answer);
+    /// Whether the JSON has the field: false for a line that only texts for people give.
+    bool inJson = true;
 };
 
 /// A field of one group's answer.
@@ -73,11 +85,26 @@ struct GroupResultField {
     ResultValue (*read)(const GroupAnswer& answer);
 };
 
+/// A field of one period's answer.
+struct PeriodResultField {
+    std::string_view key;
+    std::string_view caption;
+    ResultKind kind;
+    ResultValue (*read)(const PeriodAnswer& answer);
+};
+
 /// The site's fields in answer order; "groups" stands where the group answers go.
 std::span<const SiteResultField> siteResultFields();
 
-/// A group's fields in answer order.
+/// A group's fields in answer order; "periods" stands where its period answers go, for a group
+/// that gives a schedule or events. A field that reads absent is left out of the answer.
 std::span<const GroupResultField> groupResultFields();
+
+/// A period's fields in answer order.
+std::span<const PeriodResultField> periodResultFields();
+
+/// A time as people read it: "60 days 0 hours".
+std::string timeText(std::int64_t days, double hours);
 
 /// The drives of each array, largest first, one entry an array: a RAID 6 of two arrays "8, 7".
 std::vector<std::int64_t> arrayDrives(const std::vector<ArrayRun>& arrays);

@@ -46,9 +46,13 @@ GroupFit fitGroup(const SitePlan& plan, std::size_t group) {
 
     SitePlan trial = plan;
     CameraGroup& changed = trial.groups[group];
+    // Installed drives fit while they hold the time they hold now and the groups that keep
+    // their own retention keep it: a retention short now leaves nothing that fits, rather than
+    // every count, since the others then hold 0 hours whatever is added.
     const auto fits = [&] {
         const PlanAnswer answer = planSite(trial);
-        return installed ? heldHoursOf(answer) >= fit.heldHours : answer.drives <= fit.drives;
+        return installed ? heldHoursOf(answer) >= fit.heldHours && answer.retentionMet
+                         : answer.drives <= fit.drives;
     };
 
     // More cameras never need fewer drives nor hold longer, so the counts that fit are a prefix
@@ -67,8 +71,12 @@ GroupFit fitGroup(const SitePlan& plan, std::size_t group) {
     fit.maxCameras = low;
     changed.cameras = plan.groups[group].cameras;
 
+    // A schedule's periods all take the customized rate.
     fit.maxCustomKbps = largestFittingDouble(kCustomKbpsMax, [&](double kbps) {
         changed.rate = CustomKbps{kbps};
+        for (SchedulePeriod& period : changed.schedule) {
+            period.rate = CustomKbps{kbps};
+        }
         return fits();
     });
     return fit;

@@ -32,14 +32,15 @@ struct GroupFit {
     double heldHours = 0.0;
     /// Largest cameras, 1 to 100000, at the group's own rate; 0 when not even one camera fits.
     std::int32_t maxCameras = 0;
-    /// Largest customized kb/s, a double above 0 and at most 32768, for the group's cameras;
-    /// 0 when none fits.
+    /// Largest customized kb/s, a double above 0 and at most 32768, for the group's cameras (in
+    /// every period of a schedule); 0 when none fits.
     double maxCustomKbps = 0.0;
 };
 
 /// What fits for plan.groups[group]: a recording time fits while the site needs at most the
 /// drives it needs now; installed drives fit while they still hold at least the whole hours
-/// they hold now. checkPlan accepts the plan and group names one of its groups.
+/// they hold now and the groups' own retention is met (with a retention short now, nothing
+/// fits). checkPlan accepts the plan and group names one of its groups.
 GroupFit fitGroup(const SitePlan& plan, std::size_t group);
 
 } // namespace ombrix

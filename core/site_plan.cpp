@@ -42,16 +42,16 @@ std::int64_t dataPerArray(RaidLevel raid, std::int32_t arraySize) {
     return std::max<std::int64_t>(std::int64_t{arraySize} - parityPerArray(raid), 1);
 }
 
-// The rates of a group, which do not depend on the recording time.
-GroupAnswer groupRates(const CameraGroup& g) {
-    GroupAnswer a;
-    a.name = g.name;
-    a.cameras = g.cameras;
-    if (const auto* custom = std::get_if<CustomKbps>(&g.rate)) {
+// The rates and the share of one period, which do not depend on the recording time.
+PeriodAnswer periodRates(const CameraGroup& g, const SchedulePeriod& p) {
+    PeriodAnswer a;
+    a.name = p.name;
+    a.hours = p.hours;
+    if (const auto* custom = std::get_if<CustomKbps>(&p.rate)) {
         a.perCameraKbps = custom->kbps;
         a.perCameraMbPerHour = custom->kbps * kKbpsToMegabytesPerHour;
     } else {
-        const int position = std::get<FrameRatePosition>(g.rate).position;
+        const int position = std::get<FrameRatePosition>(p.rate).position;
         a.recommendedMbps = recommendedRate(g.resolution, g.standard, position);
         const double mbps = a.recommendedMbps.value_or(0.0);
         a.perCameraKbps = mbps * kKbpsPerMbps;
@@ -59,19 +59,55 @@ GroupAnswer groupRates(const CameraGroup& g) {
     }
     a.mbps = (static_cast<double>(g.cameras) * a.perCameraKbps) / kKbpsPerMbps;
     a.gbPerHour = allCameraRate(g.cameras, a.perCameraMbPerHour);
-    a.share = (g.hoursPerDay / kDayHours) * (g.activityPercent / kPercent);
+    if (p.events) {
+        const EventRecording& e = *p.events;
+        a.events = e;
+        a.eventSeconds = (e.preSeconds + e.eventSeconds) + e.postSeconds;
+        const double share = (e.perHour * a.eventSeconds) / kHourSeconds;
+        // Events that overlap write no more than the whole period.
+        a.activity = share < 1.0 ? share : 1.0;
+    } else {
+        a.activity = p.activityPercent / kPercent;
+    }
+    a.share = (p.hours / kDayHours) * a.activity;
     a.gbPerDay = (a.gbPerHour * kDayHours) * a.share;
     a.gbPerHourWritten = a.gbPerHour * a.share;
     return a;
 }
 
-// A group whose volume, or GB per hour written, comes to 0 from positive values: the factor
-// that is smallest made it 0, and the refusal names its field.
-// Adds the refusal of a value outside its field's range; true when there was one.
+// The rates of a group, which do not depend on the recording time: its periods', the first
+// period's rate, the largest of their bandwidths and the sums of what they write.
+GroupAnswer groupRates(const CameraGroup& g) {
+    GroupAnswer a;
+    a.name = g.name;
+    a.cameras = g.cameras;
+    a.listsPeriods = !g.schedule.empty() || g.events.has_value();
+    a.retention = g.retention;
+    for (const SchedulePeriod& period : periodsOf(g)) {
+        a.periods.push_back(periodRates(g, period));
+    }
+    const PeriodAnswer& first = a.periods.front();
+    a.perCameraKbps = first.perCameraKbps;
+    a.perCameraMbPerHour = first.perCameraMbPerHour;
+    a.recommendedMbps = first.recommendedMbps;
+    a.share = first.share;
+    a.mbps = first.mbps;
+    a.gbPerHour = first.gbPerHour;
+    for (const PeriodAnswer& p : a.periods) {
+        a.mbps = std::max(a.mbps, p.mbps);
+        a.gbPerHour = std::max(a.gbPerHour, p.gbPerHour);
+        a.gbPerDay = a.gbPerDay + p.gbPerDay;
+        a.gbPerHourWritten = a.gbPerHourWritten + p.gbPerHourWritten;
+    }
+    return a;
+}
+
+// Adds the refusal of a value outside its field's range, named with the prefix of its place
+// ("schedule[1]."); true when there was one.
 bool inRangeOf(PlanField field, double value, std::vector<Refusal>& out,
-               const FieldContext& context = {}) {
+               const FieldContext& context = {}, const std::string& prefix = {}) {
     if (auto fault = numberFault(field, value, context)) {
-        out.push_back({std::string(fieldRule(field).key), std::move(fault->reason)});
+        out.push_back({prefix + std::string(fieldRule(field).key), std::move(fault->reason)});
         return true;
     }
     return false;
@@ -87,36 +123,114 @@ std::string leastDrivesText(RaidLevel raid, std::int32_t spares, std::int64_t le
     return out;
 }
 
+// A period whose volume, or GB per hour written, comes to 0 from positive values: the factor
+// that is smallest made it 0, and the refusal names its field. time is the group's T where it
+// has one: its own retention, or the site's time given.
 std::optional<Refusal> zeroVolume(const CameraGroup& g, std::size_t index,
-                                  const std::optional<RecordingPeriod>& period) {
+                                  const std::optional<RecordingPeriod>& sitePeriod) {
     const GroupAnswer a = groupRates(g);
-    const double hours = period ? recordingHours(*period) : 0.0;
-    const bool zero = period ? (hours * a.gbPerHour) * a.share == 0.0 : a.gbPerHourWritten == 0.0;
-    if (!zero) {
-        return std::nullopt;
-    }
+    const std::optional<RecordingPeriod> time = g.retention ? g.retention : sitePeriod;
+    const double hours = time ? recordingHours(*time) : 0.0;
+    const std::vector<SchedulePeriod> periods = periodsOf(g);
     const std::string group = "groups[" + std::to_string(index) + "].";
-    const bool custom = std::holds_alternative<CustomKbps>(g.rate);
-    struct Factor {
-        double value;
-        std::string field;
-        double given;
-    };
-    std::vector<Factor> factors{
-        {a.gbPerHour, group + (custom ? "customKbps" : "frameRate"), a.perCameraKbps},
-        {g.hoursPerDay / kDayHours, group + "hoursPerDay", g.hoursPerDay},
-        {g.activityPercent / kPercent, group + "activityPercent", g.activityPercent},
-    };
-    if (period && period->days == 0) {
-        factors.push_back({hours, "hours", period->hours});
+    for (std::size_t j = 0; j < periods.size(); ++j) {
+        const PeriodAnswer& p = a.periods[j];
+        const bool zero = time ? (hours * p.gbPerHour) * p.share == 0.0 : p.gbPerHourWritten == 0.0;
+        if (!zero) {
+            continue;
+        }
+        const SchedulePeriod& given = periods[j];
+        const std::string at =
+            g.schedule.empty() ? group : group + "schedule[" + std::to_string(j) + "].";
+        const bool custom = std::holds_alternative<CustomKbps>(given.rate);
+        struct Factor {
+            double value;
+            std::string field;
+            double given;
+        };
+        std::vector<Factor> factors{
+            {p.gbPerHour, at + (custom ? "customKbps" : "frameRate"), p.perCameraKbps},
+            {given.hours / kDayHours, at + (g.schedule.empty() ? "hoursPerDay" : "hours"),
+             given.hours},
+        };
+        if (given.events) {
+            const bool fewEvents = given.events->perHour <= p.eventSeconds;
+            factors.push_back({p.activity,
+                               at + (fewEvents ? "events.perHour" : "events.eventSeconds"),
+                               fewEvents ? given.events->perHour : given.events->eventSeconds});
+        } else {
+            factors.push_back({p.activity, at + "activityPercent", given.activityPercent});
+        }
+        if (time && time->days == 0) {
+            factors.push_back(
+                {hours, g.retention ? group + "retentionHours" : "hours", time->hours});
+        }
+        const auto smallest =
+            std::min_element(factors.begin(), factors.end(),
+                             [](const Factor& x, const Factor& y) { return x.value < y.value; });
+        const std::string what = time ? "the volume" : "the GB per hour written";
+        return Refusal{smallest->field, wants("a number large enough that " + what + " of group " +
+                                                  std::to_string(index + 1) + " is above 0",
+                                              shortest(smallest->given))};
     }
-    const auto smallest =
-        std::min_element(factors.begin(), factors.end(),
-                         [](const Factor& x, const Factor& y) { return x.value < y.value; });
-    const std::string what = period ? "the volume" : "the GB per hour written";
-    return Refusal{smallest->field, wants("a number large enough that " + what + " of group " +
-                                              std::to_string(index + 1) + " is above 0",
-                                          shortest(smallest->given))};
+    return std::nullopt;
+}
+
+// The refusals of a rate: a customized one and a frame rate kept beside it, or a frame rate.
+void rateRefusals(const std::variant<FrameRatePosition, CustomKbps>& rate, PlanField customField,
+                  const std::string& prefix, std::vector<Refusal>& out) {
+    const auto add = [&](std::optional<Refusal> refusal) {
+        if (refusal) {
+            refusal->field = prefix + refusal->field;
+            out.push_back(std::move(*refusal));
+        }
+    };
+    if (const auto* c = std::get_if<CustomKbps>(&rate)) {
+        inRangeOf(customField, c->kbps, out, {}, prefix);
+        if (c->frameRate) {
+            add(frameRateRefusal(*c->frameRate));
+        }
+    } else {
+        add(frameRateRefusal(std::get<FrameRatePosition>(rate).position));
+    }
+}
+
+void eventRefusals(const EventRecording& e, const std::string& prefix, std::vector<Refusal>& out) {
+    inRangeOf(PlanField::EventsPerHour, e.perHour, out, {}, prefix);
+    inRangeOf(PlanField::EventsPreSeconds, e.preSeconds, out, {}, prefix);
+    inRangeOf(PlanField::EventsEventSeconds, e.eventSeconds, out, {}, prefix);
+    inRangeOf(PlanField::EventsPostSeconds, e.postSeconds, out, {}, prefix);
+}
+
+void scheduleRefusals(const std::vector<SchedulePeriod>& schedule, std::vector<Refusal>& out) {
+    if (schedule.size() > kMostSchedulePeriods) {
+        out.push_back({"schedule", wants(rangeText(PlanField::Schedule),
+                                         std::to_string(schedule.size()) + " periods")});
+        return;
+    }
+    double total = 0.0;
+    bool overDay = false;
+    for (std::size_t j = 0; j < schedule.size(); ++j) {
+        const SchedulePeriod& p = schedule[j];
+        const std::string prefix = "schedule[" + std::to_string(j) + "].";
+        if (!plan_text::isUtf8(p.name)) {
+            out.push_back({prefix + "name", wants("UTF-8 text", plan_text::quoted(p.name))});
+        }
+        const bool hoursInRange = !inRangeOf(PlanField::PeriodHours, p.hours, out, {}, prefix);
+        rateRefusals(p.rate, PlanField::PeriodCustomKbps, prefix, out);
+        if (p.events) {
+            eventRefusals(*p.events, prefix + "events.", out);
+        } else {
+            inRangeOf(PlanField::PeriodActivityPercent, p.activityPercent, out, {}, prefix);
+        }
+        total = total + p.hours;
+        if (hoursInRange && !overDay && total > kDayHours) {
+            overDay = true;
+            out.push_back(
+                {prefix + "hours", wants("hours that add up with the periods before to at most 24",
+                                         shortest(p.hours) + ", " + shortest(total) + " in all")});
+        }
+    }
 }
 
 } // namespace
@@ -144,36 +258,65 @@ std::optional<RaidLevel> findRaidLevel(std::string_view text) {
     return std::nullopt;
 }
 
+std::vector<SchedulePeriod> periodsOf(const CameraGroup& g) {
+    if (!g.schedule.empty()) {
+        return g.schedule;
+    }
+    return {SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}};
+}
+
+bool everyGroupRetains(const std::vector<CameraGroup>& groups) {
+    return !groups.empty() && std::all_of(groups.begin(), groups.end(), [](const CameraGroup& g) {
+        return g.retention.has_value();
+    });
+}
+
 std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     std::vector<Refusal> out;
     if (!plan_text::isUtf8(g.name)) {
         out.push_back({"name", wants("UTF-8 text", plan_text::quoted(g.name))});
     }
     inRangeOf(PlanField::Cameras, g.cameras, out);
-    const bool custom = std::holds_alternative<CustomKbps>(g.rate);
-    // Under a customized rate a group may leave its resolution and standard out.
-    if (g.givesResolution || !custom) {
+    const bool scheduled = !g.schedule.empty();
+    // A recommended rate in force needs the resolution and the standard; customized rates alone
+    // let a group leave them out.
+    const bool recommended =
+        scheduled ? std::any_of(g.schedule.begin(), g.schedule.end(),
+                                [](const SchedulePeriod& p) {
+                                    return std::holds_alternative<FrameRatePosition>(p.rate);
+                                })
+                  : std::holds_alternative<FrameRatePosition>(g.rate);
+    if (g.givesResolution || recommended) {
         if (auto refusal = resolutionRefusal(g.resolution)) {
             out.push_back(std::move(*refusal));
         }
     }
-    if (g.givesStandard || !custom) {
+    if (g.givesStandard || recommended) {
         if (auto refusal = standardRefusal(g.standard)) {
             out.push_back(std::move(*refusal));
         }
     }
-    if (const auto* c = std::get_if<CustomKbps>(&g.rate)) {
-        inRangeOf(PlanField::CustomKbps, c->kbps, out);
-        if (c->frameRate) {
-            if (auto refusal = frameRateRefusal(*c->frameRate)) {
-                out.push_back(std::move(*refusal));
-            }
+    if (scheduled) {
+        scheduleRefusals(g.schedule, out);
+    } else {
+        rateRefusals(g.rate, PlanField::CustomKbps, {}, out);
+        inRangeOf(PlanField::HoursPerDay, g.hoursPerDay, out);
+        if (g.events) {
+            eventRefusals(*g.events, "events.", out);
+        } else {
+            inRangeOf(PlanField::ActivityPercent, g.activityPercent, out);
         }
-    } else if (auto refusal = frameRateRefusal(std::get<FrameRatePosition>(g.rate).position)) {
-        out.push_back(std::move(*refusal));
     }
-    inRangeOf(PlanField::HoursPerDay, g.hoursPerDay, out);
-    inRangeOf(PlanField::ActivityPercent, g.activityPercent, out);
+    if (g.retention) {
+        const std::size_t before = out.size();
+        inRangeOf(PlanField::RetentionDays, g.retention->days, out);
+        inRangeOf(PlanField::RetentionHours, g.retention->hours, out);
+        if (out.size() == before && g.retention->days == 0 && g.retention->hours == 0.0) {
+            out.push_back({"retentionDays", wants("retentionDays and retentionHours that make a "
+                                                  "retention above 0",
+                                                  "0 days and 0 hours")});
+        }
+    }
     return out;
 }
 
@@ -203,7 +346,9 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
         const std::size_t before = out.size();
         inRangeOf(PlanField::Days, given->days, out);
         inRangeOf(PlanField::Hours, given->hours, out);
-        if (out.size() == before && given->days == 0 && given->hours == 0.0) {
+        // A site whose groups all keep their own retention needs no time of its own.
+        if (out.size() == before && given->days == 0 && given->hours == 0.0 &&
+            !everyGroupRetains(plan.groups)) {
             out.push_back({"days", "not set yet; wants " + std::string(plan_text::kPositiveTime)});
         }
         if (out.size() == before) {
@@ -432,6 +577,20 @@ std::int64_t PlanAnswer::idleDrives() const {
     return installedDrives ? std::max<std::int64_t>(*installedDrives - drives, 0) : 0;
 }
 
+namespace {
+
+// The volume of a group over T hours: each period's (T * gbPerHour) * share, summed from 0.
+void groupVolume(GroupAnswer& g, double hours) {
+    g.recordingHours = hours;
+    g.volumeGb = 0.0;
+    for (PeriodAnswer& p : g.periods) {
+        p.volumeGb = (hours * p.gbPerHour) * p.share;
+        g.volumeGb = g.volumeGb + p.volumeGb;
+    }
+}
+
+} // namespace
+
 PlanAnswer planSite(const SitePlan& plan) {
     PlanAnswer answer;
     answer.storageGb = plan.storageGb;
@@ -442,6 +601,13 @@ PlanAnswer planSite(const SitePlan& plan) {
     for (const CameraGroup& group : plan.groups) {
         answer.groups.push_back(groupRates(group));
     }
+    answer.sharesSiteTime = !everyGroupRetains(plan.groups);
+    // The groups of their own retention record for their own time, whatever the site's is.
+    for (GroupAnswer& g : answer.groups) {
+        if (g.retention) {
+            groupVolume(g, recordingHours(*g.retention));
+        }
+    }
 
     RecordingPeriod period;
     if (const auto* given = std::get_if<RecordingPeriod>(&plan.target)) {
@@ -450,13 +616,26 @@ PlanAnswer planSite(const SitePlan& plan) {
         const std::int32_t installed = std::get<InstalledDrives>(plan.target).count;
         answer.installedDrives = installed;
         for (const GroupAnswer& g : answer.groups) {
-            answer.gbPerHourWritten = answer.gbPerHourWritten + g.gbPerHourWritten;
+            if (g.retention) {
+                answer.checksRetention = true;
+                answer.fixedGb = answer.fixedGb + g.volumeGb;
+            } else {
+                for (const PeriodAnswer& p : g.periods) {
+                    answer.gbPerHourWritten = answer.gbPerHourWritten + p.gbPerHourWritten;
+                }
+            }
         }
         answer.dataDrives = dataDrivesThatFit(plan.raid, plan.arraySize, plan.spares, installed);
         // At most 2^31 drives of at most 2^31 GB: the product is exact in 64 bits.
-        const std::int64_t capacityGb = answer.dataDrives * plan.storageGb;
-        answer.wholeHours =
-            truncToInt64(ieeeDivide(static_cast<double>(capacityGb), answer.gbPerHourWritten));
+        answer.capacityGb = static_cast<double>(answer.dataDrives * plan.storageGb);
+        answer.retentionMet = answer.fixedGb <= answer.capacityGb;
+        answer.shortByGb = answer.retentionMet ? 0.0 : answer.fixedGb - answer.capacityGb;
+        answer.leftGb = answer.capacityGb - answer.fixedGb;
+        // What is left goes to the groups of the site's time; when the retention is not met,
+        // nothing is left, and they get 0 hours.
+        if (answer.sharesSiteTime && answer.retentionMet) {
+            answer.wholeHours = truncToInt64(ieeeDivide(answer.leftGb, answer.gbPerHourWritten));
+        }
         if (answer.wholeHours > kMostWholeHours) {
             answer.capped = true;
             period = {kDaysLimit, 0.0};
@@ -473,13 +652,15 @@ PlanAnswer planSite(const SitePlan& plan) {
 
     const double hours = recordingHours(period);
     for (GroupAnswer& g : answer.groups) {
-        g.volumeGb = (hours * g.gbPerHour) * g.share;
+        if (!g.retention) {
+            groupVolume(g, hours);
+        }
         answer.totalMbps = answer.totalMbps + g.mbps;
         answer.gbPerDay = answer.gbPerDay + g.gbPerDay;
         answer.volumeGb = answer.volumeGb + g.volumeGb;
     }
-    answer.volumeDrives =
-        ceilToInt64(ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb)));
+    answer.volumeQuotient = ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb));
+    answer.volumeDrives = ceilToInt64(answer.volumeQuotient);
     if (!answer.installedDrives) {
         answer.dataDrives = buildableDataDrives(plan.raid, answer.volumeDrives, plan.arraySize);
     }
@@ -492,9 +673,10 @@ PlanAnswer planSite(const SitePlan& plan) {
     if (plan.pricePerDrive) {
         answer.driveCost = static_cast<double>(answer.drives) * *plan.pricePerDrive;
         // Drives that hold no whole hour have no cost per day, nor has a time so short that
-        // the cost over its days leaves the doubles.
+        // the cost over its days leaves the doubles, nor a site whose groups all keep their own
+        // retention, since no group takes the site's time.
         const double days = hours / kDayHours;
-        if (days > 0.0) {
+        if (answer.sharesSiteTime && days > 0.0) {
             const double perDay = *answer.driveCost / days;
             if (std::isfinite(perDay)) {
                 answer.costPerDay = perDay;

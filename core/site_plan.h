@@ -4,6 +4,7 @@
 #include "core/estimate.h"
 #include "core/planning.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,6 +63,34 @@ struct CustomKbps {
     bool operator==(const CustomKbps&) const = default;
 };
 
+/// The most periods a group's schedule holds.
+inline constexpr std::size_t kMostSchedulePeriods = 8;
+/// Seconds in an hour, as an event's share divides them.
+inline constexpr double kHourSeconds = 3600.0;
+
+/// Recording on motion or alarm: so many events an hour, each written with some seconds before
+/// and after it. Its share of the time is min(1, (perHour * ((preSeconds + eventSeconds) +
+/// postSeconds)) / 3600).
+struct EventRecording {
+    double perHour = 1.0; ///< events an hour
+    double preSeconds = 0.0;
+    double eventSeconds = 1.0;
+    double postSeconds = 0.0;
+
+    bool operator==(const EventRecording&) const = default;
+};
+
+/// A part of a group's day with a rate and a share of its own.
+struct SchedulePeriod {
+    std::string name; ///< UTF-8, such as "day"; may be empty
+    double hours = 24.0;
+    std::variant<FrameRatePosition, CustomKbps> rate;
+    double activityPercent = 100.0;
+    std::optional<EventRecording> events; ///< in place of activityPercent when given
+
+    bool operator==(const SchedulePeriod&) const = default;
+};
+
 /// Cameras that record alike.
 struct CameraGroup {
     std::string name; ///< UTF-8
@@ -75,6 +104,14 @@ struct CameraGroup {
     /// may leave them out, and then neither is read nor written; a recommended rate needs both.
     bool givesResolution = true;
     bool givesStandard = true;
+    /// Events in place of activityPercent, for a group without a schedule.
+    std::optional<EventRecording> events{};
+    /// The periods of the group's day, each with its rate and share. A schedule stands for the
+    /// group's rate, hoursPerDay, activityPercent and events, which are then not read; empty,
+    /// the group is one period of those.
+    std::vector<SchedulePeriod> schedule{};
+    /// The group's own retention, in place of the site's days and hours.
+    std::optional<RecordingPeriod> retention{};
 
     bool operator==(const CameraGroup&) const = default;
 };
@@ -91,6 +128,13 @@ struct PlanProject {
 
     bool operator==(const PlanProject&) const = default;
 };
+
+/// The periods a group records in: its schedule, or one period of hoursPerDay hours with the
+/// group's rate, activity and events.
+std::vector<SchedulePeriod> periodsOf(const CameraGroup& group);
+
+/// Whether every group has a retention of its own, so that no group takes the site's time.
+bool everyGroupRetains(const std::vector<CameraGroup>& groups);
 
 /// The drives installed, whose recording time a plan finds.
 struct InstalledDrives {
@@ -118,9 +162,11 @@ struct SitePlan {
 };
 
 /// Every value that keeps a group from being planned, in the order of its fields, each named as
-/// in a group ("cameras"): cameras 1 to 100000, list positions in range, a customized rate above
-/// 0 and at most 32768, hours per day above 0 and at most 24, activity above 0 and at most 100
-/// per cent, a name in UTF-8.
+/// in a group ("cameras", "schedule[1].hours"): cameras 1 to 100000, list positions in range, a
+/// customized rate above 0 and at most 32768, hours per day above 0 and at most 24, activity
+/// above 0 and at most 100 per cent, names in UTF-8, events in their ranges, 1 to 8 periods
+/// whose hours add up to at most 24, and a retention of 0 to 36500 days and hours from 0 up to
+/// 24, not both 0.
 std::vector<Refusal> groupRefusals(const CameraGroup& group);
 
 /// The first of groupRefusals.
@@ -197,6 +243,25 @@ std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
 /// The most whole hours an answer gives: 36500 days.
 inline constexpr std::int64_t kMostWholeHours = std::int64_t{kDaysLimit} * kHoursPerDay;
 
+/// What one period of a group records.
+struct PeriodAnswer {
+    std::string name;
+    double hours = 0.0;
+    double perCameraKbps = 0.0;            ///< the customized kb/s, or the recommended Mb/s * 1024
+    double mbps = 0.0;                     ///< (cameras * perCameraKbps) / 1024, while recording
+    double gbPerHour = 0.0;                ///< the all-camera rate while recording
+    double share = 0.0;                    ///< (hours / 24) * activity
+    double gbPerDay = 0.0;                 ///< (gbPerHour * 24) * share
+    double perCameraMbPerHour = 0.0;       ///< the customized kb/s * 0.439453125, or the Mb/s * 450
+    std::optional<double> recommendedMbps; ///< the table's rate, for a recommended rate
+    /// activityPercent / 100, or with events min(1, (perHour * eventSeconds) / 3600).
+    double activity = 0.0;
+    std::optional<EventRecording> events{};
+    double eventSeconds = 0.0;     ///< with events: (preSeconds + eventSeconds) + postSeconds
+    double gbPerHourWritten = 0.0; ///< gbPerHour * share
+    double volumeGb = 0.0;         ///< (T * gbPerHour) * share, with the group's T
+};
+
 /// What one group records.
 struct GroupAnswer {
     std::string name;
@@ -210,6 +275,14 @@ struct GroupAnswer {
     double perCameraMbPerHour = 0.0;       ///< the customized kb/s * 0.439453125, or the Mb/s * 450
     std::optional<double> recommendedMbps; ///< the table's rate, for a recommended rate
     double gbPerHourWritten = 0.0;         ///< gbPerHour * share
+    /// Its periods, one for a group without a schedule. With several, perCameraKbps,
+    /// perCameraMbPerHour, recommendedMbps and share are the first period's; mbps and gbPerHour
+    /// the largest of the periods'; gbPerDay, volumeGb and gbPerHourWritten their sums from 0.
+    std::vector<PeriodAnswer> periods;
+    /// Whether the group gives a schedule or events, so that an answer lists its periods.
+    bool listsPeriods = false;
+    std::optional<RecordingPeriod> retention; ///< the group's own retention
+    double recordingHours = 0.0;              ///< T of its volume: its own, or the site's
 };
 
 /// What a site needs, or with installed drives what it holds.
@@ -236,13 +309,26 @@ struct PlanAnswer {
     /// With installed drives: the data drives' capacity over the GB per hour written, in 64
     /// bits, before any cap.
     std::int64_t wholeHours = 0;
-    double gbPerHourWritten = 0.0; ///< with installed drives: the sum of the groups', from 0
     /// With a price per drive: drives * pricePerDrive, every drive the site uses counted.
     std::optional<double> driveCost;
     /// driveCost / (T / 24), T the recording hours given or held; none for a time of 0 hours
     /// or one so short that the quotient leaves the doubles.
     std::optional<double> costPerDay;
     std::optional<std::string> currency; ///< the plan's, shown after each amount
+    /// With installed drives: the sum, from 0, of gbPerHour * share over the periods of the
+    /// groups that take the site's time.
+    double gbPerHourWritten = 0.0;
+    /// Whether some group takes the site's days and hours; otherwise the answers give no time of
+    /// the site, and with installed drives the retention check alone.
+    bool sharesSiteTime = true;
+    /// With installed drives and some group of its own retention: the retention check below.
+    bool checksRetention = false;
+    double capacityGb = 0.0;     ///< with installed drives: dataDrives * storageGb, as a double
+    double fixedGb = 0.0;        ///< the sum of volumeGb over the groups of their own retention
+    double leftGb = 0.0;         ///< capacityGb - fixedGb, for the groups of the site's time
+    bool retentionMet = true;    ///< fixedGb <= capacityGb
+    double shortByGb = 0.0;      ///< fixedGb - capacityGb when the retention is not met, else 0
+    double volumeQuotient = 0.0; ///< volumeGb / storageGb
 
     /// The installed drives that the plan leaves idle; 0 without installed drives.
     std::int64_t idleDrives() const;

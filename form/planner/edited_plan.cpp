@@ -117,6 +117,18 @@ PlanField columnField(GroupColumn column) {
         return PlanField::CustomKbps;
     case GroupColumn::HoursPerDay:
         return PlanField::HoursPerDay;
+    case GroupColumn::EventsPerHour:
+        return PlanField::EventsPerHour;
+    case GroupColumn::PreSeconds:
+        return PlanField::EventsPreSeconds;
+    case GroupColumn::EventSeconds:
+        return PlanField::EventsEventSeconds;
+    case GroupColumn::PostSeconds:
+        return PlanField::EventsPostSeconds;
+    case GroupColumn::RetentionDays:
+        return PlanField::RetentionDays;
+    case GroupColumn::RetentionHours:
+        return PlanField::RetentionHours;
     case GroupColumn::Activity:
         break;
     }
@@ -141,6 +153,9 @@ CameraGroup GroupRow::group(bool withName) const {
     }
     g.hoursPerDay = hoursPerDay;
     g.activityPercent = activityPercent;
+    g.schedule = schedule;
+    g.events = events;
+    g.retention = retention;
     return g;
 }
 
@@ -161,6 +176,9 @@ GroupRow GroupRow::fromGroup(const CameraGroup& g) {
     }
     row.hoursPerDay = g.hoursPerDay;
     row.activityPercent = g.activityPercent;
+    row.schedule = g.schedule;
+    row.events = g.events;
+    row.retention = g.retention;
     return row;
 }
 
@@ -215,6 +233,56 @@ std::optional<TypedFault> readCell(GroupRow& row, GroupColumn column, const QVar
             fault = readNumber(field, value, read);
         }
         (hours ? edited.hoursPerDay : edited.activityPercent) = read.real;
+        break;
+    }
+    case GroupColumn::EventsPerHour:
+        if (empty) {
+            edited.events.reset();
+        } else if (!(fault = readNumber(field, value, read))) {
+            edited.events.emplace(row.events.value_or(EventRecording{})).perHour = read.real;
+        }
+        break;
+    case GroupColumn::PreSeconds:
+    case GroupColumn::EventSeconds:
+    case GroupColumn::PostSeconds: {
+        // Seconds before and after an event left out are none, as in a plan file; the event's
+        // own seconds are always needed.
+        if (empty && column != GroupColumn::EventSeconds) {
+            read.real = 0.0;
+        } else if ((fault = readNumber(field, value, read))) {
+            break;
+        }
+        EventRecording& events = edited.events.emplace(row.events.value_or(EventRecording{}));
+        (column == GroupColumn::PreSeconds     ? events.preSeconds
+         : column == GroupColumn::EventSeconds ? events.eventSeconds
+                                               : events.postSeconds) = read.real;
+        break;
+    }
+    case GroupColumn::RetentionDays:
+    case GroupColumn::RetentionHours: {
+        const bool days = column == GroupColumn::RetentionDays;
+        RecordingPeriod retention = row.retention.value_or(RecordingPeriod{0, 0.0});
+        if (empty) {
+            if (days) {
+                retention.days = 0;
+            } else {
+                retention.hours = 0.0;
+            }
+            // Both cells empty: the group takes the site's time again.
+            const bool otherEmpty =
+                !row.retention || (days ? row.retention->hours == 0.0 : row.retention->days == 0);
+            if (otherEmpty) {
+                edited.retention.reset();
+                break;
+            }
+        } else if ((fault = readNumber(field, value, read))) {
+            break;
+        } else if (days) {
+            retention.days = read.whole;
+        } else {
+            retention.hours = read.real;
+        }
+        edited.retention = retention;
         break;
     }
     }

@@ -21,8 +21,14 @@ enum class GroupColumn {
     CustomKbps,
     HoursPerDay,
     Activity,
+    EventsPerHour,
+    PreSeconds,
+    EventSeconds,
+    PostSeconds,
+    RetentionDays,
+    RetentionHours,
 };
-inline constexpr int kGroupColumnCount = 8;
+inline constexpr int kGroupColumnCount = 14;
 
 /// The plan field that a column of the group table holds.
 PlanField columnField(GroupColumn column);
@@ -44,6 +50,13 @@ struct GroupRow {
     bool givesResolution = true;
     bool givesStandard = true;
     bool givesFrameRate = true;
+    /// The periods of the day, each with its rate and share; empty: one period of the row's
+    /// rate, hours a day and activity or events.
+    std::vector<SchedulePeriod> schedule;
+    /// Recording on events in place of the activity; none while Events an Hour is empty.
+    std::optional<EventRecording> events;
+    /// The group's own retention; none while both of its cells are empty: the site's time.
+    std::optional<RecordingPeriod> retention;
 
     /// The group as the core plans it; without the name when only its figures are wanted, so
     /// that a long name is not copied for every computation.
@@ -64,7 +77,10 @@ struct TypedFault {
 /// Reads a value given for a cell into the row, whole, as a CSV plan file reads its cells (the
 /// core's readFieldText): a number column takes a number or its text, a list column a position
 /// or one of its labels (without regard to case), the name any text. An empty text is a value
-/// not given, as an empty cell of a plan file: the recommended rate, all day, all the time.
+/// not given, as an empty cell of a plan file: the recommended rate, all day, all the time, no
+/// events (the activity), no seconds before or after an event, the site's time. A value typed
+/// for an event cell of a row without events starts them at 1 event an hour of 1 second; a
+/// retention cell typed alone leaves the other at 0.
 /// Anything else is refused, and the row is left as it was. Only the cell's own field is
 /// judged: a fault of another cell of the row does not stop it.
 std::optional<TypedFault> readCell(GroupRow& row, GroupColumn column, const QVariant& value);

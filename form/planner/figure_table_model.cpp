@@ -15,7 +15,20 @@ int FigureTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int FigureTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_fields.size()) + 1;
+    return parent.isValid()
+               ? 0
+               : static_cast<int>(m_fields.size()) + 1 + (m_noteCaption.isEmpty() ? 0 : 1);
+}
+
+void FigureTableModel::setNoteColumn(const QString& caption, const QString& about) {
+    if (caption == m_noteCaption) {
+        m_noteAbout = about;
+        return;
+    }
+    beginResetModel();
+    m_noteCaption = caption;
+    m_noteAbout = about;
+    endResetModel();
 }
 
 QVariant FigureTableModel::data(const QModelIndex& index, int role) const {
@@ -47,6 +60,22 @@ QVariant FigureTableModel::data(const QModelIndex& index, int role) const {
         }
     }
     const std::size_t column = static_cast<std::size_t>(index.column() - 1);
+    if (column == m_fields.size()) {
+        const RowNote note = static_cast<std::size_t>(index.row()) < m_notes.size()
+                                 ? m_notes[static_cast<std::size_t>(index.row())]
+                                 : RowNote{};
+        switch (role) {
+        case Qt::DisplayRole:
+            return note.shown;
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            return figureTooltip(m_noteAbout, note.exact);
+        case Qt::AccessibleTextRole:
+            return QStringLiteral("%1 of %2: %3").arg(m_noteCaption, row.label, note.shown);
+        default:
+            return {};
+        }
+    }
     const FigureColumn& field = m_fields[column];
     const double figure = column < row.figures.size() ? row.figures[column] : 0.0;
     switch (role) {
@@ -83,6 +112,11 @@ QVariant FigureTableModel::headerData(int section, Qt::Orientation orientation, 
         return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_labelCaption)
                                                                          : QVariant();
     }
+    if (static_cast<std::size_t>(section - 1) == m_fields.size()) {
+        return role == Qt::DisplayRole || role == Qt::AccessibleTextRole ? QVariant(m_noteCaption)
+               : role == Qt::ToolTipRole                                 ? QVariant(m_noteAbout)
+                                                                         : QVariant();
+    }
     const FigureColumn& field = m_fields[static_cast<std::size_t>(section - 1)];
     switch (role) {
     case Qt::DisplayRole:
@@ -113,8 +147,12 @@ QString FigureTableModel::exactText() const {
     for (const FigureColumn& field : m_fields) {
         header << field.caption;
     }
+    if (!m_noteCaption.isEmpty()) {
+        header << m_noteCaption;
+    }
     QString text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const FigureRow& row : m_rows) {
+    for (std::size_t r = 0; r < m_rows.size(); ++r) {
+        const FigureRow& row = m_rows[r];
         // A tab or a line break in a name would split its line.
         QString label = row.labelTip.isEmpty() ? row.label : row.labelTip;
         for (const QChar breaker : {QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')}) {
@@ -123,6 +161,9 @@ QString FigureTableModel::exactText() const {
         QStringList cells{label};
         for (std::size_t i = 0; i < m_fields.size() && i < row.figures.size(); ++i) {
             cells << exactFigure(row.figures[i], m_fields[i].kind);
+        }
+        if (!m_noteCaption.isEmpty()) {
+            cells << (r < m_notes.size() ? m_notes[r].exact : QString());
         }
         text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }

@@ -17,6 +17,12 @@ struct FigureRow {
     std::vector<double> figures;
 };
 
+/// The text of a row's note column: rounded for people, and with every digit for the clipboard.
+struct RowNote {
+    QString shown;
+    QString exact;
+};
+
 /// A read-only table of result figures: the first column names the row, each further column is a
 /// result field. Cells show the figures rounded for people; the tooltip says what the figure is
 /// and gives it exactly, and Qt::UserRole holds the exact double. One row may be marked as the
@@ -35,6 +41,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+    /// A last column of text after the figures, captioned so; none for an empty caption. It
+    /// stands only while it says something, so a change of it resets the model.
+    void setNoteColumn(const QString& caption, const QString& about);
+    QString noteCaption() const { return m_noteCaption; }
+    /// The notes of the rows, by row; set before the rows that they go with.
+    void setNotes(std::vector<RowNote> notes) { m_notes = std::move(notes); }
+
     /// The rows in place of those there were, and the row marked as chosen (-1 for none).
     void setRows(std::vector<FigureRow> rows, int chosen = -1);
     const std::vector<FigureRow>& rows() const { return m_rows; }
@@ -50,6 +63,9 @@ private:
     std::vector<FigureColumn> m_fields;
     std::vector<FigureRow> m_rows;
     int m_chosen = -1;
+    QString m_noteCaption;
+    QString m_noteAbout;
+    std::vector<RowNote> m_notes;
 };
 
 } // namespace ombrix

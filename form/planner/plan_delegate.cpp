@@ -57,6 +57,12 @@ QWidget* PlanDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     case GroupColumn::CustomKbps:
     case GroupColumn::HoursPerDay:
     case GroupColumn::Activity:
+    case GroupColumn::EventsPerHour:
+    case GroupColumn::PreSeconds:
+    case GroupColumn::EventSeconds:
+    case GroupColumn::PostSeconds:
+    case GroupColumn::RetentionDays:
+    case GroupColumn::RetentionHours:
         editor = new QLineEdit(host);
         break;
     case GroupColumn::Resolution:

@@ -67,15 +67,19 @@ QString planCsv(const SitePlan& plan, const PlanAnswer& answer) {
     // The settings of a group under the column names of the plan files, then its results
     // under the keys of the answer, those the settings have not given already.
     static const QStringList kSettings = {
-        QStringLiteral("name"),        QStringLiteral("cameras"),
-        QStringLiteral("resolution"),  QStringLiteral("standard"),
-        QStringLiteral("frameRate"),   QStringLiteral("customKbps"),
-        QStringLiteral("hoursPerDay"), QStringLiteral("activityPercent")};
+        QStringLiteral("name"),          QStringLiteral("cameras"),
+        QStringLiteral("resolution"),    QStringLiteral("standard"),
+        QStringLiteral("frameRate"),     QStringLiteral("customKbps"),
+        QStringLiteral("hoursPerDay"),   QStringLiteral("activityPercent"),
+        QStringLiteral("retentionDays"), QStringLiteral("retentionHours"),
+        QStringLiteral("perHour"),       QStringLiteral("preSeconds"),
+        QStringLiteral("eventSeconds"),  QStringLiteral("postSeconds")};
     QStringList header = kSettings;
     std::vector<const GroupResultField*> results;
     for (const GroupResultField& field : groupResultFields()) {
         const QString key = fromUtf8(field.key);
-        if (!kSettings.contains(key)) {
+        // A schedule's periods take more than one cell; the plan file keeps them.
+        if (!kSettings.contains(key) && field.kind != ResultKind::Periods) {
             header << key;
             results.push_back(&field);
         }
@@ -104,7 +108,13 @@ QString planCsv(const SitePlan& plan, const PlanAnswer& answer) {
                      : QString()),
             number(custom != nullptr ? numberText(custom->kbps) : QString()),
             number(numberText(g.hoursPerDay)),
-            number(numberText(g.activityPercent))};
+            number(numberText(g.activityPercent)),
+            number(g.retention ? QString::number(g.retention->days) : QString()),
+            number(g.retention ? numberText(g.retention->hours) : QString()),
+            number(g.events ? numberText(g.events->perHour) : QString()),
+            number(g.events ? numberText(g.events->preSeconds) : QString()),
+            number(g.events ? numberText(g.events->eventSeconds) : QString()),
+            number(g.events ? numberText(g.events->postSeconds) : QString())};
         for (const GroupResultField* field : results) {
             const ResultValue value = field->read(answer.groups[i]);
             cells.push_back(valueCell(value, field->kind));
@@ -115,7 +125,9 @@ QString planCsv(const SitePlan& plan, const PlanAnswer& answer) {
     out += QStringLiteral("field,value\r\n");
     for (const SiteFigure& figure : siteFigures()) {
         const ResultValue value = siteValue(figure, answer);
-        if (value.type == ResultValue::Type::Absent || value.type == ResultValue::Type::Groups) {
+        // The recording time for people repeats the days and hours.
+        if (value.type == ResultValue::Type::Absent || value.type == ResultValue::Type::Groups ||
+            (figure.core != nullptr && !figure.core->inJson)) {
             continue;
         }
         out += csvRow(

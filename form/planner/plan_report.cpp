@@ -130,10 +130,13 @@ QString resultText(const ResultValue& value, ResultKind kind, const PlanAnswer& 
         return value.flag ? QStringLiteral("yes") : QStringLiteral("no");
     case ResultValue::Type::Level:
         return text(raidLevelCaption(value.level));
+    case ResultValue::Type::Time:
+        return QString::fromStdString(timeText(value.whole, value.real));
     case ResultValue::Type::Arrays:
         return QString::fromStdString(arraysText(*value.arrays));
     case ResultValue::Type::Absent:
     case ResultValue::Type::Groups:
+    case ResultValue::Type::Periods:
         break;
     }
     return {};

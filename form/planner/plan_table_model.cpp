@@ -20,10 +20,27 @@ QString number(double value) {
     return QString::fromStdString(plan_text::shortest(value));
 }
 
-// Under a customized rate the resolution, the standard and the frame rate change nothing.
+bool isEventColumn(GroupColumn column) {
+    return column == GroupColumn::EventsPerHour || column == GroupColumn::PreSeconds ||
+           column == GroupColumn::EventSeconds || column == GroupColumn::PostSeconds;
+}
+
+// The cells a schedule replaces: its periods give the rate, the hours and the share.
+bool scheduledOver(const GroupRow& row, GroupColumn column) {
+    return !row.schedule.empty() &&
+           (column == GroupColumn::FrameRate || column == GroupColumn::CustomKbps ||
+            column == GroupColumn::HoursPerDay || column == GroupColumn::Activity ||
+            isEventColumn(column));
+}
+
+// Under a customized rate the resolution, the standard and the frame rate change nothing;
+// under events, the activity; under a schedule, the group's own rate, hours and share.
 bool notInForce(const GroupRow& row, GroupColumn column) {
-    return row.customKbps && (column == GroupColumn::Resolution ||
-                              column == GroupColumn::Standard || column == GroupColumn::FrameRate);
+    return scheduledOver(row, column) ||
+           (row.customKbps &&
+            (column == GroupColumn::Resolution || column == GroupColumn::Standard ||
+             column == GroupColumn::FrameRate)) ||
+           (row.events && column == GroupColumn::Activity);
 }
 
 bool given(const GroupRow& row, GroupColumn column) {
@@ -140,13 +157,31 @@ QString PlanTableModel::columnWants(int column) {
         return QStringLiteral("A number above 0 and at most 24");
     case GroupColumn::Activity:
         return QStringLiteral("A number above 0 and at most 100: the share of the recording "
-                              "hours that motion recording writes");
+                              "hours that motion recording writes, unless events are given");
+    case GroupColumn::EventsPerHour:
+        return QStringLiteral("Empty for no events, or a number above 0 and at most 3600: the "
+                              "events an hour that the group records, in place of its activity");
+    case GroupColumn::PreSeconds:
+        return QStringLiteral("A number from 0 to 600: the seconds written before each event");
+    case GroupColumn::EventSeconds:
+        return QStringLiteral("A number above 0 and at most 3600: the seconds of each event");
+    case GroupColumn::PostSeconds:
+        return QStringLiteral("A number from 0 to 600: the seconds written after each event");
+    case GroupColumn::RetentionDays:
+        return QStringLiteral("Empty for the site's recording time, or a whole number from 0 "
+                              "to 36500: the days the group keeps its recordings");
+    case GroupColumn::RetentionHours:
+        return QStringLiteral("Empty for the site's recording time, or a number from 0 up to "
+                              "24: the hours besides the group's retention days");
     }
     return {};
 }
 
 QString PlanTableModel::displayText(int rowIndex, int column) const {
     const GroupRow& row = m_rows[static_cast<std::size_t>(rowIndex)];
+    if (scheduledOver(row, static_cast<GroupColumn>(column))) {
+        return QStringLiteral("schedule");
+    }
     if (!given(row, static_cast<GroupColumn>(column))) {
         return {};
     }
@@ -167,6 +202,19 @@ QString PlanTableModel::displayText(int rowIndex, int column) const {
         return number(row.hoursPerDay);
     case GroupColumn::Activity:
         return number(row.activityPercent);
+    case GroupColumn::EventsPerHour:
+        return row.events ? number(row.events->perHour) : QString();
+    case GroupColumn::PreSeconds:
+        return row.events ? number(row.events->preSeconds) : QString();
+    case GroupColumn::EventSeconds:
+        return row.events ? number(row.events->eventSeconds) : QString();
+    case GroupColumn::PostSeconds:
+        return row.events ? number(row.events->postSeconds) : QString();
+    case GroupColumn::RetentionDays:
+        return row.retention ? QString::number(row.retention->days) : QString();
+    case GroupColumn::RetentionHours:
+        return row.retention ? number(row.retention->hours == 0.0 ? 0.0 : row.retention->hours)
+                             : QString();
     }
     return {};
 }
@@ -199,14 +247,29 @@ QVariant PlanTableModel::data(const QModelIndex& index, int role) const {
             return row.hoursPerDay;
         case GroupColumn::Activity:
             return row.activityPercent;
+        case GroupColumn::EventsPerHour:
+        case GroupColumn::PreSeconds:
+        case GroupColumn::EventSeconds:
+        case GroupColumn::PostSeconds:
+        case GroupColumn::RetentionDays:
+        case GroupColumn::RetentionHours:
+            // Empty stands for a value not given, as the cell shows it.
+            return displayText(index.row(), column);
         }
         return {};
     case Qt::AccessibleTextRole: {
         QString text = displayText(index.row(), column);
         if (kind == GroupColumn::CustomKbps && text.isEmpty()) {
             text = QStringLiteral("recommended");
+        } else if (kind == GroupColumn::EventsPerHour && text.isEmpty()) {
+            text = QStringLiteral("no events");
+        } else if ((kind == GroupColumn::RetentionDays || kind == GroupColumn::RetentionHours) &&
+                   text.isEmpty()) {
+            text = QStringLiteral("the site's time");
         }
-        if (!given(row, kind)) {
+        if (scheduledOver(row, kind)) {
+            text = QStringLiteral("the schedule is in force");
+        } else if (!given(row, kind)) {
             text = QStringLiteral("not given");
         } else if (notInForce(row, kind)) {
             text += QStringLiteral(", not in force");
@@ -274,6 +337,11 @@ QVariant PlanTableModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags PlanTableModel::flags(const QModelIndex& index) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return Qt::NoItemFlags;
+    }
+    // A schedule's cells are edited in the schedule editor.
+    const GroupRow& row = m_rows[static_cast<std::size_t>(index.row())];
+    if (scheduledOver(row, static_cast<GroupColumn>(index.column()))) {
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     }
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
 }
@@ -382,6 +450,18 @@ bool PlanTableModel::setData(const QModelIndex& index, const QVariant& value, in
         replaceGroupRow(index.row(), edited);
     }
     return true;
+}
+
+void PlanTableModel::editGroup(int row, const GroupRow& edited, const QString& text) {
+    if (row < 0 || row >= rowCount() || m_rows[static_cast<std::size_t>(row)] == edited) {
+        return;
+    }
+    if (m_undo != nullptr) {
+        m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Replace, row,
+                                      m_rows[static_cast<std::size_t>(row)], edited, text));
+    } else {
+        replaceGroupRow(row, edited);
+    }
 }
 
 std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {

@@ -80,6 +80,10 @@ public:
     /// ones marked before.
     void setHeldMarks(std::map<CellPlace, QString> marks);
 
+    /// The group at `row` in place of what it was, as one command named `text` (an edit of its
+    /// schedule); the caller has checked it. Nothing happens for no such row or no change.
+    void editGroup(int row, const GroupRow& edited, const QString& text);
+
     /// The changes the undo commands make.
     void insertGroupRow(int at, const GroupRow& row);
     void eraseGroupRow(int at);

@@ -181,6 +181,33 @@ QString fieldLabel(PlanField field) {
         return QStringLiteral("Custom kb/s");
     case PlanField::HoursPerDay:
         return QStringLiteral("Hours a Day");
+    case PlanField::Schedule:
+        return QStringLiteral("Schedule");
+    case PlanField::Events:
+    case PlanField::PeriodEvents:
+        return QStringLiteral("Events");
+    case PlanField::RetentionDays:
+        return QStringLiteral("Retention Days");
+    case PlanField::RetentionHours:
+        return QStringLiteral("Retention Hours");
+    case PlanField::PeriodName:
+        return QStringLiteral("Period");
+    case PlanField::PeriodHours:
+        return QStringLiteral("Period Hours");
+    case PlanField::PeriodFrameRate:
+        return QStringLiteral("Frame Rate");
+    case PlanField::PeriodCustomKbps:
+        return QStringLiteral("Custom kb/s");
+    case PlanField::PeriodActivityPercent:
+        return QStringLiteral("Activity %");
+    case PlanField::EventsPerHour:
+        return QStringLiteral("Events an Hour");
+    case PlanField::EventsPreSeconds:
+        return QStringLiteral("Seconds Before");
+    case PlanField::EventsEventSeconds:
+        return QStringLiteral("Event Seconds");
+    case PlanField::EventsPostSeconds:
+        return QStringLiteral("Seconds After");
     case PlanField::ActivityPercent:
         break;
     }
@@ -241,7 +268,9 @@ QString rangeWords(const FieldPlace& place, const FieldContext& context) {
         words = QStringLiteral("any text");
         break;
     case FieldKind::List:
-        words = QStringLiteral("at least one camera group");
+        words = place.field == PlanField::Schedule
+                    ? QStringLiteral("1 to %1 periods").arg(kMostSchedulePeriods)
+                    : QStringLiteral("at least one camera group");
         break;
     case FieldKind::Object:
         words = QString::fromStdString(rangeText(place.field, context));

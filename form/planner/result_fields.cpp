@@ -15,7 +15,7 @@ using P = ResultPlace;
 using K = FigureKind;
 
 // Keyed by the core's site keys; the last two are figures of the window's own.
-constexpr std::array<ShownField, 23> kSiteFields{{
+constexpr std::array<ShownField, 27> kSiteFields{{
     {"storageGb", "storageGb", nullptr, K::Drives, "The size of one drive in GB", P::Hidden},
     {"raid", "raidLevel", "RAID level", K::Drives, "How the drives are arranged", P::Hidden},
     {"arraySize", "arraySizeUsed", nullptr, K::Drives,
@@ -25,6 +25,7 @@ constexpr std::array<ShownField, 23> kSiteFields{{
      "The recording time asked for, or with drives installed the days and whole hours they hold",
      P::Period},
     {"hours", "period", nullptr, K::Drives, "", P::Period},
+    {"recordingTime", "period", nullptr, K::Drives, "", P::Period},
     {"capped", "notes", nullptr, K::Drives, "", P::Note},
     {"groups", "groupResults", nullptr, K::Drives, "", P::Hidden},
     {"totalMbps", "totalMbps", "Total bandwidth (Mb/s)", K::Mbps,
@@ -41,7 +42,7 @@ constexpr std::array<ShownField, 23> kSiteFields{{
      P::Right},
     {"parityDrives", "parityDrives", nullptr, K::Drives, "The drives the RAID level adds",
      P::Right},
-    {"arrays", "arrays", nullptr, K::Drives,
+    {"arrays", "arrays", "Arrays", K::Drives,
      "The RAID arrays the drives make, each with its data and parity drives", P::Right},
     {"drives", "drives", "Total drives", K::Drives,
      "Data, parity and spare drives: the drives the site uses", P::Right},
@@ -55,6 +56,12 @@ constexpr std::array<ShownField, 23> kSiteFields{{
     {"costPerDay", "costPerDay", nullptr, K::Money,
      "The drive cost over the days recorded, or held by the drives installed", P::Right},
     {"currency", "currency", nullptr, K::Drives, "", P::Hidden},
+    {"fixedGb", "fixedGb", "Volume of own retention (GB)", K::Gigabytes,
+     "What the groups that keep their own retention write in it", P::Left},
+    {"retentionMet", "retentionMet", "Retention met", K::Drives,
+     "Whether the usable capacity holds the groups that keep their own retention", P::Left},
+    {"shortByGb", "shortByGb", "Short by (GB)", K::Gigabytes,
+     "How much more usable capacity the groups of their own retention need", P::Left},
     {"rawTb", "rawTb", "Raw capacity (TB)", K::Terabytes,
      "All drives times the drive size; 1 TB is 1000 GB", P::Left},
     {"usableTb", "usableTb", "Usable capacity (TB)", K::Terabytes,
@@ -65,7 +72,7 @@ constexpr std::size_t kOwnFigures = 2;
 
 // Keyed by the core's group keys; the name names the row, and the cameras are in the group
 // table beside it.
-constexpr std::array<ShownField, 7> kGroupFields{{
+constexpr std::array<ShownField, 10> kGroupFields{{
     {"name", "", nullptr, K::Drives, "", P::Hidden},
     {"cameras", "", nullptr, K::Drives, "", P::Hidden},
     {"perCameraKbps", "", "kb/s a camera", K::Kbps,
@@ -77,6 +84,10 @@ constexpr std::array<ShownField, 7> kGroupFields{{
      "What the group writes in a day, after its hours a day and activity", P::Right},
     {"volumeGb", "", "Volume GB", K::Gigabytes, "What the group writes in the recording time",
      P::Right},
+    // The group table shows a group's own retention, and the schedule editor its periods.
+    {"retentionDays", "", nullptr, K::Drives, "", P::Hidden},
+    {"retentionHours", "", nullptr, K::Drives, "", P::Hidden},
+    {"periods", "", nullptr, K::Drives, "", P::Hidden},
 }};
 
 template <std::size_t N>
@@ -173,8 +184,11 @@ QString shownValue(const ResultValue& value, ResultKind resultKind, FigureKind k
         return raidCaption(value.level);
     case ResultValue::Type::Arrays:
         return QString::fromStdString(arraysText(*value.arrays));
+    case ResultValue::Type::Time:
+        return QString::fromStdString(timeText(value.whole, value.real));
     case ResultValue::Type::Absent:
     case ResultValue::Type::Groups:
+    case ResultValue::Type::Periods:
         break;
     }
     return {};
@@ -199,8 +213,11 @@ QString exactValue(const ResultValue& value, ResultKind /*resultKind*/) {
         }
         return drives.join(QLatin1Char(' '));
     }
+    case ResultValue::Type::Time:
+        return QString::fromStdString(timeText(value.whole, value.real));
     case ResultValue::Type::Absent:
     case ResultValue::Type::Groups:
+    case ResultValue::Type::Periods:
         break;
     }
     return {};

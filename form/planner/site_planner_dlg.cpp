@@ -15,6 +15,7 @@
 #include "form/planner/plan_report.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/result_fields.h"
+#include "form/planner/schedule_editor.h"
 #include "form/planner/utf8_text.h"
 
 #include <QAbstractButton>
@@ -64,6 +65,30 @@
 
 namespace ombrix {
 namespace {
+
+// The retention of a group for its results: its own time, or the site's, and with drives
+// installed whether they hold the groups that keep their own.
+RowNote retentionNote(const PlanAnswer& a, const GroupAnswer& g) {
+    RowNote row;
+    if (!g.retention) {
+        row.shown = row.exact = QStringLiteral("the site's time");
+        return row;
+    }
+    const QString time = QString::fromStdString(timeText(g.retention->days, g.retention->hours));
+    row.shown = row.exact = time;
+    if (!a.checksRetention) {
+        return row;
+    }
+    if (a.retentionMet) {
+        row.shown += QStringLiteral(", retention met");
+        row.exact = row.shown;
+        return row;
+    }
+    row.shown +=
+        QStringLiteral(", short by %1 GB").arg(shownFigure(a.shortByGb, FigureKind::Gigabytes));
+    row.exact += QStringLiteral(", short by %1 GB").arg(numberText(a.shortByGb));
+    return row;
+}
 
 const QString kCaption = QStringLiteral("Site Planner");
 constexpr int kRecentCount = 8;
@@ -387,6 +412,16 @@ void SitePlannerDlg::buildMenus() {
              "actionDuplicate", [this] { onDuplicateGroup(); });
     addEntry(groups, QStringLiteral("&Remove Group"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
              "actionRemove", [this] { onRemoveGroup(); });
+    addEntry(groups, QStringLiteral("&Schedule..."), QKeySequence(Qt::CTRL | Qt::Key_K),
+             "actionSchedule", [this] {
+                 auto* window = findChild<QDialog*>(QStringLiteral("scheduleWindow"));
+                 auto* schedule = window->findChild<ScheduleEditor*>();
+                 schedule->setGroup(selectedGroup());
+                 window->show();
+                 window->raise();
+                 window->activateWindow();
+                 schedule->view()->setFocus(Qt::OtherFocusReason);
+             });
 
     QMenu* help = menuBar->addMenu(QStringLiteral("&Help"));
     addEntry(help, QStringLiteral("&User Guide: the Site Planner"), QKeySequence(Qt::Key_F1),
@@ -462,6 +497,21 @@ QWidget* SitePlannerDlg::buildGroups() {
            &SitePlannerDlg::onRemoveGroup);
     buttons->addStretch(1);
     groupLayout->addLayout(buttons);
+
+    // The periods of the selected group, in a window of their own beside the planner, so that
+    // the planner keeps its size on a small screen.
+    auto* scheduleWindow = new QDialog(this);
+    scheduleWindow->setObjectName(QStringLiteral("scheduleWindow"));
+    scheduleWindow->setWindowTitle(QStringLiteral("Schedule"));
+    auto* schedule = new ScheduleEditor(*m_model, scheduleWindow);
+    (new QVBoxLayout(scheduleWindow))->addWidget(schedule);
+    const auto follow = [this, schedule] { schedule->setGroup(selectedGroup()); };
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, schedule, follow);
+    connect(m_model, &QAbstractItemModel::modelReset, schedule, follow);
+    connect(m_model, &QAbstractItemModel::rowsInserted, schedule, follow);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, schedule, follow);
+    connect(schedule, &ScheduleEditor::refused, this,
+            [this](const QString& reason) { showStatus(reason); });
     return groupBox;
 }
 
@@ -1147,8 +1197,11 @@ void SitePlannerDlg::showResults() {
     m_notes->setAccessibleName(QStringLiteral("Notes: ") + m_notes->text());
     m_notes->setVisible(!notes.isEmpty());
     fitTotals();
-    const QString period = a.installedDrives ? periodText(a.days, a.hours) + QStringLiteral(" held")
-                                             : periodText(a.days, a.hours);
+    // With every group keeping its own retention, no group takes the site's time.
+    const QString period = !a.sharesSiteTime ? QStringLiteral("none: each group keeps its own")
+                           : a.installedDrives
+                               ? periodText(a.days, a.hours) + QStringLiteral(" held")
+                               : periodText(a.days, a.hours);
     m_period->setText(period);
     m_period->setAccessibleName(QStringLiteral("Recording time: ") + period);
     m_period->setToolTip(a.installedDrives
@@ -1189,6 +1242,8 @@ void SitePlannerDlg::showResults() {
     groupRows.reserve(a.groups.size());
     std::vector<ChartBar> bars;
     bars.reserve(a.groups.size());
+    std::vector<RowNote> retention;
+    retention.reserve(a.groups.size());
     for (std::size_t i = 0; i < a.groups.size(); ++i) {
         const GroupAnswer& g = a.groups[i];
         FigureRow row;
@@ -1197,9 +1252,17 @@ void SitePlannerDlg::showResults() {
             row.labelTip = shortName(m_model->rows()[i].name, kTooltipNameLength);
         }
         row.figures = groupFigures(g);
+        retention.push_back(retentionNote(a, g));
         bars.push_back({row.label, g.gbPerDay, shownFigure(g.gbPerDay, FigureKind::Gigabytes)});
         groupRows.push_back(std::move(row));
     }
+    const bool ownRetention = std::any_of(a.groups.begin(), a.groups.end(),
+                                          [](const GroupAnswer& g) { return g.retention; });
+    m_groupResults->setNoteColumn(
+        ownRetention ? QStringLiteral("Retention") : QString(),
+        QStringLiteral("The time the group keeps, and with drives installed whether they hold "
+                       "the groups of their own retention"));
+    m_groupResults->setNotes(std::move(retention));
     m_groupResults->setRows(std::move(groupRows));
     m_chart->setBars(std::move(bars));
 

@@ -69,14 +69,16 @@ else
   tail -c 1024 "$pdf" | grep -a -q '%%EOF' || fail "the guide does not end with %%EOF"
 fi
 
-# The example plan, as the source tree has it.
-example="$prefix/share/doc/ombrix-record-calculator/examples/mixed-site.json"
-source_example="$(dirname "$(readlink -f "$0")")/../../docs/examples/mixed-site.json"
-if [ ! -f "$example" ]; then
-  fail "no example plan at ${example#"$prefix"/}"
-elif ! cmp -s "$example" "$source_example"; then
-  fail "${example#"$prefix"/} is not docs/examples/mixed-site.json"
-fi
+# The example plans, as the source tree has them.
+for name in mixed-site.json retention-site.json; do
+  example="$prefix/share/doc/ombrix-record-calculator/examples/$name"
+  source_example="$(dirname "$(readlink -f "$0")")/../../docs/examples/$name"
+  if [ ! -f "$example" ]; then
+    fail "no example plan at ${example#"$prefix"/}"
+  elif ! cmp -s "$example" "$source_example"; then
+    fail "${example#"$prefix"/} is not docs/examples/$name"
+  fi
+done
 
 desktop="$prefix/share/applications/$app_id.desktop"
 metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"

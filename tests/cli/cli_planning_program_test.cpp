@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
     PlanFault{"json_nested_too_deep",
               "{\"storage\": \"4TB\", \"days\": 30, \"groups\": " + std::string(80000, '[') + "}",
               ".json", {},
-              "ombrix-calc: FILE:1:105: groups[0][0]: wants at most 64 levels of objects and arrays, found more\n"},
+              "ombrix-calc: FILE:1:105: groups[0][0][0][0][0]: wants at most 64 levels of objects and arrays, found more\n"},
     PlanFault{"json_nul_byte", std::string("{\"storage\": \"4TB\",\0 \"days\": 30}", 30), ".json", {},
               "ombrix-calc: FILE:1:19: wants text, found a NUL byte\n"},
     PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,\n", ".csv",
@@ -179,7 +179,7 @@ TEST(PlanCommand, ReadsStandardInputAndNamesIt) {
         {"plan", "-", "--storage", "4TB", "--raid", "raid6", "--spares", "1", "--days", "30"},
         kGoodCsv);
     ASSERT_EQ(good.status, 0) << good.err;
-    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nArrays: 1 array: 5 drives\n"
+    EXPECT_NE(good.out.find("\nData drives: 3\nParity drives: 2\nLayout: 1 array: 5 drives\n"
                             "Drives: 6\n"),
               std::string::npos)
         << good.out;
@@ -226,14 +226,14 @@ TEST(PlanCommand, TextSaysTheArraysAndWhenDrivesWereRaised) {
         runProgram({"plan", "-", "--storage", "1GB", "--raid", "raid5", "--hours", "12"}, groups);
     ASSERT_EQ(five.status, 0) << five.err;
     EXPECT_NE(five.out.find("\nDrives of the volume: 6\nData drives: 6\nParity drives: 1\n"
-                            "Arrays: 1 array: 7 drives\nDrives: 7\n"),
+                            "Layout: 1 array: 7 drives\nDrives: 7\n"),
               std::string::npos)
         << five.out;
     const ProgramRun thirteen = runProgram(
         {"plan", "-", "--storage", "1GB", "--raid", "raid5", "--days", "1", "--hours", "2"},
         groups);
     ASSERT_EQ(thirteen.status, 0) << thirteen.err;
-    EXPECT_NE(thirteen.out.find("\nData drives: 13\nParity drives: 2\nArrays: 2 arrays: 8 + 7 "
+    EXPECT_NE(thirteen.out.find("\nData drives: 13\nParity drives: 2\nLayout: 2 arrays: 8 + 7 "
                                 "drives\n"),
               std::string::npos)
         << thirteen.out;
@@ -242,7 +242,7 @@ TEST(PlanCommand, TextSaysTheArraysAndWhenDrivesWereRaised) {
         groups);
     ASSERT_EQ(six.status, 0) << six.err;
     EXPECT_NE(six.out.find("\nDrives of the volume: 3\nData drives: 4\nParity drives: 4\n"
-                           "Arrays: 2 arrays: 4 + 4 drives\nDrives: 8\n"),
+                           "Layout: 2 arrays: 4 + 4 drives\nDrives: 8\n"),
               std::string::npos)
         << six.out;
     EXPECT_NE(six.out.find("\nThe data drives were raised from 3 to 4 so that the arrays can be "
@@ -259,7 +259,8 @@ TEST(PlanCommand, CappedTimeAndIdleDrivesAreSaid) {
                                         "--raid", "raid6", "--drives",  "10"};
     const ProgramRun text = runProgram(site, groups);
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("\nDays: 36500\nHours: 0\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nRecording time: 36500 days 0 hours\n"), std::string::npos)
+        << text.out;
     EXPECT_NE(text.out.find("\nThe drives hold more than 36500 days; the answer stops at 36500 "
                             "days.\n2 of the 10 installed drives are left idle.\n"),
               std::string::npos)
@@ -346,6 +347,74 @@ TEST(PlanCommand, DriveCostOfInstalledDrivesLeavesTheIdleOnesOut) {
         << full.out;
 }
 
+// Groups that all keep their own retention take no time of the site, so the drives have a cost
+// but no cost per day, even where the site gives days.
+TEST(PlanCommand, NoCostPerDayWhereEveryGroupKeepsItsOwnRetention) {
+    const std::string plan =
+        R"({"storage":"1TB","days":30,"pricePerDrive":100,"groups":[)"
+        R"({"name":"Gate","cameras":4,"customKbps":1024,"retentionDays":14}]})";
+    const ProgramRun json = runProgram({"plan", "-", "--json"}, plan);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"drives\":1,\"driveCost\":100.0}}\n"), std::string::npos) << json.out;
+    const ProgramRun text = runProgram({"plan", "-"}, plan);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nDrive cost: 100.00\nEvery group keeps its own retention, so there "
+                            "is no cost per day.\n"),
+              std::string::npos)
+        << text.out;
+}
+
+// A day and night schedule with a retention of its own, and events: the groups' table, a
+// table of their periods, the site, and the retention check, met and short.
+TEST(PlanCommand, TextListsPeriodsAndTheRetentionCheck) {
+    const std::string plan =
+        R"({"storage":"1TB","drives":2,"groups":[)"
+        R"({"name":"Gate","cameras":4,"retentionDays":14,"schedule":[)"
+        R"({"name":"day","hours":12,"customKbps":1024},)"
+        R"({"name":"night","hours":12,"customKbps":512,"activityPercent":50}]},)"
+        R"({"name":"Dock","cameras":2,"customKbps":2048,)"
+        R"("events":{"perHour":6,"eventSeconds":50,"postSeconds":10}}]})";
+    const ProgramRun met = runProgram({"plan", "-"}, plan);
+    ASSERT_EQ(met.status, 0) << met.err;
+    EXPECT_EQ(met.out,
+              "Group  Cameras  kb/s per camera  Mb/s  GB per hour  GB per day    Volume GB        "
+              "Retention days  Retention hours\n"
+              "Gate   4        1024             4     2.021484375  30.322265625  424.51171875     "
+              "14              0\n"
+              "Dock   2        2048             4     2.021484375  4.8515625     1575.3427734375\n"
+              "Group  Period  Hours  kb/s per camera  Mb/s  GB per hour   Share  GB per day\n"
+              "Gate   day     12     1024             4     2.021484375   0.5    24.2578125\n"
+              "Gate   night   12     512              2     1.0107421875  0.25   6.064453125\n"
+              "Dock           24     2048             4     2.021484375   0.1    4.8515625\n"
+              "Drive size: 1TB (1000 GB)\n"
+              "RAID: No RAID\n"
+              "Spare drives: 0\n"
+              "Recording time: 324 days 17 hours\n"
+              "Total Mb/s: 8\n"
+              "GB per day: 35.173828125\n"
+              "Volume GB: 1999.8544921875\n"
+              "Drives of the volume: 2\n"
+              "Data drives: 2\n"
+              "Parity drives: 0\n"
+              "Drives: 2\n"
+              "Installed drives: 2\n"
+              "Idle drives: 0\n"
+              "Volume GB of the groups of their own retention: 424.51171875\n"
+              "Retention met: yes\n");
+    std::string small = plan;
+    small.replace(small.find(R"("storage":"1TB","drives":2)"), 26,
+                  R"("storage":"400GB","drives":1)");
+    const ProgramRun shortOf = runProgram({"plan", "-"}, small);
+    ASSERT_EQ(shortOf.status, 0) << shortOf.err;
+    EXPECT_NE(shortOf.out.find("\nRecording time: 0 days 0 hours\n"), std::string::npos)
+        << shortOf.out;
+    EXPECT_NE(shortOf.out.find("\nVolume GB of the groups of their own retention: 424.51171875\n"
+                               "Retention met: no\nShort by GB: 24.51171875\n"
+                               "The retention is not met, so the other groups get 0 hours.\n"),
+              std::string::npos)
+        << shortOf.out;
+}
+
 TEST(FitCommand, WorkedExampleAndItsExplanation) {
     // 16 cameras of 900 MB/h for 30 days write 11643.75 GB; each camera adds 727.734375 GB, so
     // 8 drives of 8 TB (64000 GB) hold 87 cameras.
@@ -403,7 +472,8 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
         "{\"command\":\"estimate\",\"dayz\":30}\n"
         "not json\n"
         "\n  \t\r\n"
-        "{\"command\":\"fit\",\"storage\":\"8TB\",\"drives\":8,\"days\":30,\"frameRate\":false}\r\n"
+        "{\"command\":\"fit\",\"storage\":\"8TB\",\"drives\":8,\"days\":30,\"frameRate\":false}"
+        "\r\n"
         "{\"command\":\"estimate\",\"mode\":\"storage-option\",\"drives\":4}\r\n"
         "{\"command\":\"compare\",\"days\":30,\"storage\":\"2TB\"}\n"
         "{\"command\":\"estimate\",\n"
@@ -413,9 +483,11 @@ TEST(Batch, AnswersGoodLinesAndRefusesBadOnesInOrder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ombrix-calc: 6 of 9 lines were not answered\n");
     const std::string estimate30 =
-        "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\",\"text\":"
+        "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record "
+        "Calculator\",\"text\":"
         "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
-        "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 Mb/s\",\"hours\":0.0,\"days\":30,"
+        "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 "
+        "Mb/s\",\"hours\":0.0,\"days\":30,"
         "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n";
     EXPECT_EQ(run.out,
               estimate30 +
@@ -480,15 +552,16 @@ TEST(Batch, DeepNestingIsAnErrorLine) {
                                                      "\"days\":30}\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "ombrix-calc: 3 of 4 lines were not answered\n");
-    EXPECT_EQ(
-        run.out,
-        "{\"error\":\"command: wants at most 64 levels of objects and arrays, found more\"}\n"
-        "{\"error\":\"days: wants at most 64 levels of objects and arrays, found more\"}\n"
-        "{\"error\":\"plan: wants at most 64 levels of objects and arrays, found more\"}\n"
-        "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record Calculator\",\"text\":"
-        "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
-        "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 Mb/s\",\"hours\":0.0,\"days\":30,"
-        "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n");
+    EXPECT_EQ(run.out,
+              "{\"error\":\"command: wants at most 64 levels of objects and arrays, found more\"}\n"
+              "{\"error\":\"days: wants at most 64 levels of objects and arrays, found more\"}\n"
+              "{\"error\":\"plan: wants at most 64 levels of objects and arrays, found more\"}\n"
+              "{\"messages\":[{\"kind\":\"message\",\"caption\":\"Ombrix Record "
+              "Calculator\",\"text\":"
+              "\"Storage Option: 500G Number of Hard Drives: 24\"}],\"values\":{\"storageGb\":500,"
+              "\"cameras\":16,\"workingRate\":900.0,\"bitRateText\":\"2 "
+              "Mb/s\",\"hours\":0.0,\"days\":30,"
+              "\"customKbps\":2048.0,\"mode\":0,\"drives\":24}}\n");
 }
 
 TEST(Batch, TooLongLineIsAnErrorAndTheNextIsAnswered) {

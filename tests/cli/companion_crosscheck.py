@@ -139,6 +139,26 @@ def identity_pair(rng):
     return estimate, {"command": "plan", "plan": plan}
 
 
+def schedule_identity_pair(rng):
+    """A plan of groups without the new fields, and the same plan with one group's rate, hours
+    and activity given as a schedule of one period: both answer alike, but for the periods the
+    second lists."""
+    while True:
+        line, expected = pc.random_plan(rng, new_fields=False)
+        if "plan" in expected:
+            break
+    doc = json.loads(line["planText"])
+    scheduled = json.loads(line["planText"])
+    k = rng.randrange(len(doc["groups"]))
+    g = scheduled["groups"][k]
+    period = {"hours": g.pop("hoursPerDay", 24)}
+    for key in ("frameRate", "customKbps", "activityPercent"):
+        if key in g:
+            period[key] = g.pop(key)
+    g["schedule"] = [period]
+    return {"command": "plan", "plan": doc}, {"command": "plan", "plan": scheduled}, k
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("calc")
@@ -194,6 +214,14 @@ def main():
             line = {"command": "plan", "plan": json.loads(line["planText"])}
         elif kind == 3:
             line, expected = estimate_case(rng)
+        elif (i // 5) % 3 == 0:
+            plain, scheduled, k = schedule_identity_pair(rng)
+            cases.append((json.dumps(plain), "identity-plain", None))
+            cases.append((json.dumps(scheduled), "identity-schedule", k))
+            continue
+        elif (i // 5) % 3 == 1:
+            doc = pc.exact_retention(rng)
+            line, expected = {"command": "plan", "plan": doc}, pc.expected_plan(doc)
         else:
             estimate, plan = identity_pair(rng)
             cases.append((json.dumps(estimate), "identity-estimate", None))
@@ -223,8 +251,13 @@ def main():
             errors += 1
             if list(got) != ["error"] or word not in got["error"]:
                 failures.append("%s: wanted an error naming %r, got %s" % (text, word, answer_text))
-        elif expected == "identity-estimate":
+        elif expected in ("identity-estimate", "identity-plain"):
             previous = got
+        elif expected == "identity-schedule":
+            periods = got.get("plan", {}).get("groups", [{}] * (word + 1))[word].pop("periods", None)
+            if not periods or len(periods) != 1:
+                failures.append("%s: wanted one period, got %s" % (text, answer_text))
+            compare("schedule identity " + text, got, previous)
         elif expected == "identity-plan":
             plan, values = got.get("plan", {}), previous["values"]
             question = json.loads(text)["plan"]

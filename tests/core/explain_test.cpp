@@ -196,5 +196,66 @@ TEST(ExplainTest, PlanForATimeRoundsTheVolumeUp) {
     EXPECT_EQ(find(raised, "parity drives")->expression, "ceil(4 / (3 - 1))");
 }
 
+// A day and night schedule, events and a group of its own retention on installed drives: each
+// period has its rows, then the retention check and the time left for the other groups.
+TEST(ExplainTest, PlanShowsEachPeriodAndTheRetentionCheck) {
+    SitePlan plan;
+    plan.storageGb = 4000;
+    plan.raid = RaidLevel::Raid5;
+    plan.arraySize = 6;
+    plan.spares = 1;
+    plan.target = InstalledDrives{10};
+    CameraGroup yard{"Yard", 16, 0, 0, FrameRatePosition{0}, 24.0, 100.0};
+    yard.schedule = {SchedulePeriod{"day", 14.0, FrameRatePosition{0}, 100.0, {}},
+                     SchedulePeriod{"night", 10.0, FrameRatePosition{8}, 40.0, {}}};
+    CameraGroup bay{"Loading bay", 8, 0, 0, CustomKbps{1536.0}, 24.0, 100.0};
+    bay.givesResolution = bay.givesStandard = false;
+    bay.events = EventRecording{12.0, 10.0, 30.0, 20.0};
+    CameraGroup entrances{"Entrances", 6, 0, 0, FrameRatePosition{0}, 24.0, 100.0};
+    entrances.retention = RecordingPeriod{90, 0.0};
+    plan.groups = {yard, bay, entrances};
+    ASSERT_EQ(checkPlan(plan), std::nullopt);
+    const Steps steps = explainPlan(plan);
+    const struct {
+        const char* label;
+        const char* expression;
+        const char* value;
+    } expected[] = {
+        {"Yard, day: kb/s per camera", "2 * 1024", "2048"},
+        {"Yard, day: share of the time", "(14 / 24) * (100 / 100)", "0.5833333333333334"},
+        {"Yard, night: recommended Mb/s", "table entry for 4CIF PAL 8 FPS", "0.625"},
+        {"Yard, night: GB per hour", "(16 * 281.25) * 0.001123046875", "5.0537109375"},
+        {"Yard, night: share of the time", "(10 / 24) * (40 / 100)", "0.16666666666666669"},
+        {"Yard: peak Mb/s", "max(32, 10)", "32"},
+        {"Loading bay: seconds written an event", "(10 + 30) + 20", "60"},
+        {"Loading bay: share of events", "min(1, (12 * 60) / 3600)", "0.2"},
+        {"Loading bay: share of the time", "(24 / 24) * 0.2", "0.2"},
+        {"Entrances: retention hours T", "(90 * 24) + 0", "2160"},
+        {"Entrances: volume GB", "(2160 * 6.064453124999999) * 1", "13099.218749999998"},
+        {"GB per hour written", "0 + 9.43359375 + 0.8422851562500001 + 1.212890625",
+         "11.48876953125"},
+        {"capacity GB", "7 * 4000", "28000"},
+        {"retention met", "13099.218749999998 <= 28000", "yes"},
+        {"GB left for the site's time", "28000 - 13099.218749999998", "14900.781250000002"},
+        {"whole hours", "trunc(14900.781250000002 / 11.48876953125)", "1296"},
+        {"days", "trunc(1296 * 0.041666666666666664)", "54"},
+        {"Yard, day: volume GB", "(1296 * 16.171875) * 0.5833333333333334", "12225.9375"},
+    };
+    for (const auto& e : expected) {
+        const ExplainStep* step = find(steps, e.label);
+        ASSERT_NE(step, nullptr) << e.label;
+        EXPECT_EQ(step->expression, e.expression) << e.label;
+        EXPECT_EQ(step->value, e.value) << e.label;
+    }
+    EXPECT_EQ(find(steps, "short by GB"), nullptr);
+    // Four drives hold 8000 GB of data: short of the 90 days, and no time for the others.
+    plan.target = InstalledDrives{4};
+    const Steps short4 = explainPlan(plan);
+    EXPECT_EQ(find(short4, "retention met")->value, "no");
+    EXPECT_EQ(find(short4, "short by GB")->expression, "13099.218749999998 - 8000");
+    EXPECT_EQ(find(short4, "short by GB")->value, "5099.218749999998");
+    EXPECT_EQ(find(short4, "whole hours")->value, "0");
+}
+
 } // namespace
 } // namespace ombrix

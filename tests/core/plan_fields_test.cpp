@@ -7,20 +7,34 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <tuple>
 
 namespace ombrix {
 namespace {
 
 TEST(PlanFieldsTest, EachKeyNamesOneFieldOfTheSiteOrOfAGroup) {
-    std::set<std::pair<bool, std::string>> keys;
+    std::set<std::tuple<FieldScope, bool, std::string>> keys;
     for (const FieldRule& rule : planFieldRules()) {
-        EXPECT_TRUE(keys.insert({rule.ofGroup, std::string(rule.key)}).second) << rule.key;
-        EXPECT_EQ(findPlanField(rule.key, rule.ofGroup), rule.field);
+        EXPECT_TRUE(keys.insert({rule.scope, rule.ofGroup, std::string(rule.key)}).second)
+            << rule.key;
+        if (rule.scope == FieldScope::Plan) {
+            EXPECT_EQ(findPlanField(rule.key, rule.ofGroup), rule.field);
+        } else {
+            EXPECT_EQ(findScopedField(rule.key, rule.scope), rule.field);
+        }
         EXPECT_EQ(&fieldRule(rule.field), &rule);
     }
     EXPECT_EQ(findPlanField("cameras", false), std::nullopt);
     EXPECT_EQ(findPlanField("storage", true), std::nullopt);
     EXPECT_EQ(findPlanField("Cameras", true), std::nullopt);
+    // A period's and the events' keys are theirs alone.
+    EXPECT_EQ(findPlanField("perHour", true), std::nullopt);
+    EXPECT_EQ(findPlanField("hours", true), std::nullopt);
+    EXPECT_EQ(findScopedField("hours", FieldScope::Period), PlanField::PeriodHours);
+    EXPECT_EQ(findScopedField("hoursPerDay", FieldScope::Period), std::nullopt);
+    EXPECT_EQ(findScopedField("schedule", FieldScope::Period), std::nullopt);
+    EXPECT_EQ(findScopedField("cameras", FieldScope::Period), std::nullopt);
+    EXPECT_EQ(findScopedField("activityPercent", FieldScope::Events), std::nullopt);
 }
 
 TEST(PlanFieldsTest, RangesInWords) {

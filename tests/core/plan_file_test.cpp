@@ -158,13 +158,14 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     const std::string deep = std::string(70000, '[') + std::string(70000, ']');
     EXPECT_EQ(
         readPlanJson(deep, "deep.json").error,
-        "deep.json:1:65: [0][0][0]: wants at most 64 levels of objects and arrays, found more");
+        "deep.json:1:65: [0][0][0][0][0][0]: wants at most 64 levels of objects and arrays, found "
+        "more");
     const std::string deepValue =
         site(R"("days":3,)", "[{\"name\":" + std::string(100000, '[') + "}]");
     EXPECT_EQ(
         readPlanJson(deepValue, "deep.json").error,
-        "deep.json:1:106: groups[0].name: wants at most 64 levels of objects and arrays, found "
-        "more");
+        "deep.json:1:106: groups[0].name[0][0][0]: wants at most 64 levels of objects and arrays, "
+        "found more");
     // Within the limit the depth is fine, though the field is refused.
     const std::string sixtyFour =
         site(R"("days":3,)", "[{\"name\":" + std::string(61, '[') + std::string(61, ']') + "}]");
@@ -181,7 +182,7 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
               "read: '\"storage\":x'");
     EXPECT_EQ(
         readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
-        "dup.json:1:58: groups[0].name: wants the field once, found it again");
+        "dup.json:1:58: groups[0].name.a[0].b: wants the field once, found it again");
 }
 
 // Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
@@ -386,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"name\":\"L\",\"cameras\":4,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
                 "\"frameRat\":\"25\"}\n  ]\n}",
                 "site.json:5:66: groups[0].frameRat: unknown field; wants one of name, cameras, "
-                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
+                "schedule, events, retentionDays, retentionHours"},
         BadFile{"no_cameras",
                 "{\n  \"storage\": \"8TB\",\n  \"days\": 30,\n  \"groups\": [\n    "
                 "{\"name\":\"L\",\"cameras\":0,\"resolution\":\"4CIF\",\"standard\":\"PAL\","
@@ -512,6 +514,165 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:38: currency: wants text of at most 16 characters on one line, "
                 "found a line break"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The third group of a plan whose first two are kGroup: its schedule, events and retention.
+std::string third(const std::string& fields) {
+    return site(R"("days":3,)",
+                "[" + kGroup + "," + kGroup +
+                    R"(,{"name":"S","cameras":2,"resolution":"CIF","standard":"PAL",)" + fields +
+                    "}]");
+}
+
+const std::string kTwelve = R"({"hours":12,"frameRate":"25"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedule, BadJsonFiles,
+    ::testing::Values(
+        BadFile{"period_of_no_hours",
+                third(R"("schedule":[)" + kTwelve + R"(,{"hours":0,"frameRate":"8"}])"),
+                "site.json:1:306: groups[2].schedule[1].hours: wants a number above 0 and at "
+                "most 24, found 0"},
+        BadFile{"hours_beyond_a_day",
+                third(R"("schedule":[)" + kTwelve + R"(,{"hours":12.5,"frameRate":"8"}])"),
+                "site.json:1:306: groups[2].schedule[1].hours: wants hours that add up with the "
+                "periods before to at most 24, found 12.5, 24.5 in all"},
+        BadFile{"no_periods", third(R"("schedule":[])"),
+                "site.json:1:266: groups[2].schedule: wants an array of 1 to 8 periods, found "
+                "none"},
+        BadFile{"nine_periods",
+                third(R"("schedule":[)" +
+                      [] {
+                          std::string periods;
+                          for (int i = 0; i < 9; ++i) {
+                              periods +=
+                                  std::string(i ? "," : "") + R"({"hours":1,"frameRate":"8"})";
+                          }
+                          return periods;
+                      }() +
+                      "]"),
+                "site.json:1:266: groups[2].schedule: wants an array of 1 to 8 periods, found 9 "
+                "periods"},
+        BadFile{"schedule_not_an_array", third(R"("schedule":{"hours":12})"),
+                "site.json:1:266: groups[2].schedule: wants an array of 1 to 8 periods, found an "
+                "object"},
+        BadFile{"group_rate_beside_a_schedule",
+                third(R"("frameRate":"25","schedule":[)" + kTwelve + "]"),
+                "site.json:1:255: groups[2].frameRate: wants no frameRate of the group beside a "
+                "schedule; each period gives its own"},
+        BadFile{"group_hours_beside_a_schedule",
+                third(R"("schedule":[)" + kTwelve + R"(],"hoursPerDay":3)"),
+                "site.json:1:298: groups[2].hoursPerDay: wants no hoursPerDay of the group beside "
+                "a schedule; each period gives its own"},
+        BadFile{"activity_and_events",
+                third(R"("frameRate":"25","activityPercent":5,"events":{"perHour":1,)"
+                      R"("eventSeconds":3})"),
+                "site.json:1:292: groups[2].events: wants either activityPercent or events, found "
+                "both"},
+        BadFile{"period_activity_and_events",
+                third(R"("schedule":[{"hours":12,"frameRate":"25","activityPercent":5,)"
+                      R"("events":{"perHour":1,"eventSeconds":3}}])"),
+                "site.json:1:316: groups[2].schedule[0].events: wants either activityPercent or "
+                "events, found both"},
+        BadFile{"period_without_rate", third(R"("schedule":[{"hours":12}])"),
+                "site.json:1:267: groups[2].schedule[0].frameRate: missing; wants a frame rate "
+                "of the PAL list: " +
+                    kFrameRatesPal + ", or customKbps instead"},
+        BadFile{"period_without_hours", third(R"("schedule":[{"frameRate":"25"}])"),
+                "site.json:1:267: groups[2].schedule[0].hours: missing; wants a number above 0 "
+                "and at most 24"},
+        BadFile{"period_rate_of_another_standard",
+                third(R"("schedule":[{"hours":12,"frameRate":"30"}])"),
+                "site.json:1:291: groups[2].schedule[0].frameRate: wants a frame rate of the PAL "
+                "list: " +
+                    kFrameRatesPal + ", found \"30\""},
+        BadFile{"group_field_in_a_period",
+                third(R"("schedule":[{"hours":12,"frameRate":"25","hoursPerDay":3}])"),
+                "site.json:1:296: groups[2].schedule[0].hoursPerDay: unknown field; wants one of "
+                "name, hours, frameRate, customKbps, activityPercent, events"},
+        BadFile{"no_events_an_hour",
+                third(R"("frameRate":"25","events":{"perHour":0,"eventSeconds":3})"),
+                "site.json:1:292: groups[2].events.perHour: wants a number above 0 and at most "
+                "3600, found 0"},
+        BadFile{"events_beyond_one_a_second",
+                third(R"("frameRate":"25","events":{"perHour":3601,"eventSeconds":3})"),
+                "site.json:1:292: groups[2].events.perHour: wants a number above 0 and at most "
+                "3600, found 3601"},
+        BadFile{"seconds_before_beyond_600",
+                third(R"("frameRate":"25","events":{"perHour":1,"eventSeconds":3,)"
+                      R"("preSeconds":600.5})"),
+                "site.json:1:324: groups[2].events.preSeconds: wants a number from 0 to 600, "
+                "found 600.5"},
+        BadFile{"event_of_no_seconds",
+                third(R"("frameRate":"25","events":{"perHour":1,"eventSeconds":0})"),
+                "site.json:1:309: groups[2].events.eventSeconds: wants a number above 0 and at "
+                "most 3600, found 0"},
+        BadFile{"event_seconds_missing", third(R"("frameRate":"25","events":{"perHour":1})"),
+                "site.json:1:281: groups[2].events.eventSeconds: missing; wants a number above 0 "
+                "and at most 3600"},
+        BadFile{"unknown_event_field",
+                third(R"("frameRate":"25","events":{"perHour":1,"eventSeconds":3,"seconds":3})"),
+                "site.json:1:311: groups[2].events.seconds: unknown field; wants one of perHour, "
+                "preSeconds, eventSeconds, postSeconds"},
+        BadFile{"events_not_an_object", third(R"("frameRate":"25","events":5)"),
+                "site.json:1:281: groups[2].events: wants an object of perHour, preSeconds, "
+                "eventSeconds and postSeconds, found 5"},
+        BadFile{"period_seconds_after_below_0",
+                third(R"("schedule":[{"hours":12,"frameRate":"25","events":{"perHour":1,)"
+                      R"("eventSeconds":3,"postSeconds":-1}}])"),
+                "site.json:1:349: groups[2].schedule[0].events.postSeconds: wants a number from 0 "
+                "to 600, found -1"},
+        BadFile{"retention_days_of_a_fraction", third(R"("frameRate":"25","retentionDays":1.5)"),
+                "site.json:1:288: groups[2].retentionDays: wants a whole number from 0 to 36500, "
+                "found 1.5"},
+        BadFile{"retention_days_beyond_the_limit",
+                third(R"("frameRate":"25","retentionDays":36501)"),
+                "site.json:1:288: groups[2].retentionDays: wants a whole number from 0 to 36500, "
+                "found 36501"},
+        BadFile{"retention_hours_of_a_day", third(R"("frameRate":"25","retentionHours":24)"),
+                "site.json:1:289: groups[2].retentionHours: wants a number from 0 up to but not "
+                "including 24, found 24"},
+        BadFile{"retention_of_nothing",
+                third(R"("frameRate":"25","retentionDays":0,"retentionHours":0)"),
+                "site.json:1:288: groups[2].retentionDays: wants retentionDays and "
+                "retentionHours that make a retention above 0, found 0 days and 0 hours"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlanJsonReadTest, ReadsSchedulesEventsAndRetention) {
+    const auto read = readPlanJson(
+        site(R"("days":3,)",
+             R"([{"name":"Yard","cameras":16,"resolution":"4CIF","standard":"PAL","schedule":[)"
+             R"({"name":"day","hours":14,"frameRate":"25 FPS"},)"
+             R"({"hours":9.5,"customKbps":640.5,"activityPercent":40},)"
+             R"({"name":"dusk","hours":0.5,"frameRate":"8","events":{"perHour":12,)"
+             R"("eventSeconds":30}}]},)"
+             R"({"name":"Bay","cameras":8,"customKbps":1536,"events":{"perHour":12,)"
+             R"("preSeconds":10,"eventSeconds":30,"postSeconds":20},"retentionHours":12.5},)"
+             R"({"name":"Door","cameras":6,"resolution":"CIF","standard":"NTSC",)"
+             R"("frameRate":"30","retentionDays":90}])"),
+        "site.json");
+    ASSERT_TRUE(read) << read.error;
+    const auto& groups = read.value->groups;
+    ASSERT_EQ(groups.size(), 3U);
+    EXPECT_EQ(groups[0].schedule,
+              (std::vector<SchedulePeriod>{
+                  {"day", 14.0, FrameRatePosition{0}, 100.0, std::nullopt},
+                  {"", 9.5, CustomKbps{640.5}, 40.0, std::nullopt},
+                  {"dusk", 0.5, FrameRatePosition{8}, 100.0, EventRecording{12.0, 0.0, 30.0, 0.0}},
+              }));
+    EXPECT_EQ(groups[0].retention, std::nullopt);
+    CameraGroup bay = group("Bay", 8, 0, 0, CustomKbps{1536.0});
+    bay.givesResolution = bay.givesStandard = false;
+    bay.events = EventRecording{12.0, 10.0, 30.0, 20.0};
+    bay.retention = RecordingPeriod{0, 12.5};
+    EXPECT_EQ(groups[1], bay);
+    CameraGroup door = group("Door", 6, 3, 1, FrameRatePosition{0});
+    door.retention = RecordingPeriod{90, 0.0};
+    EXPECT_EQ(groups[2], door);
+    // What it reads, it writes back the same.
+    const auto again = readPlanJson(writePlanJson(*read.value), "again.json");
+    ASSERT_TRUE(again) << again.error;
+    EXPECT_EQ(again.value->groups, groups);
+}
 
 TEST(PlanJsonReadTest, PlanValueMessagesNameTheOrigin) {
     const auto json = nlohmann::ordered_json::parse(site(R"("days":3,"drives":4,)"));
@@ -764,7 +925,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "found none"},
         BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
                 "groups.csv:1:34: \"frameRat\": unknown column; wants one of name, cameras, "
-                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent"},
+                "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
+                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds"},
         BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
                 "groups.csv:1:14: cameras: wants the column once, found it again"},
         BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
@@ -815,6 +977,68 @@ INSTANTIATE_TEST_SUITE_P(
                 "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0"},
         BadFile{"name_not_utf8", kHeader + "Caf\xe9,12,4CIF,PAL,25,,,\n",
                 "groups.csv:2:1: name: wants UTF-8 text, found \"Caf\\xe9\""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A CSV row is one period: the group's rate and share, with events as four columns and a
+// retention of its own.
+TEST(PlanCsvReadTest, ReadsRetentionAndEventColumns) {
+    const auto read = readCsvGroups(
+        "name,cameras,resolution,standard,frameRate,customKbps,activityPercent,retentionDays,"
+        "retentionHours,perHour,preSeconds,eventSeconds,postSeconds\n"
+        "Gate,4,CIF,PAL,25,,,90,,,,,\n"
+        "Bay,8,,,,1536,,,12.5,12,10,30,20\n"
+        "Hall,2,CIF,PAL,25,,40,0,6,,,,\n"
+        "Door,1,QCIF,NTSC,30,,,,,0.5,,3600,\n",
+        "groups.csv");
+    ASSERT_TRUE(read) << read.error;
+    CameraGroup gate = group("Gate", 4, 3, 0, FrameRatePosition{0});
+    gate.retention = RecordingPeriod{90, 0.0};
+    CameraGroup bay = group("Bay", 8, 0, 0, CustomKbps{1536.0});
+    bay.givesResolution = bay.givesStandard = false;
+    bay.events = EventRecording{12.0, 10.0, 30.0, 20.0};
+    bay.retention = RecordingPeriod{0, 12.5};
+    CameraGroup hall = group("Hall", 2, 3, 0, FrameRatePosition{0}, 24.0, 40.0);
+    hall.retention = RecordingPeriod{0, 6.0};
+    CameraGroup door = group("Door", 1, 4, 1, FrameRatePosition{0});
+    door.events = EventRecording{0.5, 0.0, 3600.0, 0.0};
+    EXPECT_EQ(*read.value, (std::vector<CameraGroup>{gate, bay, hall, door}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Retention, BadCsvFiles,
+    ::testing::Values(
+        BadFile{"activity_and_events",
+                "name,cameras,customKbps,activityPercent,perHour,eventSeconds\nA,1,100,50,3,4\n",
+                "groups.csv:2:9: activityPercent: wants either activityPercent or the event "
+                "columns, found both"},
+        BadFile{"event_seconds_missing", "name,cameras,customKbps,perHour\nA,1,100,3\n",
+                "groups.csv:2:1: eventSeconds: missing; wants a number above 0 and at most 3600 "
+                "beside the other event columns"},
+        BadFile{"events_an_hour_missing", "name,cameras,customKbps,preSeconds\nA,1,100,5\n",
+                "groups.csv:2:1: perHour: missing; wants a number above 0 and at most 3600 "
+                "beside the other event columns"},
+        BadFile{"events_beyond_one_a_second",
+                "name,cameras,customKbps,eventSeconds,perHour\nA,1,100,4,3601\n",
+                "groups.csv:2:11: perHour: wants a number above 0 and at most 3600, found 3601"},
+        BadFile{"seconds_after_beyond_600",
+                "name,cameras,customKbps,perHour,eventSeconds,postSeconds\nA,1,100,1,4,600.25\n",
+                "groups.csv:2:13: postSeconds: wants a number from 0 to 600, found 600.25"},
+        BadFile{"retention_of_nothing",
+                "name,cameras,customKbps,retentionDays,retentionHours\nA,1,100,0,0\n",
+                "groups.csv:2:9: retentionDays: wants retentionDays and retentionHours that make "
+                "a retention above 0, found 0 days and 0 hours"},
+        BadFile{"retention_days_of_a_fraction",
+                "name,cameras,customKbps,retentionDays\nA,1,100,2.5\n",
+                "groups.csv:2:9: retentionDays: wants a whole number from 0 to 36500, found "
+                "\"2.5\""},
+        BadFile{"retention_hours_of_a_day", "name,cameras,customKbps,retentionHours\nA,1,100,24\n",
+                "groups.csv:2:9: retentionHours: wants a number from 0 up to but not including "
+                "24, found 24"},
+        BadFile{"schedule_column", "name,cameras,customKbps,schedule\nA,1,100,5\n",
+                "groups.csv:1:25: \"schedule\": a schedule needs a JSON plan; a CSV plan gives "
+                "one period a group, with the columns name, cameras, resolution, standard, "
+                "frameRate, customKbps, hoursPerDay, activityPercent, retentionDays, "
+                "retentionHours, perHour, preSeconds, eventSeconds, postSeconds"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -156,5 +156,52 @@ TEST(FitGroupTest, EdgesOfTheRanges) {
     EXPECT_EQ(fit.maxCustomKbps, 32768.0);
 }
 
+// 16 cameras of 1024 kb/s kept 16 days need 3105 GB, whole: on one drive of 3105 GB they fit
+// exactly, on 3104 GB they fall short, and a group that takes the site's time then holds 0
+// hours whatever it records, so nothing fits for it.
+TEST(FitGroupTest, InstalledDrivesKeepTheRetention) {
+    SitePlan plan;
+    plan.storageGb = 3105;
+    plan.target = InstalledDrives{1};
+    CameraGroup entrance{"Entrance", 16, 0, 0, CustomKbps{1024.0}, 24.0, 100.0};
+    entrance.retention = RecordingPeriod{16, 0.0};
+    plan.groups = {entrance};
+    ASSERT_EQ(checkPlan(plan), std::nullopt);
+    GroupFit fit = fitGroup(plan, 0);
+    EXPECT_EQ(fit.maxCameras, 16);
+    EXPECT_EQ(fit.maxCustomKbps, 1024.0);
+
+    plan.storageGb = 3104;
+    fit = fitGroup(plan, 0);
+    EXPECT_EQ(fit.maxCameras, 15);
+    EXPECT_EQ(fit.maxCustomKbps, 1023.6702093397747);
+
+    plan.groups.push_back({"Yard", 2, 0, 0, CustomKbps{512.0}, 24.0, 100.0});
+    fit = fitGroup(plan, 1);
+    EXPECT_EQ(fit.maxCameras, 0);
+    EXPECT_EQ(fit.maxCustomKbps, 0.0);
+    plan.storageGb = 3105 + 72;
+    fit = fitGroup(plan, 1);
+    // 72 GB left hold 142 whole hours of 2 cameras at 512 kb/s; 3 cameras hold fewer.
+    EXPECT_EQ(fit.heldHours, 142.0);
+    EXPECT_EQ(fit.maxCameras, 2);
+}
+
+// A schedule's periods all take the customized rate that is tried: two periods of 12 hours,
+// the second at half activity, make a share of 0.75 of the day.
+TEST(FitGroupTest, ScheduleTakesTheRateInEveryPeriod) {
+    SitePlan plan;
+    plan.storageGb = 1000;
+    plan.target = RecordingPeriod{30, 0.0};
+    CameraGroup yard{"Yard", 8, 0, 0, FrameRatePosition{0}, 24.0, 100.0};
+    yard.schedule = {SchedulePeriod{"day", 12.0, FrameRatePosition{0}, 100.0, {}},
+                     SchedulePeriod{"night", 12.0, CustomKbps{256.0}, 50.0, {}}};
+    plan.groups = {yard};
+    ASSERT_EQ(checkPlan(plan), std::nullopt);
+    const GroupFit fit = fitGroup(plan, 0);
+    EXPECT_EQ(fit.drives, 4);
+    EXPECT_EQ(fit.maxCustomKbps, 1876.1424226158526);
+}
+
 } // namespace
 } // namespace ombrix

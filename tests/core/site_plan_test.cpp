@@ -760,5 +760,236 @@ TEST(PlanTest, ListsEveryRefusalInFieldOrder) {
     EXPECT_EQ(checkPlan(plan), refusals.front());
 }
 
+CameraGroup withEvents(CameraGroup g, EventRecording events) {
+    g.events = events;
+    return g;
+}
+
+TEST(ScheduleTest, EventSharesAreCappedAtOne) {
+    struct Case {
+        EventRecording events;
+        double share;
+        double gbPerDay;
+        double volumeGb;
+    };
+    // 4 cameras of 512 kb/s write (4 * 225) * 0.001123046875 = 1.0107421875 GB an hour.
+    const Case cases[] = {
+        {{60.0, 10.0, 40.0, 10.0}, 1.0, 24.2578125, 727.734375},
+        {{100.0, 0.0, 60.0, 0.0}, 1.0, 24.2578125, 727.734375},
+        {{3600.0, 0.0, 1.0, 0.0}, 1.0, 24.2578125, 727.734375},
+        {{60.0, 10.0, 39.999, 10.0}, 0.9999833333333333, 24.257408203125, 727.72224609375},
+        {{12.0, 10.0, 30.0, 20.0}, 0.2, 4.8515625, 145.546875},
+    };
+    for (const auto& c : cases) {
+        SitePlan plan;
+        plan.target = RecordingPeriod{30, 0.0};
+        plan.groups = {withEvents(group("Bay", 4, 0, 0, CustomKbps{512.0}), c.events)};
+        ASSERT_EQ(checkPlan(plan), std::nullopt) << c.events.eventSeconds;
+        const PlanAnswer a = planSite(plan);
+        ASSERT_EQ(a.groups[0].periods.size(), 1U);
+        const PeriodAnswer& p = a.groups[0].periods[0];
+        EXPECT_TRUE(sameBits(p.share, c.share)) << p.share;
+        EXPECT_TRUE(sameBits(a.groups[0].gbPerDay, c.gbPerDay)) << a.groups[0].gbPerDay;
+        EXPECT_TRUE(sameBits(a.volumeGb, c.volumeGb)) << a.volumeGb;
+        EXPECT_TRUE(a.groups[0].listsPeriods);
+    }
+}
+
+// A group's rate, hours and share given as one period of a schedule: every figure of the
+// answer is the same, to the bit, with the recording time given and with drives installed.
+TEST(ScheduleTest, OnePeriodAnswersAsTheGroupWithoutIt) {
+    const std::vector<CameraGroup> plain = {
+        group("Lobby", 12, 0, 0, FrameRatePosition{0}),
+        group("Parking", 16, 1, 1, CustomKbps{1200.5}, 12.0, 35.0),
+        group("Hall", 7, 3, 0, FrameRatePosition{9}, 24.0, 12.5),
+        withEvents(group("Bay", 3, 2, 1, CustomKbps{777.25}, 8.5), {7.5, 3.0, 12.0, 4.5}),
+    };
+    using Target = std::variant<RecordingPeriod, InstalledDrives>;
+    for (const Target& target : {Target{RecordingPeriod{45, 6.5}}, Target{InstalledDrives{9}}}) {
+        for (std::size_t k = 0; k < plain.size(); ++k) {
+            SitePlan before;
+            before.storageGb = 3000;
+            before.raid = RaidLevel::Raid5;
+            before.arraySize = 5;
+            before.target = target;
+            before.groups = plain;
+            SitePlan after = before;
+            CameraGroup& g = after.groups[k];
+            g.schedule = {
+                SchedulePeriod{"all day", g.hoursPerDay, g.rate, g.activityPercent, g.events}};
+            // What a schedule stands for is not read beside it.
+            g.rate = FrameRatePosition{16};
+            g.hoursPerDay = 1.0;
+            g.activityPercent = 1.0;
+            g.events.reset();
+            ASSERT_EQ(checkPlan(after), std::nullopt) << k;
+            const PlanAnswer a = planSite(before);
+            const PlanAnswer b = planSite(after);
+            ASSERT_EQ(a.groups.size(), b.groups.size());
+            for (std::size_t i = 0; i < a.groups.size(); ++i) {
+                const GroupAnswer& x = a.groups[i];
+                const GroupAnswer& y = b.groups[i];
+                for (const auto& [u, v] : {std::pair{x.perCameraKbps, y.perCameraKbps},
+                                           {x.mbps, y.mbps},
+                                           {x.gbPerHour, y.gbPerHour},
+                                           {x.share, y.share},
+                                           {x.gbPerDay, y.gbPerDay},
+                                           {x.volumeGb, y.volumeGb}}) {
+                    EXPECT_TRUE(sameBits(u, v)) << k << ", group " << i << ": " << u << " " << v;
+                }
+            }
+            EXPECT_TRUE(sameBits(a.totalMbps, b.totalMbps));
+            EXPECT_TRUE(sameBits(a.gbPerDay, b.gbPerDay));
+            EXPECT_TRUE(sameBits(a.volumeGb, b.volumeGb));
+            EXPECT_EQ(a.days, b.days);
+            EXPECT_TRUE(sameBits(a.hours, b.hours));
+            EXPECT_EQ(a.dataDrives, b.dataDrives);
+            EXPECT_EQ(a.drives, b.drives);
+            EXPECT_TRUE(b.groups[k].listsPeriods);
+        }
+    }
+}
+
+// 16 cameras of 1024 kb/s write 8.0859375 GB an hour; 16 days of that is 3105 GB, whole, so
+// that drives of 3104, 3105 and 3106 GB fall short by one, hold it exactly, and leave one over.
+TEST(RetentionTest, MetAndShortAtTheEdge) {
+    struct Case {
+        std::int32_t storageGb;
+        bool met;
+        double shortByGb;
+        std::int32_t days;
+        double hours;
+    };
+    const Case cases[] = {
+        {3104, false, 1.0, 0, 0.0},
+        {3105, true, 0.0, 0, 0.0},
+        // 1 GB left for 2 cameras of 512 kb/s, 0.50537109375 GB an hour: 1 whole hour.
+        {3106, true, 0.0, 0, 1.0},
+        // 72 GB left: 142 whole hours.
+        {3105 + 72, true, 0.0, 5, 22.0},
+    };
+    for (const bool shared : {true, false}) {
+        for (const auto& c : cases) {
+            SitePlan plan;
+            plan.storageGb = c.storageGb;
+            plan.target = InstalledDrives{1};
+            CameraGroup entrance = group("Entrance", 16, 0, 0, CustomKbps{1024.0});
+            entrance.retention = RecordingPeriod{16, 0.0};
+            plan.groups = {entrance};
+            if (shared) {
+                plan.groups.push_back(group("Yard", 2, 0, 0, CustomKbps{512.0}));
+            }
+            ASSERT_EQ(checkPlan(plan), std::nullopt) << c.storageGb;
+            const PlanAnswer a = planSite(plan);
+            EXPECT_TRUE(a.checksRetention);
+            EXPECT_EQ(a.sharesSiteTime, shared);
+            EXPECT_EQ(a.capacityGb, static_cast<double>(c.storageGb));
+            EXPECT_EQ(a.fixedGb, 3105.0);
+            EXPECT_EQ(a.groups[0].volumeGb, 3105.0);
+            EXPECT_EQ(a.groups[0].recordingHours, 384.0);
+            EXPECT_EQ(a.retentionMet, c.met) << c.storageGb;
+            EXPECT_EQ(a.shortByGb, c.shortByGb) << c.storageGb;
+            if (shared) {
+                EXPECT_EQ(a.days, c.days) << c.storageGb;
+                EXPECT_EQ(a.hours, c.hours) << c.storageGb;
+                EXPECT_EQ(a.groups[1].recordingHours, c.days * 24.0 + c.hours);
+            }
+            EXPECT_EQ(a.dataDrives, 1);
+        }
+    }
+}
+
+TEST(RetentionTest, GroupsOfTheirOwnRetentionNeedNoTimeOfTheSite) {
+    SitePlan plan;
+    plan.storageGb = 4000;
+    plan.target = RecordingPeriod{30, 0.0};
+    CameraGroup entrance = group("Entrance", 16, 0, 0, CustomKbps{1024.0});
+    entrance.retention = RecordingPeriod{16, 0.0};
+    CameraGroup yard = group("Yard", 2, 0, 0, CustomKbps{512.0});
+    yard.retention = RecordingPeriod{0, 12.5};
+    plan.groups = {entrance, yard};
+    const PlanAnswer timed = planSite(plan);
+    // The site's 30 days are not any group's: each keeps its own.
+    EXPECT_FALSE(timed.sharesSiteTime);
+    EXPECT_EQ(timed.groups[1].volumeGb, 6.317138671875);
+    EXPECT_EQ(timed.volumeGb, 3111.317138671875);
+    plan.target = RecordingPeriod{0, 0.0};
+    ASSERT_EQ(checkPlan(plan), std::nullopt);
+    const PlanAnswer untimed = planSite(plan);
+    EXPECT_TRUE(sameBits(untimed.volumeGb, timed.volumeGb));
+    EXPECT_EQ(untimed.drives, 1);
+    // With one group taking the site's time, the site needs one.
+    plan.groups[1].retention.reset();
+    EXPECT_EQ(
+        checkPlan(plan),
+        (Refusal{"days", "not set yet; wants days and hours that make a recording time above 0"}));
+}
+
+TEST(ScheduleTest, RefusesEachBadValueWithItsPath) {
+    struct Case {
+        const char* name;
+        void (*change)(CameraGroup&);
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        {"period of no hours",
+         [](CameraGroup& g) { g.schedule[1].hours = 0.0; },
+         {"groups[2].schedule[1].hours", "wants a number above 0 and at most 24, found 0"}},
+        {"hours beyond a day",
+         [](CameraGroup& g) { g.schedule[1].hours = 12.5; },
+         {"groups[2].schedule[1].hours",
+          "wants hours that add up with the periods before to at most 24, found 12.5, 24.5 in "
+          "all"}},
+        {"nine periods",
+         [](CameraGroup& g) {
+             g.schedule.assign(9, g.schedule[0]);
+             for (auto& p : g.schedule) {
+                 p.hours = 1.0;
+             }
+         },
+         {"groups[2].schedule", "wants an array of 1 to 8 periods, found 9 periods"}},
+        {"no events an hour",
+         [](CameraGroup& g) {
+             g.schedule[0].events = EventRecording{0.0, 0.0, 5.0, 0.0};
+         },
+         {"groups[2].schedule[0].events.perHour",
+          "wants a number above 0 and at most 3600, found 0"}},
+        {"seconds after beyond 600",
+         [](CameraGroup& g) {
+             g.schedule[1].events = EventRecording{2.0, 0.0, 5.0, 601.0};
+         },
+         {"groups[2].schedule[1].events.postSeconds", "wants a number from 0 to 600, found 601"}},
+        {"period rate beyond the limit",
+         [](CameraGroup& g) { g.schedule[1].rate = CustomKbps{32768.5}; },
+         {"groups[2].schedule[1].customKbps",
+          "wants a number above 0 and at most 32768, found 32768.5"}},
+        {"no retention",
+         [](CameraGroup& g) {
+             g.retention = RecordingPeriod{0, 0.0};
+         },
+         {"groups[2].retentionDays",
+          "wants retentionDays and retentionHours that make a retention above 0, found 0 days "
+          "and 0 hours"}},
+        {"retention hours of a day",
+         [](CameraGroup& g) {
+             g.retention = RecordingPeriod{3, 24.0};
+         },
+         {"groups[2].retentionHours",
+          "wants a number from 0 up to but not including 24, found 24"}},
+    };
+    for (const auto& c : cases) {
+        SitePlan plan;
+        plan.target = RecordingPeriod{30, 0.0};
+        CameraGroup scheduled = group("c", 4, 0, 0, FrameRatePosition{0});
+        scheduled.schedule = {SchedulePeriod{"day", 12.0, FrameRatePosition{0}, 100.0, {}},
+                              SchedulePeriod{"night", 12.0, CustomKbps{256.0}, 40.0, {}}};
+        plan.groups = {group("a", 4, 0, 0, CustomKbps{512.0}),
+                       group("b", 4, 0, 1, FrameRatePosition{2}), scheduled};
+        ASSERT_FALSE(checkPlan(plan));
+        c.change(plan.groups[2]);
+        EXPECT_EQ(checkPlan(plan), c.refusal) << c.name;
+    }
+}
+
 } // namespace
 } // namespace ombrix

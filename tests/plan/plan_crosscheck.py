@@ -6,6 +6,7 @@ Usage: tests/plan/plan_crosscheck.py path/to/plan_probe [--cases N] [--seed S] [
 """
 import argparse
 import json
+import math
 import pathlib
 import random
 import struct
@@ -97,7 +98,7 @@ def random_fit_or_compare(rng, command):
     return line, model.fit(q)
 
 
-def random_group(rng, index):
+def random_group(rng, index, new_fields=False):
     sel, standard, frame = selection(rng)
     group = {"name": rng.choice(["Lobby", "Parking", "Gate", "Kasse \u00e9", ""]) + str(index),
              "cameras": rng.randrange(1, 100001) if rng.random() < 0.2 else rng.randrange(1, 200),
@@ -118,7 +119,140 @@ def random_group(rng, index):
         group["hoursPerDay"] = rng.choice([24, 12, 8.5, rng.uniform(0.0, 24.0) or 1.0])
     if rng.random() < 0.6:
         group["activityPercent"] = rng.choice([100, 30, 12.5, rng.uniform(0.0, 100.0) or 1.0])
+    if new_fields:
+        add_new_fields(rng, group, sel)
     return group
+
+
+def random_events(rng):
+    """Events in their ranges, some of whose shares reach the cap at 1 or stop just below it."""
+    pick = rng.random()
+    if pick < 0.2:
+        # perHour * seconds is 3600 and more: the share is capped at 1.
+        seconds = rng.choice([60.0, 90.0, 3600.0])
+        events = {"perHour": rng.choice([60.0, 3600.0, 100.0]), "preSeconds": 0.0,
+                  "eventSeconds": seconds, "postSeconds": rng.choice([0.0, 600.0])}
+    elif pick < 0.3:
+        # Exactly at the cap, and one step below it.
+        events = {"perHour": 60, "preSeconds": 10, "eventSeconds": rng.choice([40, 39.999]),
+                  "postSeconds": 10}
+    else:
+        events = {"perHour": rng.choice([1, 12, 0.5, rng.uniform(0.0, 3600.0) or 1.0]),
+                  "preSeconds": rng.choice([0, 5, 10.5, rng.uniform(0.0, 600.0), 600]),
+                  "eventSeconds": rng.choice([1, 30, 3600, rng.uniform(0.0, 3600.0) or 2.0]),
+                  "postSeconds": rng.choice([0, 20, rng.uniform(0.0, 600.0), 600])}
+    # Seconds before and after an event may be left out.
+    for key in ("preSeconds", "postSeconds"):
+        if events[key] == 0 and rng.random() < 0.5:
+            del events[key]
+    return events
+
+
+def random_share(rng, into):
+    """activityPercent, events, or neither."""
+    pick = rng.random()
+    if pick < 0.35:
+        into["events"] = random_events(rng)
+    elif pick < 0.7:
+        into["activityPercent"] = rng.choice([100, 30, 12.5, rng.uniform(0.0, 100.0) or 1.0])
+
+
+def random_schedule(rng, sel):
+    """1 to 8 periods whose hours add up to at most 24, some to 24 exactly."""
+    count = rng.choice([1, 2, 2, 3, 4, 8])
+    if rng.random() < 0.5:
+        cuts = sorted(rng.sample(range(1, 24), count - 1)) if count > 1 else []
+        hours = [b - a for a, b in zip([0] + cuts, cuts + [24])]
+    else:
+        hours = [rng.uniform(0.0, 24.0 / count) or 1.0 for _ in range(count)]
+    periods = []
+    for j, h in enumerate(hours):
+        period = {"hours": h}
+        if rng.random() < 0.6:
+            period["name"] = rng.choice(["day", "night", "Nacht \u00fc", ""]) + str(j)
+        if rng.random() < 0.35:
+            period["customKbps"] = random_kbps(rng, True)
+            if rng.random() < 0.2:
+                period["frameRate"] = sel["frameRate"]
+        else:
+            standard = model.STANDARDS.index(sel["standard"])
+            label = model.labels(standard)[rng.randrange(17)]
+            period["frameRate"] = label if rng.random() < 0.7 else label[:-4]
+        random_share(rng, period)
+        periods.append(period)
+    return periods
+
+
+def random_retention(rng, group):
+    pick = rng.random()
+    if pick < 0.15:
+        group["retentionDays"], group["retentionHours"] = 0, rng.choice([1, 0.5, 23.75])
+    elif pick < 0.25:
+        group["retentionDays"] = 36500
+    elif pick < 0.35:
+        group["retentionHours"] = rng.choice([3, 12.25])
+    else:
+        group["retentionDays"] = rng.choice([14, 30, 90, 365, rng.randrange(1, 400)])
+        if rng.random() < 0.5:
+            group["retentionHours"] = rng.choice([0, 6, rng.uniform(0.0, 24.0),
+                                                  model.from_bits(0x4037FFFFFFFFFFFF)])
+
+
+def add_new_fields(rng, group, sel):
+    """A schedule in place of the group's rate and share, events in place of its activity, and a
+    retention of its own, each at random."""
+    if rng.random() < 0.4:
+        for key in ("frameRate", "customKbps", "hoursPerDay", "activityPercent"):
+            group.pop(key, None)
+        group["schedule"] = random_schedule(rng, sel)
+        if all("customKbps" in p for p in group["schedule"]):
+            for key in ("resolution", "standard"):
+                if rng.random() < 0.3:
+                    group.pop(key, None)
+        else:
+            group["resolution"] = sel["resolution"]
+        # Frame rates, in force or kept, are labels of the group's standard.
+        if any("frameRate" in p for p in group["schedule"]):
+            group["standard"] = sel["standard"]
+    elif rng.random() < 0.4:
+        group.pop("activityPercent", None)
+        group["events"] = random_events(rng)
+    if rng.random() < 0.4:
+        random_retention(rng, group)
+
+
+def break_new_field(rng, doc):
+    """A value of the new fields out of its range; the model names the field."""
+    candidates = [i for i, g in enumerate(doc["groups"]) if "schedule" in g or "events" in g
+                  or "retentionDays" in g or "retentionHours" in g]
+    if not candidates:
+        return
+    g = doc["groups"][rng.choice(candidates)]
+    if "schedule" in g:
+        p = rng.choice(g["schedule"])
+        pick = rng.random()
+        if pick < 0.3:
+            p["hours"] = rng.choice([0, -1, 24.5])
+        elif pick < 0.6:
+            p["hours"] = float(p["hours"]) + 24.0 - sum(float(x["hours"]) for x in g["schedule"]) \
+                + rng.choice([0.25, 1e-9, 3])
+            if p["hours"] > 24:
+                p["hours"] = 24
+        elif pick < 0.8:
+            g["schedule"] = g["schedule"] * 9
+        else:
+            p["events"] = {"perHour": rng.choice([0, 3601]), "eventSeconds": 1}
+            p.pop("activityPercent", None)
+    elif "events" in g:
+        key = rng.choice(["perHour", "preSeconds", "eventSeconds", "postSeconds"])
+        g["events"][key] = rng.choice([-1, 0, 601, 3601]) if key != "perHour" else 0
+        if g["events"][key] in (0,) and key in ("preSeconds", "postSeconds"):
+            g["events"][key] = -0.5
+    else:
+        if rng.random() < 0.5:
+            g["retentionDays"], g["retentionHours"] = 0, 0
+        else:
+            g["retentionHours"] = 24
 
 
 def expected_plan(doc):
@@ -128,7 +262,11 @@ def expected_plan(doc):
         return {"refused": refused.field}
 
 
-def random_plan(rng):
+def random_plan(rng, new_fields=None):
+    """A plan document at random; with new_fields (half the plans when not said) its groups use
+    schedules, events and retention of their own."""
+    if new_fields is None:
+        new_fields = rng.random() < 0.5
     raid = rng.choice(RAIDS)
     doc = {"storage": random_size(rng)[0]}
     if raid != "none" or rng.random() < 0.5:
@@ -154,32 +292,113 @@ def random_plan(rng):
         doc["hours"] = random_hours(rng)
         if doc["days"] == 0 and doc["hours"] == 0.0 and rng.random() < 0.9:
             doc["hours"] = 1.0
-    doc["groups"] = [random_group(rng, i) for i in range(rng.randrange(1, 7))]
-    if installed and rng.random() < 0.3:
+    doc["groups"] = [random_group(rng, i, new_fields) for i in range(rng.randrange(1, 7))]
+    if new_fields and not installed and rng.random() < 0.1:
+        # Groups that all keep their own retention need no time of the site.
+        for g in doc["groups"]:
+            if "retentionDays" not in g and "retentionHours" not in g:
+                g["retentionDays"] = rng.randrange(1, 100)
+        if rng.random() < 0.7:
+            del doc["days"], doc["hours"]
+    pick = rng.random()
+    if installed and pick < 0.3:
         near_cap(rng, doc)
+    elif installed and new_fields and pick < 0.6:
+        near_retention(rng, doc)
     if not installed and rng.random() < 0.2:
         small_volume(rng, doc)
+    if new_fields and rng.random() < 0.08:
+        break_new_field(rng, doc)
     if rng.random() < 0.4:
         price_and_project(rng, doc)
+    return plan_case(rng, doc)
+
+
+def plan_case(rng, doc):
+    """A plan question for the probe, and the model's answer."""
     text = json.dumps(doc, indent=rng.choice([None, 2]), ensure_ascii=rng.random() < 0.5)
     return {"command": "plan", "planText": text}, expected_plan(doc)
 
 
-def near_cap(rng, doc):
-    """Sets the drive size so that the installed drives hold close to 36500 days."""
+def installed_terms(doc):
+    """The data drives, the GB of the groups of their own retention and the GB per hour that the
+    others write, from the model's answer; None for a plan the model refuses."""
     try:
         answer = model.plan(doc)["plan"]
     except model.Refused:
-        return
+        return None
+    fixed = answer.get("fixedGb", 0.0)
     written = 0.0
-    for g in doc["groups"]:
-        share = (float(g.get("hoursPerDay", 24)) / 24.0) * (float(g.get("activityPercent", 100))
-                                                           / 100.0)
-        written = written + answer["groups"][doc["groups"].index(g)]["gbPerHour"] * share
+    for g, given in zip(answer["groups"], doc["groups"]):
+        if "retentionDays" in given or "retentionHours" in given:
+            continue
+        if "periods" in g:
+            for p in g["periods"]:
+                written = written + p["gbPerHour"] * p["share"]
+        else:
+            share = (float(given.get("hoursPerDay", 24)) / 24.0) * \
+                (float(given.get("activityPercent", 100)) / 100.0)
+            written = written + g["gbPerHour"] * share
+    return answer["dataDrives"], fixed, written
+
+
+def near_cap(rng, doc):
+    """Sets the drive size so that the installed drives hold close to 36500 days."""
+    terms = installed_terms(doc)
+    if terms is None or terms[2] == 0.0:
+        return
+    data, fixed, written = terms
     target = model.MOST_WHOLE_HOURS + rng.randrange(-3, 4)
-    gb = int(round(target * written / answer["dataDrives"]))
+    gb = int(round((target * written + fixed) / data))
     if 1 <= gb <= 2**31 - 1:
         doc["storage"] = "%dGB" % gb
+
+
+def near_retention(rng, doc):
+    """Sets the drive size so that the data drives hold about what the groups of their own
+    retention need: met by a little, or short by a little."""
+    terms = installed_terms(doc)
+    if terms is None or terms[1] == 0.0:
+        return
+    data, fixed, _ = terms
+    gb = int(math.floor(fixed / data)) + rng.choice([-1, 0, 1, 2])
+    if 1 <= gb <= 2**31 - 1:
+        doc["storage"] = "%dGB" % gb
+
+
+WHOLE_VOLUMES = []
+
+
+def whole_volumes():
+    """Cameras, kb/s and days of one group at share 1 whose volume is a whole number of GB."""
+    if not WHOLE_VOLUMES:
+        for cameras in (1, 2, 4, 16, 64, 256):
+            for kbps in [2.0 ** k for k in range(6, 16)]:
+                g = model.all_camera_rate(cameras, kbps * model.KBPS_TO_MB_PER_HOUR)
+                for days in range(1, 120):
+                    volume = (model.hours_of(days, 0.0) * g) * 1.0
+                    if volume == int(volume):
+                        WHOLE_VOLUMES.append((cameras, kbps, days, int(volume)))
+    return WHOLE_VOLUMES
+
+
+def exact_retention(rng):
+    """A plan whose group of its own retention needs a whole number of GB, on drives that hold
+    exactly that, a GB less or a GB more: the retention check at its edge, with or without a
+    group that takes what is left."""
+    cameras, kbps, days, volume = rng.choice(whole_volumes())
+    drives = rng.choice([n for n in (1, 2, 3, 4, 5) if volume % n == 0])
+    group = {"name": "Entrance", "cameras": cameras, "customKbps": kbps, "retentionDays": days}
+    if rng.random() < 0.3:
+        # The same volume from one period of 24 hours.
+        del group["customKbps"]
+        group["schedule"] = [{"name": "all day", "hours": 24, "customKbps": kbps}]
+    doc = {"storage": "%dGB" % (volume // drives + rng.choice([-1, 0, 0, 1]) or 1),
+           "drives": drives, "groups": [group]}
+    if rng.random() < 0.6:
+        doc["groups"].append({"name": "Yard", "cameras": rng.randrange(1, 50),
+                              "customKbps": random_kbps(rng, True)})
+    return doc
 
 
 def small_volume(rng, doc):
@@ -247,6 +466,8 @@ def main():
             cases.append(random_fit_or_compare(rng, "fit"))
         elif kind == 1:
             cases.append(random_fit_or_compare(rng, "compare"))
+        elif i % 20 == 3:
+            cases.append(plan_case(rng, exact_retention(rng)))
         else:
             cases.append(random_plan(rng))
 

@@ -307,6 +307,74 @@ def most_data(raid, array_size, spares, installed):
     return d if d > 0 else None
 
 
+MOST_PERIODS = 8
+
+
+def check_new_fields(doc):
+    """The ranges of schedules, events and retention, each refused with its field's path."""
+    def real_in(value, low, high, low_open, high_open, field):
+        v = float(value)
+        if math.isnan(v) or (v <= low if low_open else v < low) or \
+                (v >= high if high_open else v > high):
+            raise Refused(field)
+
+    def check_events(e, at):
+        real_in(e["perHour"], 0.0, 3600.0, True, False, at + "perHour")
+        real_in(e.get("preSeconds", 0), 0.0, 600.0, False, False, at + "preSeconds")
+        real_in(e["eventSeconds"], 0.0, 3600.0, True, False, at + "eventSeconds")
+        real_in(e.get("postSeconds", 0), 0.0, 600.0, False, False, at + "postSeconds")
+
+    for i, g in enumerate(doc["groups"]):
+        at = "groups[%d]." % i
+        if "schedule" in g:
+            periods = g["schedule"]
+            total = 0.0
+            for j, p in enumerate(periods):
+                pat = at + "schedule[%d]." % j
+                real_in(p["hours"], 0.0, 24.0, True, False, pat + "hours")
+                if "events" in p:
+                    check_events(p["events"], pat + "events.")
+                total = total + float(p["hours"])
+                if total > 24.0:
+                    raise Refused(pat + "hours")
+        elif "events" in g:
+            check_events(g["events"], at + "events.")
+        if "retentionDays" in g or "retentionHours" in g:
+            days = g.get("retentionDays", 0)
+            if days != int(days) or not 0 <= days <= 36500:
+                raise Refused(at + "retentionDays")
+            real_in(g.get("retentionHours", 0), 0.0, 24.0, False, True, at + "retentionHours")
+            if days == 0 and float(g.get("retentionHours", 0)) == 0.0:
+                raise Refused(at + "retentionDays")
+
+
+def period_answer(g, p, cameras):
+    """A period's rates and share, from the words: perCameraKbps, mbps, gbPerHour, act, share,
+    gbPerDay."""
+    if "customKbps" in p:
+        kbps = float(p["customKbps"])
+        r = kbps * KBPS_TO_MB_PER_HOUR
+    else:
+        standard = STANDARDS.index(g["standard"].upper())
+        resolution = find_label(g["resolution"], RESOLUTIONS)
+        mbps = table(standard)[find_frame_rate(p["frameRate"], standard)][resolution]
+        kbps = mbps * 1024.0
+        r = mbps * 450.0
+    hours = float(p["hours"])
+    if "events" in p:
+        e = p["events"]
+        seconds = (float(e.get("preSeconds", 0)) + float(e["eventSeconds"])) + \
+            float(e.get("postSeconds", 0))
+        act = min(1.0, (float(e["perHour"]) * seconds) / 3600.0)
+    else:
+        act = float(p.get("activityPercent", 100)) / 100.0
+    gb_per_hour = all_camera_rate(cameras, r)
+    share = (hours / 24.0) * act
+    return {"name": p.get("name", ""), "hours": hours, "perCameraKbps": kbps,
+            "mbps": (float(cameras) * kbps) / 1024.0, "gbPerHour": gb_per_hour, "share": share,
+            "gbPerDay": (gb_per_hour * 24.0) * share}
+
+
 def plan(doc):
     """doc: a plan document as a JSON plan file holds it. Gives the plan object of the JSON
     output, or raises Refused."""
@@ -314,39 +382,80 @@ def plan(doc):
     raid = doc.get("raid", "none").lower()
     array_size = doc.get("arraySize", 8)
     spares = doc.get("spares", 0)
+    installed = doc.get("drives")
+    # A schedule of no periods, or of more than 8, is refused as the file is read; the site's
+    # values are judged next, then the groups'.
+    for i, g in enumerate(doc["groups"]):
+        if "schedule" in g and not 1 <= len(g["schedule"]) <= MOST_PERIODS:
+            raise Refused("groups[%d].schedule" % i)
+    if installed is not None and most_data(raid, array_size, spares, installed) is None:
+        raise Refused("drives")
+    own = [("retentionDays" in g or "retentionHours" in g) for g in doc["groups"]]
+    if installed is None and doc.get("days", 0) == 0 and float(doc.get("hours", 0.0)) == 0.0 \
+            and not all(own):
+        raise Refused("days")
+    check_new_fields(doc)
     groups = []
     for g in doc["groups"]:
         cameras = g["cameras"]
-        if "customKbps" in g:
-            kbps = float(g["customKbps"])
-            r = kbps * KBPS_TO_MB_PER_HOUR
+        if "schedule" in g:
+            given = g["schedule"]
         else:
-            standard = STANDARDS.index(g["standard"].upper())
-            resolution = find_label(g["resolution"], RESOLUTIONS)
-            mbps = table(standard)[find_frame_rate(g["frameRate"], standard)][resolution]
-            kbps = mbps * 1024.0
-            r = mbps * 450.0
-        hours_per_day = float(g.get("hoursPerDay", 24))
-        activity = float(g.get("activityPercent", 100))
-        gb_per_hour = all_camera_rate(cameras, r)
-        share = (hours_per_day / 24.0) * (activity / 100.0)
-        groups.append({"name": g["name"], "cameras": cameras, "perCameraKbps": kbps,
-                       "mbps": (float(cameras) * kbps) / 1024.0, "gbPerHour": gb_per_hour,
-                       "share": share, "gbPerDay": (gb_per_hour * 24.0) * share})
+            # A group without a schedule is one period of hoursPerDay, with its rate and share.
+            one = {k: g[k] for k in ("customKbps", "frameRate", "activityPercent", "events")
+                   if k in g}
+            one["hours"] = g.get("hoursPerDay", 24)
+            given = [one]
+        periods = [period_answer(g, p, cameras) for p in given]
+        gb_per_day = 0.0
+        for p in periods:
+            gb_per_day = gb_per_day + p["gbPerDay"]
+        retention = None
+        if "retentionDays" in g or "retentionHours" in g:
+            retention = (g.get("retentionDays", 0), float(g.get("retentionHours", 0)))
+        groups.append({"name": g["name"], "cameras": cameras,
+                       "perCameraKbps": periods[0]["perCameraKbps"],
+                       "mbps": max(p["mbps"] for p in periods),
+                       "gbPerHour": max(p["gbPerHour"] for p in periods),
+                       "gbPerDay": gb_per_day, "periods": periods, "retention": retention,
+                       "lists": "schedule" in g or "events" in g})
+
+    def volume_of(g, t):
+        v = 0.0
+        for p in g["periods"]:
+            v = v + (t * p["gbPerHour"]) * p["share"]
+        return v
+
+    retained = [g for g in groups if g["retention"] is not None]
+    shared = [g for g in groups if g["retention"] is None]
+    for g in retained:
+        t_g = hours_of(*g["retention"])
+        if any((t_g * p["gbPerHour"]) * p["share"] == 0.0 for p in g["periods"]):
+            raise Refused(None)
+        g["volumeGb"] = volume_of(g, t_g)
 
     capped = False
-    installed = doc.get("drives")
+    check = None
     if installed is not None:
         data = most_data(raid, array_size, spares, installed)
         if data is None:
             raise Refused("drives")
-        if any(g["gbPerHour"] * g["share"] == 0.0 for g in groups):
+        if any(p["gbPerHour"] * p["share"] == 0.0 for g in shared for p in g["periods"]):
             raise Refused(None)
+        capacity = float(data * storage)
+        fixed = 0.0
+        for g in retained:
+            fixed = fixed + g["volumeGb"]
+        met = fixed <= capacity
+        if retained:
+            check = {"fixedGb": fixed, "retentionMet": met,
+                     "shortByGb": 0.0 if met else fixed - capacity}
         written = 0.0
-        for g in groups:
-            written = written + g["gbPerHour"] * g["share"]
+        for g in shared:
+            for p in g["periods"]:
+                written = written + p["gbPerHour"] * p["share"]
         # Whole hours without any bound of an integer type: Python's int is exact.
-        whole_hours = int(float(data * storage) / written)
+        whole_hours = int((capacity - fixed) / written) if shared and met else 0
         if whole_hours > MOST_WHOLE_HOURS:
             capped = True
             days, hours = 36500, 0.0
@@ -356,7 +465,7 @@ def plan(doc):
     else:
         days = doc.get("days", 0)
         hours = float(doc.get("hours", 0.0))
-        if days == 0 and hours == 0.0:
+        if days == 0 and hours == 0.0 and shared:
             raise Refused("days")
         data = None
     t = hours_of(days, hours)
@@ -364,16 +473,21 @@ def plan(doc):
     total_mbps = gb_per_day = volume = 0.0
     out_groups = []
     for g in groups:
-        g_volume = (t * g["gbPerHour"]) * g["share"]
-        if data is None and g_volume == 0.0:
-            raise Refused(None)
+        if g["retention"] is None:
+            if data is None and any((t * p["gbPerHour"]) * p["share"] == 0.0
+                                    for p in g["periods"]):
+                raise Refused(None)
+            g["volumeGb"] = volume_of(g, t)
         total_mbps = total_mbps + g["mbps"]
         gb_per_day = gb_per_day + g["gbPerDay"]
-        volume = volume + g_volume
-        out_groups.append({"name": g["name"], "cameras": g["cameras"],
-                           "perCameraKbps": g["perCameraKbps"], "mbps": g["mbps"],
-                           "gbPerHour": g["gbPerHour"], "gbPerDay": g["gbPerDay"],
-                           "volumeGb": g_volume})
+        volume = volume + g["volumeGb"]
+        out = {k: g[k] for k in ("name", "cameras", "perCameraKbps", "mbps", "gbPerHour",
+                                 "gbPerDay", "volumeGb")}
+        if g["retention"] is not None:
+            out["retentionDays"], out["retentionHours"] = g["retention"]
+        if g["lists"]:
+            out["periods"] = g["periods"]
+        out_groups.append(out)
     v = drive_count(div(volume, float(storage)), INT64_MIN, INT64_MAX)
     if data is None:
         data = least_data(raid, v, array_size)
@@ -381,11 +495,12 @@ def plan(doc):
         raise Refused("raid")
     par, arrays = layout(raid, data, array_size)
     used = data + par + spares
-    out = {"storageGb": storage, "raid": raid, "arraySize": array_size, "spares": spares,
-           "days": days, "hours": hours, "capped": capped, "groups": out_groups,
-           "totalMbps": total_mbps, "gbPerDay": gb_per_day, "volumeGb": volume,
-           "volumeDrives": v, "dataDrives": data, "parityDrives": par, "arrays": arrays,
-           "drives": used}
+    out = {"storageGb": storage, "raid": raid, "arraySize": array_size, "spares": spares}
+    if shared:
+        out.update({"days": days, "hours": hours, "capped": capped})
+    out.update({"groups": out_groups, "totalMbps": total_mbps, "gbPerDay": gb_per_day,
+                "volumeGb": volume, "volumeDrives": v, "dataDrives": data, "parityDrives": par,
+                "arrays": arrays, "drives": used})
     if installed is not None:
         out["installedDrives"] = installed
         out["idleDrives"] = installed - used
@@ -395,12 +510,15 @@ def plan(doc):
             raise Refused("pricePerDrive")
         cost = float(used) * price
         out["driveCost"] = cost
-        # Drives that hold no whole hour have no cost per day, nor has a time too short for it.
+        # Drives that hold no whole hour have no cost per day, nor has a time too short for it,
+        # nor a site whose groups all keep their own retention and so take no time of the site.
         days_of_t = t / 24.0
-        if days_of_t > 0.0 and math.isfinite(cost / days_of_t):
+        if shared and days_of_t > 0.0 and math.isfinite(cost / days_of_t):
             out["costPerDay"] = cost / days_of_t
     if "currency" in doc:
         out["currency"] = doc["currency"]
+    if check is not None:
+        out.update(check)
     return {"plan": out}
 
 

@@ -80,7 +80,7 @@ void PlanExportTest::csvKeepsFormulasFromSpreadsheets() {
     answer.days = 30;
     answer.storageGb = 4000;
     const QStringList lines = planCsv(plan, answer).split(QStringLiteral("\r\n"));
-    const QString numbers = QStringLiteral(",2,4CIF,PAL,,512,24,100,512,1,0.5,12,360");
+    const QString numbers = QStringLiteral(",2,4CIF,PAL,,512,24,100,,,,,,,512,1,0.5,12,360");
     QCOMPARE(lines[1], QStringLiteral("'=SUM(A1:A9)") + numbers);
     QCOMPARE(lines[2], QStringLiteral("'+1") + numbers);
     QCOMPARE(lines[3], QStringLiteral("'-2") + numbers);

@@ -66,6 +66,7 @@ private slots:
     void everyResultFieldHasItsPlace();
     void readsEachColumn_data();
     void readsEachColumn();
+    void eventsRetentionAndSchedule();
     void tableHasNoChildren();
     void editChangesTheWholeRow_data();
     void editChangesTheWholeRow();
@@ -74,6 +75,7 @@ private slots:
     void undoTakesBackEachChange();
     void editorGivesBackTheExactValue();
     void longNamesAreCutWhereShown();
+    void keepsWhatTheTableHasNoColumnsFor();
 };
 
 void PlanModelTest::keepsTheModelContract() {
@@ -96,6 +98,12 @@ void PlanModelTest::keepsTheModelContract() {
         {QStringLiteral("640"), QStringLiteral("fast")},
         {8.5, QStringLiteral("25")},
         {QStringLiteral("55"), QDate(2024, 1, 1)},
+        {QStringLiteral("12"), QStringLiteral("0")},
+        {QStringLiteral("10"), QStringLiteral("601")},
+        {30, QString()},
+        {QString(), -1},
+        {QStringLiteral("90"), QStringLiteral("1.5")},
+        {QString(), QStringLiteral("24")},
     };
     for (int row = 0; row < model.rowCount(); ++row) {
         for (int column = 0; column < kGroupColumnCount; ++column) {
@@ -158,6 +166,20 @@ void PlanModelTest::figureTablesKeepTheContract() {
     // A chosen row past the end marks none.
     model.setRows({row("Gate", 0.25)}, 4);
     QCOMPARE(model.chosenRow(), -1);
+    // A note column comes and goes with what it says, rounded in the cell, exact when copied.
+    model.setNoteColumn(QStringLiteral("Retention"), QStringLiteral("The time kept"));
+    model.setNotes({{QStringLiteral("short by 1.5 GB"), QStringLiteral("short by 1.45 GB")}});
+    model.setRows({row("Gate", 0.25)});
+    QCOMPARE(model.columnCount(), 7);
+    QCOMPARE(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Retention"));
+    QCOMPARE(model.index(0, 6).data().toString(), QStringLiteral("short by 1.5 GB"));
+    QCOMPARE(model.index(0, 6).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("The time kept. Exactly short by 1.45 GB."));
+    QVERIFY(
+        model.exactText().endsWith(QStringLiteral("\tRetention\nGate\t512.5\t0.25\t1.5\t36\t1080\t"
+                                                  "short by 1.45 GB\n")));
+    model.setNoteColumn(QString(), QString());
+    QCOMPARE(model.columnCount(), 6);
 }
 
 // Every field of the core's answers is placed by the window on purpose: a field the core gains
@@ -250,6 +272,92 @@ void PlanModelTest::readsEachColumn_data() {
     add("activity blank", GroupColumn::Activity, QStringLiteral(" "), false, "100");
     add("hours empty", GroupColumn::HoursPerDay, QString(), true, "24");
     add("activity point", GroupColumn::Activity, QPoint(1, 2), false, "100");
+
+    add("events an hour", GroupColumn::EventsPerHour, QStringLiteral("12"), true, "12");
+    add("events an hour most", GroupColumn::EventsPerHour, 3600, true, "3600");
+    add("events an hour 0", GroupColumn::EventsPerHour, QStringLiteral("0"), false, "");
+    add("events an hour too many", GroupColumn::EventsPerHour, QStringLiteral("3600.5"), false, "");
+    add("events an hour empty", GroupColumn::EventsPerHour, QString(), true, "");
+    add("seconds before", GroupColumn::PreSeconds, QStringLiteral("10"), true, "10");
+    add("seconds before 0", GroupColumn::PreSeconds, QStringLiteral("0"), true, "0");
+    add("seconds before too many", GroupColumn::PreSeconds, QStringLiteral("600.5"), false, "");
+    add("seconds before negative", GroupColumn::PreSeconds, QStringLiteral("-1"), false, "");
+    add("event seconds", GroupColumn::EventSeconds, QStringLiteral("30"), true, "30");
+    add("event seconds 0", GroupColumn::EventSeconds, QStringLiteral("0"), false, "");
+    add("event seconds empty", GroupColumn::EventSeconds, QString(), false, "");
+    add("event seconds too many", GroupColumn::EventSeconds, 3601, false, "");
+    add("seconds after", GroupColumn::PostSeconds, 600, true, "600");
+    add("seconds after empty", GroupColumn::PostSeconds, QString(), true, "0");
+    add("seconds after word", GroupColumn::PostSeconds, QStringLiteral("later"), false, "");
+
+    add("retention days", GroupColumn::RetentionDays, QStringLiteral("90"), true, "90");
+    add("retention days most", GroupColumn::RetentionDays, 36500, true, "36500");
+    add("retention days too many", GroupColumn::RetentionDays, QStringLiteral("36501"), false, "");
+    add("retention days fraction", GroupColumn::RetentionDays, QStringLiteral("1.5"), false, "");
+    add("retention days negative", GroupColumn::RetentionDays, QStringLiteral("-1"), false, "");
+    add("retention days empty", GroupColumn::RetentionDays, QString(), true, "");
+    add("retention hours", GroupColumn::RetentionHours, QStringLiteral("23.5"), true, "23.5");
+    add("retention hours 24", GroupColumn::RetentionHours, QStringLiteral("24"), false, "");
+    add("retention hours empty", GroupColumn::RetentionHours, QString(), true, "");
+}
+
+// Events stand in for the activity, and a retention of the group's own for the site's time;
+// emptying their cells brings those back. A schedule's cells are shown and edited elsewhere.
+void PlanModelTest::eventsRetentionAndSchedule() {
+    QUndoStack undo;
+    PlanTableModel model;
+    model.setUndoStack(&undo);
+    Contract contract(&model);
+    model.setGroups({lobby().group()});
+    const auto cell = [&](GroupColumn column) { return model.index(0, static_cast<int>(column)); };
+
+    // The first event cell typed starts the events at 1 an hour of 1 second, shown.
+    QVERIFY(model.setData(cell(GroupColumn::PreSeconds), QStringLiteral("10")));
+    QCOMPARE(cell(GroupColumn::EventsPerHour).data().toString(), QStringLiteral("1"));
+    QCOMPARE(cell(GroupColumn::EventSeconds).data().toString(), QStringLiteral("1"));
+    QCOMPARE(cell(GroupColumn::PostSeconds).data().toString(), QStringLiteral("0"));
+    QVERIFY(model.setData(cell(GroupColumn::EventsPerHour), QStringLiteral("12")));
+    QCOMPARE(model.rows()[0].events, (EventRecording{12.0, 10.0, 1.0, 0.0}));
+    QCOMPARE(cell(GroupColumn::Activity).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Activity % of group 1: 100, not in force"));
+    QVERIFY(model.setData(cell(GroupColumn::EventsPerHour), QString()));
+    QVERIFY(!model.rows()[0].events);
+    QCOMPARE(cell(GroupColumn::PreSeconds).data().toString(), QString());
+
+    // Hours alone leave the days at 0; both emptied give the site's time again.
+    QVERIFY(model.setData(cell(GroupColumn::RetentionHours), QStringLiteral("12")));
+    QCOMPARE(model.rows()[0].retention, (RecordingPeriod{0, 12.0}));
+    QCOMPARE(cell(GroupColumn::RetentionDays).data().toString(), QStringLiteral("0"));
+    QVERIFY(model.setData(cell(GroupColumn::RetentionDays), QStringLiteral("90")));
+    QVERIFY(model.setData(cell(GroupColumn::RetentionHours), QString()));
+    QCOMPARE(model.rows()[0].retention, (RecordingPeriod{90, 0.0}));
+    QVERIFY(model.setData(cell(GroupColumn::RetentionDays), QString()));
+    QVERIFY(!model.rows()[0].retention);
+
+    // Each edit is undone on its own, back to the group as it was.
+    QCOMPARE(undo.count(), 7);
+    while (undo.canUndo()) {
+        undo.undo();
+    }
+    QVERIFY(model.rows()[0] == lobby());
+
+    CameraGroup scheduled = lobby().group();
+    scheduled.schedule = {
+        SchedulePeriod{"day", 14.0, CustomKbps{1024.0, std::nullopt}, 100.0, std::nullopt},
+        SchedulePeriod{"night", 10.0, FrameRatePosition{3}, 40.0, std::nullopt}};
+    model.setGroups({scheduled});
+    for (const GroupColumn column :
+         {GroupColumn::FrameRate, GroupColumn::CustomKbps, GroupColumn::HoursPerDay,
+          GroupColumn::Activity, GroupColumn::EventsPerHour, GroupColumn::PostSeconds}) {
+        QCOMPARE(cell(column).data().toString(), QStringLiteral("schedule"));
+        QVERIFY(!(cell(column).flags() & Qt::ItemIsEditable));
+        QVERIFY(cell(column)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .endsWith(QStringLiteral(": the schedule is in force")));
+    }
+    QVERIFY(cell(GroupColumn::Cameras).flags() & Qt::ItemIsEditable);
+    QVERIFY(cell(GroupColumn::RetentionDays).flags() & Qt::ItemIsEditable);
 }
 
 void PlanModelTest::readsEachColumn() {
@@ -446,6 +554,23 @@ void PlanModelTest::longNamesAreCutWhereShown() {
     QCOMPARE(shortName(cameras, 1), QStringLiteral("..."));
     QCOMPARE(shortName(cameras, 2), QString::fromUtf8("\xf0\x9f\x93\xb7") + "...");
     QCOMPARE(shortName(cameras, 4), QString::fromUtf8(cameras));
+}
+
+// A plan file's schedules, events and retention have no columns yet: the rows keep them as read,
+// through an edit of another cell, so that the figures take them and a save writes them back.
+void PlanModelTest::keepsWhatTheTableHasNoColumnsFor() {
+    std::vector<CameraGroup> groups = twoGroups();
+    groups[0].schedule = {SchedulePeriod{"day", 14.0, FrameRatePosition{0}, 100.0, {}},
+                          SchedulePeriod{"night", 10.0, CustomKbps{640.0}, 40.0, {}}};
+    groups[0].retention = RecordingPeriod{90, 0.0};
+    groups[1].events = EventRecording{12.0, 10.0, 30.0, 20.0};
+    PlanTableModel model;
+    Contract contract(&model);
+    model.setGroups(groups);
+    QVERIFY(model.groups() == groups);
+    QVERIFY(model.setData(model.index(0, static_cast<int>(GroupColumn::Cameras)), 13));
+    groups[0].cameras = 13;
+    QVERIFY(model.groups() == groups);
 }
 
 QTEST_MAIN(PlanModelTest)

@@ -204,7 +204,7 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Spare drives 1"),
         QStringLiteral("Data drives 8"),
         QStringLiteral("Parity drives 4"),
-        QStringLiteral("Arrays 2 arrays: 6 + 6 drives"),
+        QStringLiteral("Layout 2 arrays: 6 + 6 drives"),
         QStringLiteral("Drives 13"),
         QStringLiteral("Harbour Hotel Page 2 of 3"),
     };

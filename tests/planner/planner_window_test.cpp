@@ -459,6 +459,7 @@ void PlannerWindowTest::copyPutsTheWholeResultsOnTheClipboard() {
                        "Spare drives\t1\n"
                        "Days\t60\n"
                        "Hours\t0\n"
+                       "Recording time\t60 days 0 hours\n"
                        "Capped at 36500 days\tfalse\n"
                        "Total bandwidth (Mb/s)\t55.25\n"
                        "GB per day\t482.5030517578124\n"
@@ -485,7 +486,7 @@ void PlannerWindowTest::copyPutsTheWholeResultsOnTheClipboard() {
                        "80GB\t");
     QVERIFY2(text.startsWith(expectedStart), qPrintable(text.left(900)));
     QVERIFY(text.endsWith(QStringLiteral("24TB\t2\t2\t1\t5\t120\t48\n")));
-    QCOMPARE(text.count(QLatin1Char('\n')), 20 + 1 + 4 + 1 + 26);
+    QCOMPARE(text.count(QLatin1Char('\n')), 21 + 1 + 4 + 1 + 26);
 
     // From a table of the results too, and from the menu.
     QApplication::clipboard()->clear();

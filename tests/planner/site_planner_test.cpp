@@ -1245,7 +1245,12 @@ void SitePlannerTest::figuresMatchTheCompanion() {
     const double usable = (answer.at("dataDrives").get<double>() * storage) / 1000.0;
     QCOMPARE(copied.value(QStringLiteral("Raw capacity (TB)")), numberText(raw));
     QCOMPARE(copied.value(QStringLiteral("Usable capacity (TB)")), numberText(usable));
-    QCOMPARE(copied.size(), static_cast<qsizetype>(json.size()) + 2 + 2); // and what fits
+    // The recording time for people, from the companion's days and hours.
+    QCOMPARE(copied.value(QStringLiteral("Recording time")),
+             QStringLiteral("%1 days %2 hours")
+                 .arg(exact(answer.at("days")), exact(answer.at("hours"))));
+    // The capacities, what fits and the recording time are the window's own.
+    QCOMPARE(copied.size(), static_cast<qsizetype>(json.size()) + 2 + 2 + 1);
     QCOMPARE(labelText(*m_planner, "arrays"), arrays);
     QCOMPARE(labelText(*m_planner, "notes"), notes);
     QCOMPARE(findControl<QLabel>(*m_planner, "notes")->isVisibleTo(m_planner.get()),
@@ -1308,12 +1313,13 @@ void SitePlannerTest::exportsCsv() {
     // Figures from tests/plan/plan_model.py.
     const QByteArray expected =
         "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,"
+        "retentionDays,retentionHours,perHour,preSeconds,eventSeconds,postSeconds,"
         "perCameraKbps,mbps,gbPerHour,gbPerDay,volumeGb\r\n"
-        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,2048,24,12.128906249999998,"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,,,,,,,2048,24,12.128906249999998,"
         "291.09374999999994,17465.624999999996\r\n"
-        "Corridors,20,2CIF,PAL,12 FPS,,24,100,640,12.5,6.317138671874999,151.61132812499997,"
-        "9096.679687499998\r\n"
-        "Parking,16,DCIF,PAL,,1200,12,35,1200,18.75,9.4757080078125,39.7979736328125,"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,,,,,,,640,12.5,6.317138671874999,"
+        "151.61132812499997,9096.679687499998\r\n"
+        "Parking,16,DCIF,PAL,,1200,12,35,,,,,,,1200,18.75,9.4757080078125,39.7979736328125,"
         "2387.87841796875\r\n"
         "\r\n"
         "field,value\r\n"
@@ -1369,7 +1375,7 @@ void SitePlannerTest::accessibleNames() {
     QAccessibleTableInterface* cells = view->tableInterface();
     QVERIFY(cells != nullptr);
     QCOMPARE(cells->rowCount(), 3);
-    QCOMPARE(cells->columnCount(), 8);
+    QCOMPARE(cells->columnCount(), 14);
     const struct {
         int row;
         int column;
@@ -1383,6 +1389,9 @@ void SitePlannerTest::accessibleNames() {
         {2, 2, "Resolution of group 3: DCIF, not in force"},
         {2, 4, "Frame Rate of group 3: not given"},
         {2, 7, "Activity % of group 3: 35"},
+        {0, 8, "Events an Hour of group 1: no events"},
+        {0, 12, "Retention Days of group 1: the site's time"},
+        {1, 13, "Retention Hours of group 2: the site's time"},
     };
     for (const auto& n : named) {
         QAccessibleInterface* cell = cells->cellAt(n.row, n.column);
