@@ -8,6 +8,7 @@
 #include "tests/support/message_box_recorder.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -140,6 +141,14 @@ void ScheduleWindowTest::typedSiteMatchesTheCompanion() {
     editGroupCell(0, GroupColumn::Cameras, QStringLiteral("16"));
     QTableView* periods = openSchedule(0);
     QVERIFY(periods != nullptr);
+    // Every part of the schedule window that takes the focus has a name for screen readers.
+    for (QWidget* part : periods->window()->findChildren<QWidget*>()) {
+        if (part->focusPolicy() != Qt::NoFocus && part->isVisible()) {
+            QAccessibleInterface* about = QAccessible::queryAccessibleInterface(part);
+            QVERIFY2(about != nullptr && !about->text(QAccessible::Name).isEmpty(),
+                     part->metaObject()->className());
+        }
+    }
     // Insert starts the schedule from the group's own fields, then adds the hours left.
     QTest::keyClick(periods, Qt::Key_Insert);
     QCOMPARE(periods->model()->rowCount(), 1);
