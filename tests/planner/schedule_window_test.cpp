@@ -275,7 +275,18 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
         {1, PeriodColumn::EventsPerHour, "3601", "Period 2: Events an Hour of group 1 (Yard): "},
     };
     for (const Case& c : cases) {
-        editCell(periods, c.period, static_cast<int>(c.column), QString::fromLatin1(c.typed));
+        periods->setCurrentIndex(periods->model()->index(c.period, static_cast<int>(c.column)));
+        QTest::keyClick(periods, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor stays open with what was typed; Escape leaves the cell as it was.
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), periods);
         QVERIFY2(status->text().startsWith(QString::fromLatin1(c.starts)),
                  qPrintable(status->text()));
         QVERIFY(m_planner->model()->rows()[0].schedule == two);
