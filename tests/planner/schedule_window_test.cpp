@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -277,13 +278,16 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
     for (const Case& c : cases) {
         periods->setCurrentIndex(periods->model()->index(c.period, static_cast<int>(c.column)));
         QTest::keyClick(periods, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor != nullptr);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, QString::fromLatin1(c.typed));
         QTest::keyClick(editor, Qt::Key_Return);
-        // The editor stays open with what was typed; Escape leaves the cell as it was.
-        QCOMPARE(QApplication::focusWidget(), editor);
+        // The view closes an editor from its event loop: the editor stays open with what was
+        // typed once that has run; Escape leaves the cell as it was.
+        QTest::qWait(50);
+        QVERIFY(!editor.isNull());
+        QCOMPARE(QApplication::focusWidget(), editor.data());
         QCOMPARE(editor->text(), QString::fromLatin1(c.typed));
         QTest::keyClick(editor, Qt::Key_Escape);
         QTRY_COMPARE(QApplication::focusWidget(), periods);
