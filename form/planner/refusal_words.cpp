@@ -38,7 +38,47 @@ QString whole(double value) {
 struct NamedField {
     std::optional<PlanField> field;
     int group = -1;
+    int period = -1; ///< the period of a group's schedule, from 0; -1 for the group's own
 };
+
+// The index between brackets at the start of `text` ("[2].rest"), and what follows its "].".
+std::optional<std::pair<int, std::string_view>> bracketed(std::string_view text) {
+    const std::size_t close = text.find(']');
+    if (!text.starts_with('[') || close == std::string_view::npos || close + 1 >= text.size() ||
+        text[close + 1] != '.') {
+        return std::nullopt;
+    }
+    int index = -1;
+    const char* first = text.data() + 1;
+    const char* last = text.data() + close;
+    const auto [end, error] = std::from_chars(first, last, index);
+    if (error != std::errc() || end != last || index < 0) {
+        return std::nullopt;
+    }
+    return std::pair{index, text.substr(close + 2)};
+}
+
+// A field of a group's events ("events.perHour"), of a period ("schedule[1].hours"), or of the
+// events of a period.
+NamedField scopedField(int group, std::string_view rest) {
+    constexpr std::string_view events = "events.";
+    constexpr std::string_view schedule = "schedule";
+    if (rest.starts_with(events)) {
+        return {findScopedField(rest.substr(events.size()), FieldScope::Events), group};
+    }
+    if (!rest.starts_with(schedule)) {
+        return {};
+    }
+    const auto period = bracketed(rest.substr(schedule.size()));
+    if (!period) {
+        return {};
+    }
+    const auto& [index, key] = *period;
+    if (key.starts_with(events)) {
+        return {findScopedField(key.substr(events.size()), FieldScope::Events), group, index};
+    }
+    return {findScopedField(key, FieldScope::Period), group, index};
+}
 
 NamedField namedField(std::string_view name) {
     constexpr std::string_view prefix = "groups[";
@@ -56,7 +96,11 @@ NamedField namedField(std::string_view name) {
     if (error != std::errc() || end != last || index < 0) {
         return {};
     }
-    return {findPlanField(name.substr(close + 2), true), index};
+    const std::string_view rest = name.substr(close + 2);
+    if (const auto field = findPlanField(rest, true)) {
+        return {field, index};
+    }
+    return scopedField(index, rest);
 }
 
 // The number a plan holds for a field, where the field holds a number.
@@ -335,6 +379,17 @@ ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const Gr
         return {QString::fromStdString(refusalText(refusal)), {}, false};
     }
     FieldPlace place{*named.field, named.group, named.group >= 0 ? names(named.group) : QString()};
+    if (named.period >= 0) {
+        // A period's cells are in the schedule editor, which refuses such values as they are
+        // typed; a file may still hold them.
+        return {QStringLiteral("%1 of period %2 of group %3 (%4): %5")
+                    .arg(fieldLabel(place.field))
+                    .arg(named.period + 1)
+                    .arg(named.group + 1)
+                    .arg(place.groupName, fromUtf8(refusal.reason)),
+                {},
+                false};
+    }
     const FieldContext context{
         plan.raid,
         named.group >= 0 ? plan.groups[static_cast<std::size_t>(named.group)].standard : 0};

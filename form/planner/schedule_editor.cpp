@@ -8,9 +8,12 @@
 #include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -43,6 +46,58 @@ SchedulePeriod periodOfRow(const GroupRow& row) {
     period.events = row.events;
     return period;
 }
+
+// The editor of a period's cell: a text field that shows the exact value, filled once, which
+// stays open with what was typed while the model refuses it.
+class PeriodDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& /*option*/,
+                          const QModelIndex& index) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setObjectName(QStringLiteral("periodEditor_%1").arg(index.column()));
+        editor->setAccessibleName(QStringLiteral("%1 of period %2")
+                                      .arg(ScheduleModel::columnName(index.column()))
+                                      .arg(index.row() + 1));
+        editor->setProperty("cell", QVariant::fromValue(QPersistentModelIndex(index)));
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (editor->property("filled").toBool()) {
+            return;
+        }
+        editor->setProperty("filled", true);
+        auto* field = static_cast<QLineEdit*>(editor);
+        field->setText(index.data(Qt::EditRole).toString());
+        field->selectAll();
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                key == Qt::Key_Backtab) {
+                const auto index = editor->property("cell").value<QPersistentModelIndex>();
+                auto* model = const_cast<QAbstractItemModel*>(index.model());
+                // Refused: the editor keeps the text, and the status line says why.
+                if (model != nullptr && index.isValid() && !model->setData(index, editor->text())) {
+                    editor->setAccessibleDescription(index.data(Qt::ToolTipRole).toString());
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
 
 } // namespace
 
@@ -415,6 +470,7 @@ ScheduleEditor::ScheduleEditor(PlanTableModel& groups, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_view->setObjectName(QStringLiteral("scheduleTable"));
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new PeriodDelegate(m_view));
     m_view->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -175,6 +175,24 @@ void RefusalWordsTest::saysWhyInTheWindowsWords_data() {
             p.groups = {CameraGroup{"City", 100000, 0, 0, CustomKbps{32768.0}, 24.0, 100.0}};
         },
         "RAID level: at most 1000000 arrays for this site; RAID 1 would need 1617188");
+    // A schedule that a file holds: its periods named by number, never by their keys.
+    add(
+        "periods past the day",
+        [](SitePlan& p) {
+            p.groups[0].schedule = {
+                SchedulePeriod{"day", 14.0, CustomKbps{512.0}, 100.0, std::nullopt},
+                SchedulePeriod{"night", 12.0, CustomKbps{512.0}, 100.0, std::nullopt}};
+        },
+        "Period Hours of period 2 of group 1 (Lobby): wants hours that add up with the periods "
+        "before to at most 24, found 12, 26 in all");
+    add(
+        "events of a period",
+        [](SitePlan& p) {
+            p.groups[0].schedule = {SchedulePeriod{"day", 14.0, CustomKbps{512.0}, 100.0,
+                                                   EventRecording{4000.0, 0.0, 1.0, 0.0}}};
+        },
+        "Events an Hour of period 1 of group 1 (Lobby): wants a number above 0 and at most "
+        "3600, found 4000");
 }
 
 void RefusalWordsTest::saysWhyInTheWindowsWords() {

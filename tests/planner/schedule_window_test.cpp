@@ -8,10 +8,12 @@
 #include "tests/support/message_box_recorder.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -140,6 +142,14 @@ void ScheduleWindowTest::typedSiteMatchesTheCompanion() {
     editGroupCell(0, GroupColumn::Cameras, QStringLiteral("16"));
     QTableView* periods = openSchedule(0);
     QVERIFY(periods != nullptr);
+    // Every part of the schedule window that takes the focus has a name for screen readers.
+    for (QWidget* part : periods->window()->findChildren<QWidget*>()) {
+        if (part->focusPolicy() != Qt::NoFocus && part->isVisible()) {
+            QAccessibleInterface* about = QAccessible::queryAccessibleInterface(part);
+            QVERIFY2(about != nullptr && !about->text(QAccessible::Name).isEmpty(),
+                     part->metaObject()->className());
+        }
+    }
     // Insert starts the schedule from the group's own fields, then adds the hours left.
     QTest::keyClick(periods, Qt::Key_Insert);
     QCOMPARE(periods->model()->rowCount(), 1);
@@ -266,7 +276,21 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
         {1, PeriodColumn::EventsPerHour, "3601", "Period 2: Events an Hour of group 1 (Yard): "},
     };
     for (const Case& c : cases) {
-        editCell(periods, c.period, static_cast<int>(c.column), QString::fromLatin1(c.typed));
+        periods->setCurrentIndex(periods->model()->index(c.period, static_cast<int>(c.column)));
+        QTest::keyClick(periods, Qt::Key_F2);
+        const QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor != nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view closes an editor from its event loop: the editor stays open with what was
+        // typed once that has run; Escape leaves the cell as it was.
+        QTest::qWait(50);
+        QVERIFY(!editor.isNull());
+        QCOMPARE(QApplication::focusWidget(), editor.data());
+        QCOMPARE(editor->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), periods);
         QVERIFY2(status->text().startsWith(QString::fromLatin1(c.starts)),
                  qPrintable(status->text()));
         QVERIFY(m_planner->model()->rows()[0].schedule == two);
