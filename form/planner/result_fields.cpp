@@ -42,7 +42,7 @@ constexpr std::array<ShownField, 27> kSiteFields{{
      P::Right},
     {"parityDrives", "parityDrives", nullptr, K::Drives, "The drives the RAID level adds",
      P::Right},
-    {"arrays", "arrays", "Arrays", K::Drives,
+    {"arrays", "arrays", "Layout", K::Drives,
      "The RAID arrays the drives make, each with its data and parity drives", P::Right},
     {"drives", "drives", "Total drives", K::Drives,
      "Data, parity and spare drives: the drives the site uses", P::Right},

@@ -422,16 +422,16 @@ def planner_reader_checks(p, planner):
             # 32 cameras at 2 Mb/s for 30 days on 500GB drives: 47 data drives in arrays of 8.
             named = lambda name: [n for n in by_role(planner, Atspi.Role.LABEL)
                                   if n.get_name() == name]
-            arrays = wait_for(lambda: named("Arrays: 8 arrays: 7 of 8 drives and 1 of 7 drives"), 5)
+            arrays = wait_for(lambda: named("Layout: 8 arrays: 7 of 8 drives and 1 of 7 drives"), 5)
             check(arrays, "planner: RAID 6 does not read its layout: %s" %
                   [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
-                   if n.get_name().startswith("Arrays")])
+                   if n.get_name().startswith("Layout")])
             # RAID 10 mirrors each of the 47 data drives in one array; nothing is raised.
             keys("Down")
-            arrays = wait_for(lambda: named("Arrays: 1 array: 94 drives"), 5)
+            arrays = wait_for(lambda: named("Layout: 1 array: 94 drives"), 5)
             check(arrays, "planner: RAID 10 does not read its layout: %s" %
                   [n.get_name() for n in by_role(planner, Atspi.Role.LABEL)
-                   if n.get_name().startswith("Arrays")])
+                   if n.get_name().startswith("Layout")])
             check(named("Total drives: 94"), "planner: RAID 10 does not read 94 drives")
     finally:
         events.close()

@@ -467,7 +467,7 @@ void PlannerWindowTest::copyPutsTheWholeResultsOnTheClipboard() {
                        "Drives of the volume\t8\n"
                        "Data drives\t8\n"
                        "Parity drives\t4\n"
-                       "Arrays\t6 6\n"
+                       "Layout\t6 6\n"
                        "Total drives\t13\n"
                        "Raw capacity (TB)\t52\n"
                        "Usable capacity (TB)\t32\n"

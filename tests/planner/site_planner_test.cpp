@@ -1201,7 +1201,7 @@ void SitePlannerTest::figuresMatchTheCompanion() {
         {"volumeDrives", {"volumeDrives", "Drives of the volume"}},
         {"dataDrives", {"dataDrives", "Data drives"}},
         {"parityDrives", {"parityDrives", "Parity drives"}},
-        {"arrays", {"arrays", "Arrays"}},
+        {"arrays", {"arrays", "Layout"}},
         {"drives", {"drives", "Total drives"}},
         {"installedDrives", {"installedDrives", "Drives installed"}},
         {"idleDrives", {"idleDrives", "Idle drives"}}};
