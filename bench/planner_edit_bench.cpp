@@ -4,6 +4,7 @@
 // with 1000.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another (xcb under an X server).
+#include "bench/planner_site.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/site_planner_dlg.h"
 
@@ -16,30 +17,7 @@
 
 namespace {
 
-// A site of `count` groups that differ in every setting, on RAID 6 with a spare, for 30 days.
-ombrix::SitePlan siteOf(int count) {
-    ombrix::SitePlan plan;
-    plan.storageGb = 8000;
-    plan.raid = ombrix::RaidLevel::Raid6;
-    plan.spares = 1;
-    plan.target = ombrix::RecordingPeriod{30, 0.0};
-    for (int i = 0; i < count; ++i) {
-        ombrix::CameraGroup group;
-        group.name = "Group " + std::to_string(i + 1);
-        group.cameras = 1 + (i * 7) % 64;
-        group.resolution = i % 5;
-        group.standard = i % 2;
-        if (i % 4 == 3) {
-            group.rate = ombrix::CustomKbps{256.0 + 16.0 * i};
-        } else {
-            group.rate = ombrix::FrameRatePosition{i % 17};
-        }
-        group.hoursPerDay = 6.0 + (i % 19);
-        group.activityPercent = 10.0 + (i % 10) * 10.0;
-        plan.groups.push_back(group);
-    }
-    return plan;
-}
+using ombrix::bench::siteOf;
 
 void BM_EditToPaintedResults(benchmark::State& state) {
     const int groups = static_cast<int>(state.range(0));
