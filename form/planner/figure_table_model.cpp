@@ -3,7 +3,21 @@
 #include <QFont>
 #include <QStringList>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace ombrix {
+namespace {
+
+// Figures the same to the bit, so that a change of sign or of a last digit counts.
+bool sameFigures(const std::vector<double>& a, const std::vector<double>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
+        return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    });
+}
+
+} // namespace
 
 FigureTableModel::FigureTableModel(QString labelCaption, std::vector<FigureColumn> fields,
                                    QObject* parent)
@@ -129,12 +143,48 @@ QVariant FigureTableModel::headerData(int section, Qt::Orientation orientation, 
     }
 }
 
+void FigureTableModel::setNotes(std::vector<RowNote> notes) {
+    // The rows whose note changes, for the refill that follows.
+    const std::size_t count = std::max(notes.size(), m_notes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool same = i < notes.size() && i < m_notes.size() &&
+                          notes[i].shown == m_notes[i].shown && notes[i].exact == m_notes[i].exact;
+        if (!same) {
+            m_notesChanged.add(static_cast<int>(i));
+        }
+    }
+    m_notes = std::move(notes);
+}
+
 void FigureTableModel::setRows(std::vector<FigureRow> rows, int chosen) {
+    const int before = m_chosen;
     m_chosen = chosen >= 0 && chosen < static_cast<int>(rows.size()) ? chosen : -1;
+    RowSpan notes = m_notesChanged;
+    m_notesChanged = {};
     if (rows.size() == m_rows.size() && !rows.empty()) {
+        // Only the rows that show something else are announced: a refill with the same figures
+        // repaints nothing, and the labels, which a view lays itself out for, rarely change.
+        RowSpan cells;
+        RowSpan labels;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int row = static_cast<int>(i);
+            const bool label =
+                rows[i].label != m_rows[i].label || rows[i].labelTip != m_rows[i].labelTip;
+            if (label) {
+                labels.add(row);
+            }
+            if (label || !sameFigures(rows[i].figures, m_rows[i].figures) ||
+                (row == before) != (row == m_chosen) || notes.holds(row)) {
+                cells.add(row);
+            }
+        }
         m_rows = std::move(rows);
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        if (!cells.empty()) {
+            emit dataChanged(index(cells.first, 0), index(cells.last, columnCount() - 1));
+        }
+        if (!labels.empty()) {
+            emit headerDataChanged(Qt::Vertical, labels.first, labels.last);
+        }
         return;
     }
     beginResetModel();

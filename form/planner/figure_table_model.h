@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 namespace ombrix {
@@ -46,9 +47,11 @@ public:
     void setNoteColumn(const QString& caption, const QString& about);
     QString noteCaption() const { return m_noteCaption; }
     /// The notes of the rows, by row; set before the rows that they go with.
-    void setNotes(std::vector<RowNote> notes) { m_notes = std::move(notes); }
+    void setNotes(std::vector<RowNote> notes);
 
-    /// The rows in place of those there were, and the row marked as chosen (-1 for none).
+    /// The rows in place of those there were, and the row marked as chosen (-1 for none). With
+    /// as many rows as before, only the rows whose cells change are announced, and the row
+    /// headers only where a label changes.
     void setRows(std::vector<FigureRow> rows, int chosen = -1);
     const std::vector<FigureRow>& rows() const { return m_rows; }
     const std::vector<FigureColumn>& fields() const { return m_fields; }
@@ -59,6 +62,19 @@ public:
     QString exactText() const;
 
 private:
+    // The first and last of some rows; empty while first is -1.
+    struct RowSpan {
+        int first = -1;
+        int last = -1;
+
+        bool empty() const { return first < 0; }
+        bool holds(int row) const { return !empty() && row >= first && row <= last; }
+        void add(int row) {
+            first = empty() ? row : std::min(first, row);
+            last = std::max(last, row);
+        }
+    };
+
     QString m_labelCaption;
     std::vector<FigureColumn> m_fields;
     std::vector<FigureRow> m_rows;
@@ -66,6 +82,7 @@ private:
     QString m_noteCaption;
     QString m_noteAbout;
     std::vector<RowNote> m_notes;
+    RowSpan m_notesChanged; // the rows whose note changed since the last refill
 };
 
 } // namespace ombrix

@@ -63,6 +63,8 @@ class PlanModelTest : public QObject {
 private slots:
     void keepsTheModelContract();
     void figureTablesKeepTheContract();
+    void refillAnnouncesWhatChanged_data();
+    void refillAnnouncesWhatChanged();
     void everyResultFieldHasItsPlace();
     void readsEachColumn_data();
     void readsEachColumn();
@@ -180,6 +182,92 @@ void PlanModelTest::figureTablesKeepTheContract() {
                                                   "short by 1.45 GB\n")));
     model.setNoteColumn(QString(), QString());
     QCOMPARE(model.columnCount(), 6);
+}
+
+void PlanModelTest::refillAnnouncesWhatChanged_data() {
+    QTest::addColumn<QList<double>>("mbps"); // the Mb/s of Gate, Yard and Door refilled
+    QTest::addColumn<QStringList>("labels"); // their labels refilled
+    QTest::addColumn<int>("chosen");         // the row chosen in the refill; before, Yard
+    QTest::addColumn<QString>("yardNote");   // Yard's note refilled; before, "kept"
+    QTest::addColumn<int>("first");          // the rows dataChanged spans, -1 for no signal
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("firstHeader"); // the rows headerDataChanged spans, -1 for none
+    QTest::addColumn<int>("lastHeader");
+    const QList<double> same{0.0, 1.0, 2.0};
+    const QStringList names{QStringLiteral("Gate"), QStringLiteral("Yard"), QStringLiteral("Door")};
+    const QString kept = QStringLiteral("kept");
+    QTest::newRow("nothing") << same << names << 1 << kept << -1 << -1 << -1 << -1;
+    QTest::newRow("one figure") << QList<double>{0.0, 1.0, 2.5} << names << 1 << kept << 2 << 2
+                                << -1 << -1;
+    QTest::newRow("a last digit") << QList<double>{0.0, 1.0000000000000002, 2.0} << names << 1
+                                  << kept << 1 << 1 << -1 << -1;
+    QTest::newRow("a sign") << QList<double>{-0.0, 1.0, 2.0} << names << 1 << kept << 0 << 0 << -1
+                            << -1;
+    QTest::newRow("two apart") << QList<double>{0.5, 1.0, 3.0} << names << 1 << kept << 0 << 2 << -1
+                               << -1;
+    QTest::newRow("chosen moves") << same << names << 0 << kept << 0 << 1 << -1 << -1;
+    QTest::newRow("chosen goes") << same << names << -1 << kept << 1 << 1 << -1 << -1;
+    QTest::newRow("a note") << same << names << 1 << QStringLiteral("short") << 1 << 1 << -1 << -1;
+    QTest::newRow("a label") << same
+                             << QStringList{QStringLiteral("Gate"), QStringLiteral("Yard"),
+                                            QStringLiteral("Exit")}
+                             << 1 << kept << 2 << 2 << 2 << 2;
+}
+
+// A refill of as many rows announces the rows whose cells show something else, and only those,
+// so that a view repaints what changed and lays itself out again only for a new label.
+void PlanModelTest::refillAnnouncesWhatChanged() {
+    QFETCH(QList<double>, mbps);
+    QFETCH(QStringList, labels);
+    QFETCH(int, chosen);
+    QFETCH(QString, yardNote);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, firstHeader);
+    QFETCH(int, lastHeader);
+    FigureTableModel model(QStringLiteral("Group"), groupColumns());
+    Contract contract(&model);
+    const auto rows = [](const QStringList& names, const QList<double>& figures) {
+        std::vector<FigureRow> out;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            out.push_back({names[i], QString(), {512.5, figures[i], 1.5, 36.0, 1080.0}});
+        }
+        return out;
+    };
+    const auto notes = [](const QString& yard) {
+        return std::vector<RowNote>{{QStringLiteral("kept"), QStringLiteral("kept")},
+                                    {yard, yard},
+                                    {QStringLiteral("kept"), QStringLiteral("kept")}};
+    };
+    model.setNoteColumn(QStringLiteral("Retention"), QStringLiteral("The time kept"));
+    model.setNotes(notes(QStringLiteral("kept")));
+    model.setRows(rows({QStringLiteral("Gate"), QStringLiteral("Yard"), QStringLiteral("Door")},
+                       {0.0, 1.0, 2.0}),
+                  1);
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.setNotes(notes(yardNote));
+    model.setRows(rows(labels, mbps), chosen);
+    QCOMPARE(reset.size(), 0);
+    QCOMPARE(cells.size(), first < 0 ? 0 : 1);
+    if (first >= 0) {
+        QCOMPARE(cells.at(0).at(0).toModelIndex(), model.index(first, 0));
+        QCOMPARE(cells.at(0).at(1).toModelIndex(), model.index(last, model.columnCount() - 1));
+    }
+    QCOMPARE(headers.size(), firstHeader < 0 ? 0 : 1);
+    if (firstHeader >= 0) {
+        QCOMPARE(headers.at(0).at(0).value<Qt::Orientation>(), Qt::Vertical);
+        QCOMPARE(headers.at(0).at(1).toInt(), firstHeader);
+        QCOMPARE(headers.at(0).at(2).toInt(), lastHeader);
+    }
+    // Whatever was announced, the cells give the new values.
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(model.index(row, 2).data(Qt::UserRole).toDouble(), mbps[row]);
+        QCOMPARE(model.index(row, 0).data().toString(),
+                 row == chosen ? labels[row] + QStringLiteral(" (chosen)") : labels[row]);
+    }
+    QCOMPARE(model.index(1, 6).data().toString(), yardNote);
 }
 
 // Every field of the core's answers is placed by the window on purpose: a field the core gains
