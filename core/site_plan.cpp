@@ -580,34 +580,41 @@ std::int64_t PlanAnswer::idleDrives() const {
 namespace {
 
 // The volume of a group over T hours: each period's (T * gbPerHour) * share, summed from 0.
-void groupVolume(GroupAnswer& g, double hours) {
-    g.recordingHours = hours;
-    g.volumeGb = 0.0;
-    for (PeriodAnswer& p : g.periods) {
-        p.volumeGb = (hours * p.gbPerHour) * p.share;
-        g.volumeGb = g.volumeGb + p.volumeGb;
+double groupVolumeOver(const GroupAnswer& g, double hours) {
+    double volume = 0.0;
+    for (const PeriodAnswer& p : g.periods) {
+        volume = volume + (hours * p.gbPerHour) * p.share;
     }
+    return volume;
+}
+
+// The hours that a group records for: its own retention's, or the site's.
+double groupHours(const GroupAnswer& g, double siteHours) {
+    return g.retention ? recordingHours(*g.retention) : siteHours;
 }
 
 } // namespace
 
-PlanAnswer planSite(const SitePlan& plan) {
+SiteRates::SiteRates(const std::vector<CameraGroup>& groups) {
+    m_groups.reserve(groups.size());
+    for (const CameraGroup& group : groups) {
+        m_groups.push_back(groupRates(group));
+    }
+}
+
+void SiteRates::replace(std::size_t index, const CameraGroup& group) {
+    m_groups[index] = groupRates(group);
+}
+
+PlanAnswer SiteRates::siteFigures(const SitePlan& plan) const {
     PlanAnswer answer;
     answer.storageGb = plan.storageGb;
     answer.raid = plan.raid;
     answer.arraySize = plan.arraySize;
     answer.spares = plan.spares;
-    answer.groups.reserve(plan.groups.size());
-    for (const CameraGroup& group : plan.groups) {
-        answer.groups.push_back(groupRates(group));
-    }
-    answer.sharesSiteTime = !everyGroupRetains(plan.groups);
-    // The groups of their own retention record for their own time, whatever the site's is.
-    for (GroupAnswer& g : answer.groups) {
-        if (g.retention) {
-            groupVolume(g, recordingHours(*g.retention));
-        }
-    }
+    answer.sharesSiteTime =
+        m_groups.empty() || !std::all_of(m_groups.begin(), m_groups.end(),
+                                         [](const GroupAnswer& g) { return g.retention; });
 
     RecordingPeriod period;
     if (const auto* given = std::get_if<RecordingPeriod>(&plan.target)) {
@@ -615,10 +622,12 @@ PlanAnswer planSite(const SitePlan& plan) {
     } else {
         const std::int32_t installed = std::get<InstalledDrives>(plan.target).count;
         answer.installedDrives = installed;
-        for (const GroupAnswer& g : answer.groups) {
+        for (const GroupAnswer& g : m_groups) {
             if (g.retention) {
+                // The groups of their own retention record for their own time, whatever the
+                // site's is.
                 answer.checksRetention = true;
-                answer.fixedGb = answer.fixedGb + g.volumeGb;
+                answer.fixedGb = answer.fixedGb + groupVolumeOver(g, recordingHours(*g.retention));
             } else {
                 for (const PeriodAnswer& p : g.periods) {
                     answer.gbPerHourWritten = answer.gbPerHourWritten + p.gbPerHourWritten;
@@ -651,24 +660,40 @@ PlanAnswer planSite(const SitePlan& plan) {
     answer.hours = period.hours;
 
     const double hours = recordingHours(period);
-    for (GroupAnswer& g : answer.groups) {
-        if (!g.retention) {
-            groupVolume(g, hours);
-        }
+    for (const GroupAnswer& g : m_groups) {
         answer.totalMbps = answer.totalMbps + g.mbps;
         answer.gbPerDay = answer.gbPerDay + g.gbPerDay;
-        answer.volumeGb = answer.volumeGb + g.volumeGb;
+        answer.volumeGb = answer.volumeGb + groupVolumeOver(g, groupHours(g, hours));
     }
     answer.volumeQuotient = ieeeDivide(answer.volumeGb, static_cast<double>(plan.storageGb));
     answer.volumeDrives = ceilToInt64(answer.volumeQuotient);
     if (!answer.installedDrives) {
         answer.dataDrives = buildableDataDrives(plan.raid, answer.volumeDrives, plan.arraySize);
     }
-    const RaidLayout layout = raidLayout(plan.raid, answer.dataDrives, plan.arraySize);
     answer.parityDrives = parityDrives(plan.raid, answer.dataDrives, plan.arraySize);
-    answer.arrays = layout.arrays;
     answer.drives =
         saturatingAdd64(saturatingAdd64(answer.dataDrives, answer.parityDrives), plan.spares);
+    return answer;
+}
+
+std::vector<GroupAnswer> SiteRates::takeGroups() && {
+    return std::move(m_groups);
+}
+
+PlanAnswer planSite(const SitePlan& plan) {
+    SiteRates rates(plan.groups);
+    PlanAnswer answer = rates.siteFigures(plan);
+    answer.groups = std::move(rates).takeGroups();
+    const double hours = recordingHours(RecordingPeriod{answer.days, answer.hours});
+    for (GroupAnswer& g : answer.groups) {
+        g.recordingHours = groupHours(g, hours);
+        g.volumeGb = 0.0;
+        for (PeriodAnswer& p : g.periods) {
+            p.volumeGb = (g.recordingHours * p.gbPerHour) * p.share;
+            g.volumeGb = g.volumeGb + p.volumeGb;
+        }
+    }
+    answer.arrays = raidLayout(plan.raid, answer.dataDrives, plan.arraySize).arrays;
     answer.currency = plan.currency;
     if (plan.pricePerDrive) {
         answer.driveCost = static_cast<double>(answer.drives) * *plan.pricePerDrive;

@@ -341,4 +341,26 @@ struct PlanAnswer {
 /// plan that checkPlan accepts.
 PlanAnswer planSite(const SitePlan& plan);
 
+/// The rates of a site's groups, which depend on no drive, level or time: found once for the
+/// many plans of a search that vary those, or one group alone. planSite plans through it, so its
+/// figures are planSite's to the bit.
+class SiteRates {
+public:
+    /// The rates of each group, in order.
+    explicit SiteRates(const std::vector<CameraGroup>& groups);
+
+    /// The rates of `group` in place of those of the group at `index`, below the count.
+    void replace(std::size_t index, const CameraGroup& group);
+
+    /// planSite's answer for a plan of these groups, whatever plan.groups holds, without what
+    /// the groups' answers, the arrays and the cost add: the time, the totals and the drives.
+    PlanAnswer siteFigures(const SitePlan& plan) const;
+
+    /// The groups' rates, their volumes not yet set.
+    std::vector<GroupAnswer> takeGroups() &&;
+
+private:
+    std::vector<GroupAnswer> m_groups;
+};
+
 } // namespace ombrix
