@@ -1,3 +1,4 @@
+#include "form/planner/bar_chart.h"
 #include "form/planner/figure_table_model.h"
 #include "form/planner/plan_delegate.h"
 #include "form/planner/plan_table_model.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPoint>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ombrix;
@@ -65,6 +68,7 @@ private slots:
     void figureTablesKeepTheContract();
     void refillAnnouncesWhatChanged_data();
     void refillAnnouncesWhatChanged();
+    void chartMeasuresWhatItShows();
     void everyResultFieldHasItsPlace();
     void readsEachColumn_data();
     void readsEachColumn();
@@ -268,6 +272,58 @@ void PlanModelTest::refillAnnouncesWhatChanged() {
                  row == chosen ? labels[row] + QStringLiteral(" (chosen)") : labels[row]);
     }
     QCOMPARE(model.index(1, 6).data().toString(), yardNote);
+}
+
+// The bar picture lays out by the widest name and value it shows, in its own font: after each
+// refill, shorter or longer, and after a change of font, never by the widths of texts it showed
+// before.
+void PlanModelTest::chartMeasuresWhatItShows() {
+    struct Step {
+        const char* what;
+        QStringList labels;
+        QStringList values;
+        int pointSize; // the chart's font, 0 for as it is
+    };
+    const QString gate = QStringLiteral("Gate");
+    const QString yard = QStringLiteral("Yard");
+    const QString longName = QStringLiteral("The car park behind the loading bays");
+    const std::vector<Step> steps{
+        {"first fill", {gate, yard}, {QStringLiteral("1.0"), QStringLiteral("10.0")}, 0},
+        {"a longer name", {gate, longName}, {QStringLiteral("1.0"), QStringLiteral("10.0")}, 0},
+        {"a longer value", {gate, longName}, {QStringLiteral("1.0"), QStringLiteral("1000.5")}, 0},
+        {"shorter again", {gate, yard}, {QStringLiteral("1.0"), QStringLiteral("10.0")}, 0},
+        {"one bar fewer", {longName}, {QStringLiteral("7.5")}, 0},
+        {"one bar more", {longName, gate}, {QStringLiteral("7.5"), QStringLiteral("99999.9")}, 0},
+        {"a larger font", {longName, gate}, {QStringLiteral("7.5"), QStringLiteral("99999.9")}, 30},
+        {"no bars", {}, {}, 0},
+    };
+    BarChartWidget chart;
+    chart.resize(360, 140);
+    for (const Step& step : steps) {
+        if (step.pointSize > 0) {
+            QFont font = chart.font();
+            font.setPointSize(step.pointSize);
+            chart.setFont(font);
+        } else {
+            std::vector<ChartBar> bars;
+            for (qsizetype i = 0; i < step.labels.size(); ++i) {
+                bars.push_back({step.labels[i], 1.0 + static_cast<double>(i), step.values[i]});
+            }
+            chart.setBars(std::move(bars));
+        }
+        const QFontMetricsF metrics(chart.font(), &chart);
+        double label = 0.0;
+        double value = 0.0;
+        for (qsizetype i = 0; i < step.labels.size(); ++i) {
+            label = std::max(label, metrics.horizontalAdvance(step.labels[i]));
+            value = std::max(value, metrics.horizontalAdvance(step.values[i]));
+        }
+        QVERIFY2(label > 0.0 || step.labels.isEmpty(), step.what);
+        QVERIFY2(chart.widths().label == label, step.what);
+        QVERIFY2(chart.widths().value == value, step.what);
+        // It paints what it measured, whatever the size.
+        QVERIFY2(!chart.grab().isNull(), step.what);
+    }
 }
 
 // Every field of the core's answers is placed by the window on purpose: a field the core gains
