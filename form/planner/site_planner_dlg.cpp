@@ -1038,6 +1038,7 @@ void SitePlannerDlg::recompute() {
         m_fit.reset();
         clearResults(current);
         showStatus(refusalsText());
+        layOutTotals();
         return;
     }
     m_answer = planSite(current);
@@ -1047,6 +1048,15 @@ void SitePlannerDlg::recompute() {
                        : std::nullopt;
     showResults();
     showStatus(QString());
+    layOutTotals();
+}
+
+void SitePlannerDlg::layOutTotals() {
+    // The figures whose width changed are laid out now, and the scroll area around them fitted,
+    // so that the paint which follows an edit shows them laid out, instead of a paint before
+    // the layout and another after it.
+    QCoreApplication::sendPostedEvents(m_totalsScroll->widget(), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(m_totalsScroll->viewport(), QEvent::LayoutRequest);
 }
 
 void SitePlannerDlg::readPlan(SitePlan& current) {

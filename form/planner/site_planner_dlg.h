@@ -182,6 +182,7 @@ private:
     void arrangeTotals(int columns);
     /// Two columns of figures where they fit the width, else one.
     void fitTotals();
+    void layOutTotals();
     void connectChanges();
     void nameUnnamedParts();
 
