@@ -8,14 +8,10 @@
 # with only the macros that every target of the kind has. A target whose macros differ still
 # builds: GCC then reads the headers as text and warns that the precompiled ones went unused.
 #
-# The sanitizer build uses them everywhere (OMBRIX_SHARED_PCH). There the compiler spends most of
-# its time reading headers; in the optimised code it spends it making code, and GCC then also
-# reports its own library's false alarms (-Warray-bounds in std::string) through a precompiled
-# header as if they were the project's. The tests' own code, compiled without optimisation in the
-# optimised build (OMBRIX_TEST_CXX_FLAGS), can use them there too (OMBRIX_TEST_PCH): it has its
-# own sets, made with its own flags, since a set made at -O2 is refused at -O0.
+# Both builds use them (OMBRIX_SHARED_PCH). The tests' own code, compiled with flags of its own
+# (OMBRIX_TEST_CXX_FLAGS), has its own sets, made with those flags: a set made at -O2 is refused
+# at -O0.
 option(OMBRIX_SHARED_PCH "Precompile the large library headers that many targets share" OFF)
-option(OMBRIX_TEST_PCH "Precompile the large library headers that the tests share" OFF)
 
 set(OMBRIX_PCH_widgets_LIBS Qt6::Widgets)
 set(OMBRIX_PCH_widgets_HEADERS
@@ -31,10 +27,7 @@ set(OMBRIX_PCH_test_widgets_HEADERS ${OMBRIX_PCH_widgets_HEADERS})
 # test_widgets). A set is made in the folder of its first user, with that folder's flags.
 #   ombrix_reuse_precompiled_headers(kind target...)
 function(ombrix_reuse_precompiled_headers kind)
-  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    return()
-  endif()
-  if(NOT OMBRIX_SHARED_PCH AND NOT (OMBRIX_TEST_PCH AND kind MATCHES "^(gtest|test_widgets)$"))
+  if(NOT OMBRIX_SHARED_PCH OR CMAKE_DISABLE_PRECOMPILE_HEADERS)
     return()
   endif()
   set(holder ombrix_pch_${kind})
