@@ -67,4 +67,10 @@ function(ombrix_harden target)
       "$<$<NOT:$<CONFIG:Debug>>:${OMBRIX_HARDENING_CPPFLAGS}>")
   endforeach()
   target_link_options(${target} PRIVATE ${OMBRIX_HARDENING_LDFLAGS})
+  # The libraries' precompiled headers are made with their flags: clang takes a precompiled
+  # header only where the stack protector is the same.
+  if(TARGET ombrix_pch_widgets)
+    target_compile_options(ombrix_pch_widgets PRIVATE ${OMBRIX_HARDENING_CXXFLAGS}
+      "$<$<NOT:$<CONFIG:Debug>>:${OMBRIX_HARDENING_CPPFLAGS}>")
+  endif()
 endfunction()

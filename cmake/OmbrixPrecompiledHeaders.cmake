@@ -8,10 +8,9 @@
 # with only the macros that every target of the kind has. A target whose macros differ still
 # builds: GCC then reads the headers as text and warns that the precompiled ones went unused.
 #
-# Only the sanitizer build uses them (OMBRIX_SHARED_PCH). There the compiler spends most of its
-# time reading headers; in the optimised builds it spends it making code, and GCC then also
-# reports its own library's false alarms (-Warray-bounds in std::string) through a precompiled
-# header as if they were the project's.
+# Both builds use them (OMBRIX_SHARED_PCH). The tests' own code, compiled with flags of its own
+# (OMBRIX_TEST_CXX_FLAGS), has its own sets, made with those flags: a set made at -O2 is refused
+# at -O0.
 option(OMBRIX_SHARED_PCH "Precompile the large library headers that many targets share" OFF)
 
 set(OMBRIX_PCH_widgets_LIBS Qt6::Widgets)
@@ -20,8 +19,12 @@ set(OMBRIX_PCH_widgets_HEADERS
   <QString> <QWidget> <functional> <memory> <string> <vector>)
 set(OMBRIX_PCH_gtest_LIBS GTest::gtest)
 set(OMBRIX_PCH_gtest_HEADERS <gtest/gtest.h> <functional> <memory> <string> <vector>)
+# The window tests' set: the widgets' headers, made in the tests' folder with the tests' flags.
+set(OMBRIX_PCH_test_widgets_LIBS ${OMBRIX_PCH_widgets_LIBS})
+set(OMBRIX_PCH_test_widgets_HEADERS ${OMBRIX_PCH_widgets_HEADERS})
 
-# Lets each target reuse the precompiled headers of the kind (widgets or gtest).
+# Lets each target reuse the precompiled headers of the kind (widgets, or for the tests gtest and
+# test_widgets). A set is made in the folder of its first user, with that folder's flags.
 #   ombrix_reuse_precompiled_headers(kind target...)
 function(ombrix_reuse_precompiled_headers kind)
   if(NOT OMBRIX_SHARED_PCH OR CMAKE_DISABLE_PRECOMPILE_HEADERS)

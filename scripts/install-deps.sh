@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config git python3 file
-  clang clang-format libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev lld
   # libraries
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev

@@ -138,10 +138,6 @@ DesktopFileChooser& desktopChooser() {
     return chooser;
 }
 
-constexpr SiteField kSiteFields[] = {SiteField::Days,      SiteField::Hours,
-                                     SiteField::Installed, SiteField::DriveSize,
-                                     SiteField::ArraySize, SiteField::Spares};
-
 // One change of the site settings; typing on in the same field makes it one change.
 class SiteCommand final : public QUndoCommand {
 public:

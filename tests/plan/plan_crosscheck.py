@@ -434,7 +434,12 @@ def price_and_project(rng, doc):
 def same(a, b):
     """Equal values, floats to the bit, objects with their keys in the same order."""
     if isinstance(a, list) and isinstance(b, list):
-        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+        if len(a) != len(b):
+            return False
+        # Long lists of whole numbers (the drives of each array) compare at once.
+        if set(map(type, a)) == {int} == set(map(type, b)):
+            return a == b
+        return all(same(x, y) for x, y in zip(a, b))
     if isinstance(a, tuple) or isinstance(b, tuple):
         return False
     if isinstance(a, dict) and isinstance(b, dict):
