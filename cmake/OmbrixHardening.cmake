@@ -63,14 +63,16 @@ endfunction()
 function(ombrix_harden target)
   _ombrix_linked_libraries(${target} libraries)
   foreach(compiled IN LISTS target libraries)
-    target_compile_options(${compiled} PRIVATE ${OMBRIX_HARDENING_CXXFLAGS}
-      "$<$<NOT:$<CONFIG:Debug>>:${OMBRIX_HARDENING_CPPFLAGS}>")
+    # The precompiled headers a library reuses are made with its flags too: clang takes a
+    # precompiled header only where the stack protector is the same.
+    get_target_property(headers ${compiled} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT headers)
+      set(headers)
+    endif()
+    foreach(flagged IN ITEMS ${compiled} ${headers})
+      target_compile_options(${flagged} PRIVATE ${OMBRIX_HARDENING_CXXFLAGS}
+        "$<$<NOT:$<CONFIG:Debug>>:${OMBRIX_HARDENING_CPPFLAGS}>")
+    endforeach()
   endforeach()
   target_link_options(${target} PRIVATE ${OMBRIX_HARDENING_LDFLAGS})
-  # The libraries' precompiled headers are made with their flags: clang takes a precompiled
-  # header only where the stack protector is the same.
-  if(TARGET ombrix_pch_widgets)
-    target_compile_options(ombrix_pch_widgets PRIVATE ${OMBRIX_HARDENING_CXXFLAGS}
-      "$<$<NOT:$<CONFIG:Debug>>:${OMBRIX_HARDENING_CPPFLAGS}>")
-  endif()
 endfunction()
