@@ -11,7 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev lld
   # libraries
   libgtest-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libdouble-conversion-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # window tests, screenshots and the start-up benchmark
   xvfb xauth x11-utils xdotool imagemagick
