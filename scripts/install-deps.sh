@@ -25,6 +25,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian help2man
   # locale data from which the tests build the German locale
   locales
+  # the WebAssembly build of the core and node, which runs it in the tests (node may come from
+  # another archive than Debian's, under the same package name)
+  emscripten nodejs
 )
 
 missing=()
