@@ -30,30 +30,31 @@ namespace {
 namespace exact = float_text::exact;
 using Format = std::chars_format;
 
-// Large enough for 309 whole digits, a sign, a point and 1100 decimals.
+// Large enough for 309 whole digits, a sign, a point and 1100 decimals. Each writer keeps one of
+// its own, so that a million values do not clear one for each text.
 using Buffer = std::array<char, 1500>;
 
 std::string libraryText(double value) {
-    Buffer buffer{};
+    static Buffer buffer;
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return end.ec == std::errc{} ? std::string(buffer.data(), end.ptr) : "(too small)";
 }
 
 std::string exactText(double value) {
-    Buffer buffer{};
+    static Buffer buffer;
     const auto end = exact::toChars(buffer.data(), buffer.data() + buffer.size(), value);
     return end.ec == std::errc{} ? std::string(buffer.data(), end.ptr) : "(too small)";
 }
 
 std::string libraryText(double value, Format format, int precision) {
-    Buffer buffer{};
+    static Buffer buffer;
     const auto end =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     return end.ec == std::errc{} ? std::string(buffer.data(), end.ptr) : "(too small)";
 }
 
 std::string exactText(double value, Format format, int precision) {
-    Buffer buffer{};
+    static Buffer buffer;
     const auto end =
         exact::toChars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     return end.ec == std::errc{} ? std::string(buffer.data(), end.ptr) : "(too small)";
