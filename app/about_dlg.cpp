@@ -1,6 +1,6 @@
 #include "app/about_dlg.h"
 
-#include "form/resource_ids.h"
+#include "core/resource_ids.h"
 #include "form/templates.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #include "cli/json_line.h"
 
-#include "core/plan_text.h"
-
+#include "core/float_text.h"
 #include "core/plan_results.h"
+#include "core/plan_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -106,7 +106,7 @@ struct Scanner {
             return true;
         }
         double value = 0.0;
-        const auto read = std::from_chars(token.data(), token.data() + token.size(), value);
+        const auto read = float_text::fromChars(token.data(), token.data() + token.size(), value);
         if (read.ec != std::errc() || read.ptr != token.data() + token.size() ||
             !std::isfinite(value)) {
             return false;

@@ -1,11 +1,11 @@
 #include "cli/report.h"
 
 #include "core/catalogues.h"
+#include "core/float_text.h"
 #include "core/number_format.h"
 #include "core/rate_table.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 
 namespace ombrix::cli {
@@ -27,7 +27,7 @@ std::string padded(std::string text, std::size_t width) {
 std::string formatExact(double value) {
     // Large enough for the shortest form of any double.
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = float_text::toChars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 

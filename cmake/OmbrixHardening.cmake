@@ -61,6 +61,11 @@ endfunction()
 # Builds the program <target>, and the libraries of this project that go into it, with the
 # hardening flags. Fortify needs optimization, so a Debug build goes without it.
 function(ombrix_harden target)
+  # emscripten's C library has no stack protector (its guard, __stack_chk_guard, is undefined)
+  # and no fortified functions; a page runs in the browser's sandbox.
+  if(EMSCRIPTEN)
+    return()
+  endif()
   _ombrix_linked_libraries(${target} libraries)
   foreach(compiled IN LISTS target libraries)
     # The precompiled headers a library reuses are made with its flags too: clang takes a

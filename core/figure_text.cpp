@@ -1,8 +1,9 @@
 #include "core/figure_text.h"
 
+#include "core/float_text.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -38,8 +39,8 @@ std::string figureText(double value, FigureKind kind) {
     const int exact = std::clamp(53 - exponent, decimals + 1, 1100);
     // 309 integer digits at most, a sign, a point and the fractional digits.
     std::array<char, 1500> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), std::chars_format::fixed, exact);
+    const auto written = float_text::toChars(buffer.data(), buffer.data() + buffer.size(),
+                                             std::fabs(value), std::chars_format::fixed, exact);
     std::string digits(buffer.data(), written.ptr);
     const std::size_t point = digits.find('.');
     const std::size_t keep = point + (decimals > 0 ? static_cast<std::size_t>(decimals) + 1 : 0);

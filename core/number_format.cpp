@@ -1,5 +1,7 @@
 #include "core/number_format.h"
 
+#include "core/float_text.h"
+
 #include <array>
 #include <charconv>
 
@@ -8,8 +10,8 @@ namespace ombrix {
 std::string formatGeneral(double value, int precision) {
     // Large enough for any double in general notation at up to 17 digits.
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, precision);
+    const auto result = float_text::toChars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, precision);
     return std::string(buffer.data(), result.ptr);
 }
 

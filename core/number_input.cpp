@@ -1,5 +1,7 @@
 #include "core/number_input.h"
 
+#include "core/float_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -113,7 +115,8 @@ NumberInput<double> parseFieldReal(std::string_view text) {
     }
     double value = 0.0;
     const char* end = s.body.data() + s.body.size();
-    const auto [ptr, ec] = std::from_chars(s.body.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] =
+        float_text::fromChars(s.body.data(), end, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range || (ec == std::errc{} && !std::isfinite(value))) {
         return {std::nullopt, NumberInputError::OutOfRange};
     }

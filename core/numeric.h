@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bit>
+#include "core/float_text.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -140,16 +141,16 @@ double largestFittingDouble(double high, Fits fits) {
     }
     // fits(low) holds and fits(highBits) does not.
     std::uint64_t low = 0;
-    std::uint64_t highBits = std::bit_cast<std::uint64_t>(high);
+    std::uint64_t highBits = float_text::bitsOf(high);
     while (highBits - low > 1) {
         const std::uint64_t middle = low + (highBits - low) / 2;
-        if (fits(std::bit_cast<double>(middle))) {
+        if (fits(float_text::doubleOf(middle))) {
             low = middle;
         } else {
             highBits = middle;
         }
     }
-    return std::bit_cast<double>(low);
+    return float_text::doubleOf(low);
 }
 
 } // namespace ombrix

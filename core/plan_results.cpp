@@ -1,7 +1,8 @@
 #include "core/plan_results.h"
 
+#include "core/float_text.h"
+
 #include <array>
-#include <charconv>
 
 namespace ombrix {
 namespace {
@@ -173,7 +174,7 @@ std::span<const PeriodResultField> periodResultFields() {
 
 std::string timeText(std::int64_t days, double hours) {
     std::array<char, 32> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hours).ptr;
+    const auto end = float_text::toChars(buffer.data(), buffer.data() + buffer.size(), hours).ptr;
     const std::string hoursText(buffer.data(), end);
     return std::to_string(days) + (days == 1 ? " day " : " days ") + hoursText +
            (hoursText == "1" ? " hour" : " hours");

@@ -3,8 +3,9 @@
 // Text helpers shared by the planning code: label matching, value texts for the reasons of
 // refusals, and the range texts that the checks and the plan readers both give.
 
+#include "core/float_text.h"
+
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ inline bool sameLabel(std::string_view a, std::string_view b) {
 /// The shortest text that reads back to the same double.
 inline std::string shortest(double value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = float_text::toChars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -5,12 +5,12 @@
 #include "core/messages.h"
 #include "core/number_input.h"
 #include "core/rate_table.h"
+#include "core/resource_ids.h"
 #include "form/dialog/data_exchange.h"
 #include "form/dialog/document_opener.h"
 #include "form/dialog/list_control.h"
 #include "form/dialog/message_box.h"
 #include "form/planner/site_planner_dlg.h"
-#include "form/resource_ids.h"
 #include "form/templates.h"
 #include "form/user_guide.h"
 

@@ -11,7 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev lld
   # libraries
   libgtest-dev libbenchmark-dev
-  libcli11-dev nlohmann-json3-dev
+  libcli11-dev nlohmann-json3-dev libdouble-conversion-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # window tests, screenshots and the start-up benchmark
   xvfb xauth x11-utils xdotool imagemagick
@@ -25,6 +25,9 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian help2man
   # locale data from which the tests build the German locale
   locales
+  # the WebAssembly build of the core and node, which runs it in the tests (node may come from
+  # another archive than Debian's, under the same package name)
+  emscripten nodejs
 )
 
 missing=()

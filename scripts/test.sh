@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: in the normal build and in the
-# AddressSanitizer + UndefinedBehaviorSanitizer build; then a bounded fuzz run.
+# AddressSanitizer + UndefinedBehaviorSanitizer build; holds the WebAssembly module's answers to
+# the native companion's; then a bounded fuzz run.
 #
 # The work overlaps where it can: the two builds are configured together, and while one build's
 # tests run (in parallel) the next build compiles beside them at a lower priority, so that the
-# tests keep their pace and the compiler takes the time they leave. Each test run's output is kept
+# tests keep their pace and the compiler takes the time they leave. The WebAssembly build compiles
+# beside the dev build, and its comparison runs beside the dev tests. Each test run's output is kept
 # in build/test-logs/ and shown when the run ends. At the end a table gives the time of each phase
 # and the slowest tests of each run.
 set -euo pipefail
@@ -74,7 +76,7 @@ slowest() {
 
 echo "=== formatting"
 t=$EPOCHREALTIME
-find core form app cli tests bench docs \( -name '*.cpp' -o -name '*.h' \) -print0 |
+find core form app cli web tests bench docs \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 record formatting "$t" "$EPOCHREALTIME"
 
@@ -88,21 +90,32 @@ collect "$configure_dev" "$logs/configure-dev.log"
 collect "$configure_asan" "$logs/configure-asan.log"
 record "configure dev and asan" "$t" "$EPOCHREALTIME"
 
-echo "=== dev build"
+echo "=== dev build, and beside it the web build"
 t=$EPOCHREALTIME
+web_started=$t
+start_logged "$logs/web-build.log" nice -n 10 bash scripts/web.sh "$jobs"
+web_build=$!
 cmake --build --preset dev -j "$jobs"
 record "dev build" "$t" "$EPOCHREALTIME"
 
-echo "=== dev tests (shown when they end), and beside them the asan build"
+echo "=== dev tests and the web comparison (shown when they end), and beside them the asan build"
 tests_started=$EPOCHREALTIME
 start_logged "$logs/dev-tests.log" ctest --preset dev -j "$jobs"
 dev_tests=$!
+collect "$web_build" "$logs/web-build.log"
+record "web build (beside dev build)" "$web_started" "$(cat "$logs/web-build.log.end")"
+compare_started=$EPOCHREALTIME
+start_logged "$logs/web-compare.log" bash scripts/web-compare.sh
+web_compare=$!
 t=$EPOCHREALTIME
 nice -n 10 cmake --build --preset asan -j "$jobs"
 record "asan build (beside dev tests)" "$t" "$EPOCHREALTIME"
 echo "=== dev tests"
 collect "$dev_tests" "$logs/dev-tests.log" show
 record "dev tests" "$tests_started" "$(cat "$logs/dev-tests.log.end")"
+echo "=== web comparison"
+collect "$web_compare" "$logs/web-compare.log" show
+record "web comparison" "$compare_started" "$(cat "$logs/web-compare.log.end")"
 
 fuzz=false
 if [ -f scripts/fuzz.sh ]; then

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/dialog/dialog_template.h"
+#include "core/dialog_template.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,11 +1,11 @@
 #include "app/about_dlg.h"
 #include "app/record_calculator_app.h"
 
+#include "core/resource_ids.h"
 #include "core/version.h"
 #include "form/dialog/document_opener.h"
 #include "form/dialog/message_box.h"
 #include "form/record_calculator_dlg.h"
-#include "form/resource_ids.h"
 #include "form/templates.h"
 #include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"

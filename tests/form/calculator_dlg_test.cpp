@@ -2,9 +2,9 @@
 
 #include "core/catalogues.h"
 #include "core/messages.h"
+#include "core/resource_ids.h"
 #include "form/dialog/document_opener.h"
 #include "form/dialog/message_box.h"
-#include "form/resource_ids.h"
 #include "form/user_guide.h"
 #include "tests/support/calculator_window_fixture.h"
 

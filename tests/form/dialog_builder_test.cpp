@@ -1,5 +1,5 @@
+#include "core/resource_ids.h"
 #include "form/dialog/dialog_builder.h"
-#include "form/resource_ids.h"
 #include "form/templates.h"
 
 #include <QAbstractItemView>
