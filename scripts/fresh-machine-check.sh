@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the README's two commands, `bash scripts/run.sh` and `bash scripts/test.sh`, from a fresh
-# clone on a bare Debian 12 root, as a new user on a new machine would, and prints the time of
-# each phase.
+# clone on a bare Debian 12 root, as a new user on a new machine would, then the user guide's
+# benchmark that the README shows (`bash bench/guide_bench.sh`), and prints the time of each
+# phase.
 #
 #   sudo bash scripts/fresh-machine-check.sh [--cores N] [--root DIR] [--keep] [COMMIT]
 #
@@ -193,3 +194,5 @@ grep -q '^No display found' "$logs/run.log" || {
   exit 1
 }
 phase "bash scripts/test.sh" test inside_own_network "bash scripts/test.sh"
+# The benchmark of the user guide that the README shows, on the dev build the tests made.
+phase "bash bench/guide_bench.sh" guide_bench inside_own_network "bash bench/guide_bench.sh"
