@@ -94,6 +94,10 @@ struct HelpEntry {
     QString description;
 };
 
+// The column at which the help begins an entry's description, or the line below when the
+// option's names reach it.
+constexpr qsizetype kDescriptionColumn = 30;
+
 // The entries under the heading ("Options:", "Positionals:") of a --help, in their order.
 QList<HelpEntry> helpEntries(const QString& help, const QString& heading) {
     QList<HelpEntry> entries;
@@ -105,7 +109,8 @@ QList<HelpEntry> helpEntries(const QString& help, const QString& heading) {
     static const QRegularExpression entry(QStringLiteral("^  (\\S+(?: \\S+)*)(?: {2,}(.*))?$"));
     for (qsizetype i = start + 1; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i) {
         const QRegularExpressionMatch match = entry.match(lines[i]);
-        if (lines[i].startsWith(QString(30, QLatin1Char(' '))) && !entries.isEmpty()) {
+        if (lines[i].startsWith(QString(kDescriptionColumn, QLatin1Char(' '))) &&
+            !entries.isEmpty()) {
             // A description that begins on the line below its option's names.
             entries.last().description =
                 (entries.last().description + QLatin1Char(' ') + lines[i].trimmed()).trimmed();
