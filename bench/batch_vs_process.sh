@@ -9,6 +9,8 @@
 # to one core when taskset is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Points, not commas, in the times and rates that awk reads and printf writes.
+export LC_ALL=C
 
 program=${1:-build/dev/cli/ombrix-calc}
 lines=${2:-300000}
@@ -38,10 +40,12 @@ with open(work + "/lines.jsonl", "w") as batch, open(work + "/args.txt", "w") as
 PY
 
 now() { date +%s.%N; }
+# The quotient or difference of two decimals: calc A OP B.
+calc() { awk -v a="$1" -v b="$3" -v op="$2" 'BEGIN { printf "%.9f", op == "-" ? a - b : a / b }'; }
 
 start=$(now)
 "${pin[@]}" "$program" batch <"$work/lines.jsonl" >"$work/batch.out"
-batch_seconds=$(echo "$(now) - $start" | bc -l)
+batch_seconds=$(calc "$(now)" - "$start")
 answered=$(wc -l <"$work/batch.out")
 if [ "$answered" -ne "$lines" ]; then
   echo "the batch answered $answered of $lines lines" >&2
@@ -52,7 +56,7 @@ start=$(now)
 while read -r -a argv; do
   "${pin[@]}" "$program" "${argv[@]}" --json >>"$work/process.out"
 done <"$work/args.txt"
-process_seconds=$(echo "$(now) - $start" | bc -l)
+process_seconds=$(calc "$(now)" - "$start")
 
 # The answers of both ways agree line for line.
 if ! cmp -s <(head -n "$processes" "$work/batch.out") "$work/process.out"; then
@@ -60,8 +64,8 @@ if ! cmp -s <(head -n "$processes" "$work/batch.out") "$work/process.out"; then
   exit 1
 fi
 
-batch_rate=$(echo "$lines / $batch_seconds" | bc -l)
-process_rate=$(echo "$processes / $process_seconds" | bc -l)
+batch_rate=$(calc "$lines" / "$batch_seconds")
+process_rate=$(calc "$processes" / "$process_seconds")
 printf 'batch:            %10.0f lines/s (%d lines in %.3f s)\n' "$batch_rate" "$lines" "$batch_seconds"
 printf 'one per process:  %10.0f lines/s (%d processes in %.3f s)\n' "$process_rate" "$processes" "$process_seconds"
-printf 'ratio:            %10.1f x\n' "$(echo "$batch_rate / $process_rate" | bc -l)"
+printf 'ratio:            %10.1f x\n' "$(calc "$batch_rate" / "$process_rate")"

@@ -11,6 +11,8 @@
 # "docs"), so that the pictures and the help are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Points, not commas, in $EPOCHREALTIME and in the times that awk reads and printf writes.
+export LC_ALL=C
 
 build=${1:-build/dev}
 runs=${2:-5}
@@ -50,7 +52,7 @@ for ((run = 1; run <= runs; ++run)); do
   start=$EPOCHREALTIME
   build_once
   end=$EPOCHREALTIME
-  seconds=$(echo "$end - $start" | bc -l)
+  seconds=$(awk -v from="$start" -v to="$end" 'BEGIN { printf "%.6f", to - from }')
   times+=("$seconds")
   printf 'run %2d: %7.3f s\n' "$run" "$seconds"
 done

@@ -60,11 +60,13 @@ private:
     std::string m_text;
 };
 
-/// A subcommand: the word that selects it, its line in the help, and the function that makes its
-/// command, declaring the command's options on the subcommand's own parser.
+/// A subcommand: the word that selects it, its line in the help, what --json does to its answer
+/// (its own help lists the option), and the function that makes its command, declaring the
+/// command's options on the subcommand's own parser.
 struct Subcommand {
     std::string_view name;
     std::string_view summary;
+    std::string_view json;
     std::unique_ptr<Command> (*make)(CLI::App& parser);
 };
 

@@ -154,6 +154,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         // The common options are given before or after the subcommand's name alike.
         parser->fallthrough();
         parser->allow_extras();
+        // --json is the same option before and after the subcommand's name; declared on the
+        // subcommand's parser too, it is listed in the subcommand's own help.
+        parser->add_flag("--json", common.json, std::string(entry.json));
         declared.push_back({&entry, parser, entry.make(*parser)});
     }
     app.footer("A value follows its option or is joined to it: --days 3, --days=3, --days -1. A "

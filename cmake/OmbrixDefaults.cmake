@@ -43,6 +43,28 @@ if(OMBRIX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "OMBRIX_FUZZ needs clang (libFuzzer); this is ${CMAKE_CXX_COMPILER_ID}")
 endif()
 
+# A sanitizer's report turns its addresses into functions and lines through llvm-symbolizer, a
+# program that the runtime starts (clang's runtime on Debian looks for the one of its own version,
+# llvm-symbolizer-<major>, first). Without it every report is addresses alone, so a sanitized
+# build is refused until it is there; tests/sanitizer checks that it runs under the tests' own
+# environment.
+if(OMBRIX_SANITIZE OR OMBRIX_FUZZ)
+  set(symbolizers llvm-symbolizer)
+  set(symbolizer_package llvm)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    string(REGEX MATCH "^[0-9]+" clang_major "${CMAKE_CXX_COMPILER_VERSION}")
+    list(PREPEND symbolizers llvm-symbolizer-${clang_major})
+    set(symbolizer_package llvm-${clang_major})
+  endif()
+  find_program(OMBRIX_SYMBOLIZER NAMES ${symbolizers})
+  if(NOT OMBRIX_SYMBOLIZER)
+    list(JOIN symbolizers " or " names)
+    message(FATAL_ERROR "The sanitizer build needs llvm-symbolizer to make its reports readable, "
+      "and this machine has no ${names}. On Debian: apt-get install ${symbolizer_package} "
+      "(bash scripts/install-deps.sh installs it).")
+  endif()
+endif()
+
 function(ombrix_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)

@@ -9,6 +9,8 @@ packages=(
   # compilers and build tools
   build-essential cmake ninja-build pkg-config git python3 file
   clang clang-format libclang-rt-14-dev lld
+  # llvm-symbolizer, which makes the sanitizers' reports readable
+  llvm-14
   # libraries
   libgtest-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libdouble-conversion-dev

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_install.sh BUILD_DIR APP_ID [WITH_GUIDE]
 # Installs BUILD_DIR into a folder of its own and checks what lands where: the program, its
-# terminal command, the user guide, the example plan, the desktop entry (whose command must find
+# terminal command, the user guide, the example plans, the desktop entry (whose command must find
 # the program), the icons and the AppStream record. WITH_GUIDE is 0 for a build that makes no
 # guide (it then installs none); 1 unless given.
 set -euo pipefail
@@ -69,15 +69,24 @@ else
   tail -c 1024 "$pdf" | grep -a -q '%%EOF' || fail "the guide does not end with %%EOF"
 fi
 
-# The example plans, as the source tree has them.
-for name in mixed-site.json retention-site.json; do
-  example="$prefix/share/doc/ombrix-record-calculator/examples/$name"
-  source_example="$(dirname "$(readlink -f "$0")")/../../docs/examples/$name"
-  if [ ! -f "$example" ]; then
-    fail "no example plan at ${example#"$prefix"/}"
-  elif ! cmp -s "$example" "$source_example"; then
-    fail "${example#"$prefix"/} is not docs/examples/$name"
+# Every example plan of the source tree (the README's report example, harbour-hotel.json, among
+# them), as the source tree has it, and nothing else.
+examples="$prefix/share/doc/ombrix-record-calculator/examples"
+source_examples="$(dirname "$(readlink -f "$0")")/../../docs/examples"
+for name in harbour-hotel.json mixed-site.json retention-site.json; do
+  [ -f "$source_examples/$name" ] || fail "docs/examples/$name is missing from the source tree"
+done
+for source_example in "$source_examples"/*.json; do
+  name=$(basename "$source_example")
+  if [ ! -f "$examples/$name" ]; then
+    fail "no example plan at ${examples#"$prefix"/}/$name"
+  elif ! cmp -s "$examples/$name" "$source_example"; then
+    fail "${examples#"$prefix"/}/$name is not docs/examples/$name"
   fi
+done
+for example in "$examples"/*; do
+  [ -f "$source_examples/$(basename "$example")" ] ||
+    fail "${example#"$prefix"/} is no example plan of docs/examples"
 done
 
 desktop="$prefix/share/applications/$app_id.desktop"

@@ -608,4 +608,34 @@ TEST(PlanningHelp, ListsTheCommandsAndTheirOptions) {
     }
 }
 
+// Each subcommand's own help lists --json, and --json after the subcommand's name answers as
+// before it: one JSON object, the same bytes.
+TEST(PlanningHelp, EverySubcommandTakesJsonAfterItsName) {
+    const TempFile plan(kGoodCsv, ".csv");
+    const std::vector<std::vector<std::string>> questions{
+        {"rates"},
+        {"fit", "--storage", "8TB", "--drives", "8", "--days", "30"},
+        {"compare", "--days", "30"},
+        {"plan", plan.path(), "--storage", "2TB", "--days", "30"},
+        {"batch"},
+    };
+    for (const auto& question : questions) {
+        const std::string& name = question.front();
+        const ProgramRun help = runProgram({name, "--help"});
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_NE(help.out.find("\n  --json "), std::string::npos) << name << "\n" << help.out;
+
+        std::vector<std::string> before{"--json"};
+        before.insert(before.end(), question.begin(), question.end());
+        std::vector<std::string> after = question;
+        after.emplace_back("--json");
+        const std::string input = "{\"command\":\"estimate\",\"days\":3}\n";
+        const ProgramRun jsonBefore = runProgram(before, input);
+        const ProgramRun jsonAfter = runProgram(after, input);
+        EXPECT_EQ(jsonAfter.status, 0) << name << ": " << jsonAfter.err;
+        EXPECT_TRUE(jsonAfter.out.starts_with('{')) << name << ": " << jsonAfter.out;
+        EXPECT_EQ(jsonAfter.out, jsonBefore.out) << name;
+    }
+}
+
 } // namespace

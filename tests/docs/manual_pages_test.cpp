@@ -1,15 +1,26 @@
 // The manual pages against the programs they describe: the window's page names the entries of
 // the window menu, the site planner's key and the control that has the focus when the window
-// opens; the companion's examples show each subcommand its --help lists, and no other.
+// opens; the companion's page gives the options of the estimate and of every subcommand as
+// their --help does, and its examples show each subcommand its --help lists, and no other; the
+// window's page and the user guide say where the planner keeps its settings, and it keeps them
+// there.
+#include "form/planner/site_planner_dlg.h"
 #include "form/record_calculator_dlg.h"
 #include "form/templates.h"
+#include "tests/support/calculator_window_fixture.h"
+#include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/program_run.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ombrix;
@@ -50,6 +61,9 @@ QString plainText(const QString& page) {
         }
         line.replace(QStringLiteral("\\-"), QStringLiteral("-"));
         line.remove(QStringLiteral("\\&"));
+        static const QRegularExpression fontChange(QStringLiteral("\\\\f[BIRP]"));
+        line.remove(fontChange);
+        line.replace(QStringLiteral("\\e"), QStringLiteral("\\"));
         words << line;
     }
     return words.join(QLatin1Char(' ')).simplified();
@@ -73,17 +87,85 @@ QStringList subcommandsOfHelp(const QString& help) {
     return names;
 }
 
+// One entry of a block of a --help: the option's names and value ("--days N"), or a
+// positional's name and value ("file FILE"), and its description.
+struct HelpEntry {
+    QString names;
+    QString description;
+};
+
+// The column at which the help begins an entry's description, or the line below when the
+// option's names reach it.
+constexpr qsizetype kDescriptionColumn = 30;
+
+// The entries under the heading ("Options:", "Positionals:") of a --help, in their order.
+QList<HelpEntry> helpEntries(const QString& help, const QString& heading) {
+    QList<HelpEntry> entries;
+    const QStringList lines = help.split(QLatin1Char('\n'));
+    const qsizetype start = lines.indexOf(heading);
+    if (start < 0) {
+        return entries;
+    }
+    static const QRegularExpression entry(QStringLiteral("^  (\\S+(?: \\S+)*)(?: {2,}(.*))?$"));
+    for (qsizetype i = start + 1; i < lines.size() && !lines[i].trimmed().isEmpty(); ++i) {
+        const QRegularExpressionMatch match = entry.match(lines[i]);
+        if (lines[i].startsWith(QString(kDescriptionColumn, QLatin1Char(' '))) &&
+            !entries.isEmpty()) {
+            // A description that begins on the line below its option's names.
+            entries.last().description =
+                (entries.last().description + QLatin1Char(' ') + lines[i].trimmed()).trimmed();
+        } else if (match.hasMatch()) {
+            entries.append({match.captured(1), match.captured(2).trimmed()});
+        }
+    }
+    return entries;
+}
+
+QString programHelp(const std::vector<std::string>& args) {
+    const testing::ProgramRun run = testing::runProgram(OMBRIX_CALC_PATH, args);
+    return run.status == 0 ? QString::fromStdString(run.out) : QString();
+}
+
+// A file dialog that answers with the one file it was given.
+class ChosenFile final : public PlanFileChooser {
+public:
+    explicit ChosenFile(QString path) : m_path(std::move(path)) {}
+    QString choose(QWidget*, PlanFileKind, const QString&) override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Where the planner keeps its settings, as the pages write it.
+const QString kSettingsPath =
+    QStringLiteral("~/.config/Ombrix Record Calculator/site-planner.conf");
+
 } // namespace
 
 class ManualPagesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void windowPageNamesTheWindowMenu();
     void windowPageNamesTheFocusAtTheStart();
     void windowPageKnowsTheFiles();
+    void companionPageGivesTheEstimatesOptions();
+    void companionPageGivesEverySubcommandsOptions();
     void companionExamplesShowEachSubcommand();
+    void plannerKeepsItsSettingsWhereThePagesSay();
+
+private:
+    // The home folder of this test, where the planner's settings go.
+    QTemporaryDir m_home;
 };
+
+void ManualPagesTest::initTestCase() {
+    // Before the first QSettings of the process, which takes its folder from the environment.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+}
 
 void ManualPagesTest::windowPageNamesTheWindowMenu() {
     const QString page = plainText(readText(OMBRIX_WINDOW_MAN_PAGE));
@@ -149,6 +231,122 @@ void ManualPagesTest::companionExamplesShowEachSubcommand() {
         QVERIFY2(shown.contains(subcommand),
                  qPrintable(QStringLiteral("no example shows \"%1\"").arg(subcommand)));
     }
+}
+
+void ManualPagesTest::companionPageGivesTheEstimatesOptions() {
+#ifndef OMBRIX_CALC_MAN_PAGE
+    QSKIP("help2man is not installed: the build makes no manual page of ombrix-calc");
+#else
+    const QString page = plainText(readText(OMBRIX_CALC_MAN_PAGE));
+    const QList<HelpEntry> options =
+        helpEntries(programHelp({"--help"}), QStringLiteral("Options:"));
+    QVERIFY(options.size() > 3);
+    const qsizetype end = page.indexOf(QStringLiteral(" SUBCOMMANDS "));
+    QVERIFY2(end > 0, qPrintable(page));
+    for (const HelpEntry& option : options) {
+        const QString shown = option.names + QLatin1Char(' ') + option.description;
+        const qsizetype at = page.indexOf(shown);
+        QVERIFY2(at >= 0 && at < end,
+                 qPrintable(QStringLiteral("the options give no \"%1\"").arg(shown)));
+    }
+#endif
+}
+
+void ManualPagesTest::companionPageGivesEverySubcommandsOptions() {
+#ifndef OMBRIX_CALC_MAN_PAGE
+    QSKIP("help2man is not installed: the build makes no manual page of ombrix-calc");
+#else
+    const QString page = plainText(readText(OMBRIX_CALC_MAN_PAGE));
+    const QStringList listed = subcommandsOfHelp(programHelp({"--help"}));
+    QVERIFY(!listed.isEmpty());
+    // Each subcommand's part begins with its usage and ends where the next one's begins.
+    QList<qsizetype> starts;
+    for (const QString& subcommand : listed) {
+        const QString usage = QStringLiteral("ombrix-calc %1 [OPTIONS]").arg(subcommand);
+        const qsizetype at = page.indexOf(usage, starts.isEmpty() ? 0 : starts.last());
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("no part for \"%1\"").arg(usage)));
+        starts << at;
+    }
+    starts << page.indexOf(QStringLiteral(" EXIT STATUS "), starts.last());
+    QVERIFY(starts.last() > 0);
+
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QString part = page.mid(starts[i], starts[i + 1] - starts[i]);
+        const QString help = programHelp({listed[i].toStdString(), "--help"});
+        const QString summary = help.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(part.contains(summary), qPrintable(part));
+        const QList<HelpEntry> options = helpEntries(help, QStringLiteral("Options:"));
+        QVERIFY2(options.size() >= 2, qPrintable(help));
+        QList<HelpEntry> entries = options;
+        for (const HelpEntry& positional : helpEntries(help, QStringLiteral("Positionals:"))) {
+            // A positional is shown by its value's name, the argument a user types.
+            entries.append(
+                {positional.names.section(QLatin1Char(' '), -1), positional.description});
+        }
+        bool json = false;
+        for (const HelpEntry& entry : entries) {
+            const QString shown = entry.names + QLatin1Char(' ') + entry.description;
+            QVERIFY2(part.contains(shown),
+                     qPrintable(QStringLiteral("%1: the page gives no \"%2\" in:\n%3")
+                                    .arg(listed[i], shown, part)));
+            json = json || entry.names == QLatin1String("--json");
+        }
+        QVERIFY2(json, qPrintable(QStringLiteral("%1 --help lists no --json").arg(listed[i])));
+    }
+#endif
+}
+
+void ManualPagesTest::plannerKeepsItsSettingsWhereThePagesSay() {
+    for (const char* source : {OMBRIX_WINDOW_MAN_PAGE, OMBRIX_USER_GUIDE}) {
+        const QString text = plainText(readText(source));
+        QVERIFY2(text.contains(kSettingsPath), source);
+        QVERIFY2(
+            text.contains(QStringLiteral("under $XDG_CONFIG_HOME in place of ~/.config")) ||
+                text.contains(QStringLiteral("under `$XDG_CONFIG_HOME` in place of `~/.config`")),
+            source);
+    }
+
+    // The planner as the calculator opens it, a plan opened in it, then closed: what it keeps is
+    // in that file and in no other.
+    const QString example = QFileInfo(QStringLiteral(OMBRIX_EXAMPLE_PLAN)).absoluteFilePath();
+    ChosenFile chooser(example);
+    testing::MessageBoxRecorder boxes;
+    {
+        CRecordCalculatorDlg calculator;
+        calculator.show();
+        QVERIFY(testing::activate(calculator));
+        testing::ModalScript script;
+        script.then([&](QWidget* up) {
+            auto* planner = qobject_cast<SitePlannerDlg*>(up);
+            QVERIFY(planner != nullptr);
+            planner->setFileChooser(&chooser);
+            QTest::keyClick(up, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(planner->filePath(), example);
+            QTest::keyClick(up, Qt::Key_W, Qt::ControlModifier);
+        });
+        QTest::keyClick(calculator.windowHandle(), Qt::Key_F2);
+        QTRY_COMPARE(script.pendingSteps(), 0);
+        QTRY_COMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+    QVERIFY(boxes.boxes().empty());
+
+    const QString file = kSettingsPath.mid(1).prepend(m_home.path());
+    QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+    QDir config(m_home.path() + QStringLiteral("/.config"));
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Ombrix Record Calculator")});
+    QVERIFY(config.cd(QStringLiteral("Ombrix Record Calculator")));
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("site-planner.conf")});
+    // The recent files, the window's size and its three borders, which the pages describe: a
+    // new setting is described there before this list grows.
+    const QSettings kept(file, QSettings::IniFormat);
+    QStringList keys = kept.allKeys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{QStringLiteral("leftSplitter"), QStringLiteral("mainSplitter"),
+                                QStringLiteral("recent"), QStringLiteral("resultsSplitter"),
+                                QStringLiteral("size")}));
+    QCOMPARE(kept.value(QStringLiteral("recent")).toStringList(), QStringList{example});
 }
 
 QTEST_MAIN(ManualPagesTest)
