@@ -267,11 +267,11 @@ ReportTable groupTable(const SitePlan& plan, const PlanAnswer& a) {
     table.title = "Camera groups";
     table.header = {"Group",       "Cameras",    "Resolution", "Frame rate", "kb/s per camera",
                     "Hours a day", "Activity %", "GB per day", "Volume GB"};
-    std::vector<double> weights{19.0, 7.0, 9.0, 8.0, 8.0, 7.0, 8.0, 8.0, 10.0};
+    std::vector<double> weights{24.0, 7.0, 8.0, 7.0, 7.0, 6.0, 7.0, 8.0, 9.0};
     table.numberColumns = {false, true, false, false, true, true, true, true, true};
     if (retains) {
         table.header.emplace_back("Retention");
-        weights.push_back(16.0);
+        weights.push_back(17.0);
         table.numberColumns.push_back(false);
     }
     const double sum = std::accumulate(weights.begin(), weights.end(), 0.0);

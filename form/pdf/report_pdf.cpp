@@ -78,6 +78,7 @@ enum FaceId : std::uint8_t {
     kDetailFace,
     kCellFace,
     kBoldCellFace,
+    kHeaderFace,
     kBarFace,
     kFaceCount
 };
@@ -117,8 +118,9 @@ public:
           m_faces{Face(fontOf(20.0, true), m_device, 1.0), Face(fontOf(11.0), m_device, 1.0),
                   Face(fontOf(13.0, true), m_device, 1.0), Face(fontOf(10.0), m_device, 1.25),
                   Face(fontOf(12.5), m_device, 1.25),      Face(fontOf(10.0, true), m_device, 1.1),
-                  Face(fontOf(10.0), m_device, 1.1),       Face(fontOf(9.0), m_device, 1.05),
-                  Face(fontOf(9.0, true), m_device, 1.05), Face(fontOf(8.5), m_device, 1.0)} {
+                  Face(fontOf(10.0), m_device, 1.1),       Face(fontOf(8.5), m_device, 1.05),
+                  Face(fontOf(8.5, true), m_device, 1.05), Face(fontOf(8.0, true), m_device, 1.05),
+                  Face(fontOf(8.5), m_device, 1.0)} {
         for (const ReportPart& part : report.parts) {
             m_totalRows += part.kind == ReportPart::Kind::Table ? part.table.rows.size() : 0;
         }
@@ -287,7 +289,10 @@ private:
     }
 
     FaceId rowFace(const ReportRow* row) const {
-        return row == nullptr || row->kind == ReportRow::Kind::Marked ? kBoldCellFace : kCellFace;
+        if (row == nullptr) {
+            return kHeaderFace;
+        }
+        return row->kind == ReportRow::Kind::Marked ? kBoldCellFace : kCellFace;
     }
 
     // The width of a text on one line, or -1 for a text of several lines.
@@ -309,8 +314,8 @@ private:
         for (std::size_t c = 0; c < columns && c < table.header.size(); ++c) {
             for (const QString& word :
                  qt(table.header[c]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                least[c] = std::max(least[c],
-                                    m_faces[kBoldCellFace].metrics.horizontalAdvance(word) + pad);
+                least[c] =
+                    std::max(least[c], m_faces[kHeaderFace].metrics.horizontalAdvance(word) + pad);
             }
         }
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -417,7 +422,7 @@ private:
         m.columns = std::max(table.header.size(), table.columnShares.size());
         m.widths.assign((table.rows.size() + 1) * m.columns, 0.0F);
         for (std::size_t c = 0; c < m.columns && c < table.header.size(); ++c) {
-            m.widths[c] = widthOf(table.header[c], kBoldCellFace);
+            m.widths[c] = widthOf(table.header[c], kHeaderFace);
         }
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
             const ReportRow& r = table.rows[row];

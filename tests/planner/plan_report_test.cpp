@@ -387,10 +387,9 @@ void PlanReportTest::warehouseTellsWhatItHoldsAndWhatItLacks() {
                          "20.0% of the time")}) {
         QVERIFY2(groups.contains(row), qPrintable(row + QLatin1Char('\n') + groups.join('\n')));
     }
-    // Names and retentions wrap inside their columns.
-    const qsizetype loading = groups.indexOf(QStringLiteral("Loading 4 - - 1536 24 20.0 14.6 0.0"));
-    QVERIFY2(loading > 0 && groups[loading + 1] == QStringLiteral("bay"),
+    QVERIFY2(groups.contains(QStringLiteral("Loading bay 4 - - 1536 24 20.0 14.6 0.0")),
              qPrintable(groups.join('\n')));
+    // A long retention wraps inside its column.
     const qsizetype entrances = groups.indexOf(
         QStringLiteral("Entrances 6 4CIF 25 FPS 2048 24 100 145.5 130992.2 900 days,"));
     QVERIFY2(entrances > 0, qPrintable(groups.join('\n')));
