@@ -9,12 +9,14 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,9 +78,6 @@ enum FaceId : std::uint8_t {
     kLeadFace,
     kCaptionFace,
     kDetailFace,
-    kCellFace,
-    kBoldCellFace,
-    kHeaderFace,
     kBarFace,
     kFaceCount
 };
@@ -107,6 +106,9 @@ struct TableMeasure {
     std::size_t columns = 0;
     std::vector<float> widths;
     std::vector<double> edges;
+    /// The header's face, the cells' and the marked rows': the tables' own, or smaller where a
+    /// table's words and figures would not fit across the page in them.
+    std::vector<Face> faces;
 };
 
 class ReportLayout {
@@ -118,9 +120,7 @@ public:
           m_faces{Face(fontOf(20.0, true), m_device, 1.0), Face(fontOf(11.0), m_device, 1.0),
                   Face(fontOf(13.0, true), m_device, 1.0), Face(fontOf(10.0), m_device, 1.25),
                   Face(fontOf(12.5), m_device, 1.25),      Face(fontOf(10.0, true), m_device, 1.1),
-                  Face(fontOf(10.0), m_device, 1.1),       Face(fontOf(8.5), m_device, 1.05),
-                  Face(fontOf(8.5, true), m_device, 1.05), Face(fontOf(8.0, true), m_device, 1.05),
-                  Face(fontOf(8.5), m_device, 1.0)} {
+                  Face(fontOf(10.0), m_device, 1.1),       Face(fontOf(8.5), m_device, 1.0)} {
         for (const ReportPart& part : report.parts) {
             m_totalRows += part.kind == ReportPart::Kind::Table ? part.table.rows.size() : 0;
         }
@@ -167,13 +167,13 @@ public:
     }
 
     void paint(QPainter& painter, int page) {
-        m_font = -1;
+        m_font = nullptr;
         const auto [first, last] = itemsOf(page);
         for (std::size_t i = first; i < last; ++i) {
             const Item& item = m_items[i];
             switch (item.kind) {
             case Item::Kind::Line:
-                useFont(painter, item.face);
+                useFont(painter, m_faces[item.face]);
                 painter.setPen(item.accent    ? kAccent
                                : item.subdued ? kSubtitleText
                                               : QColor(Qt::black));
@@ -205,6 +205,10 @@ private:
     static constexpr double kDetailPadding = 1.5;
     static constexpr double kIndent = 8.0;
     static constexpr double kDetailCaptionShare = 0.22;
+    // The longest word of a column of texts that its width is made for; a longer one breaks.
+    static constexpr double kLongestWordShare = 0.3;
+    // The smallest share of their size that a table's faces take to fit across the page.
+    static constexpr double kLeastTableScale = 0.7;
 
     double pt(double points) const { return points * m_units; }
 
@@ -239,7 +243,10 @@ private:
     }
 
     QStringList wrapped(const QString& text, FaceId face, double width) const {
-        const Face& f = m_faces[face];
+        return wrapped(text, m_faces[face], width);
+    }
+
+    QStringList wrapped(const QString& text, const Face& f, double width) const {
         QStringList lines;
         for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
             // Nearly every cell is one short line: measured once, never laid out.
@@ -288,47 +295,70 @@ private:
         m_y += pt(2.0);
     }
 
-    FaceId rowFace(const ReportRow* row) const {
+    static const Face& rowFace(const TableMeasure& m, const ReportRow* row) {
         if (row == nullptr) {
-            return kHeaderFace;
+            return m.faces[0];
         }
-        return row->kind == ReportRow::Kind::Marked ? kBoldCellFace : kCellFace;
+        return m.faces[row->kind == ReportRow::Kind::Marked ? 2 : 1];
+    }
+
+    // The faces of a table's header, cells and marked rows at a share of their size.
+    std::vector<Face> tableFaces(double scale) const {
+        return {Face(fontOf(8.0 * scale, true), m_device, 1.05),
+                Face(fontOf(8.5 * scale), m_device, 1.05),
+                Face(fontOf(8.5 * scale, true), m_device, 1.05)};
     }
 
     // The width of a text on one line, or -1 for a text of several lines.
-    float widthOf(const std::string& text, FaceId face) const {
+    static float widthOf(const std::string& text, const Face& face) {
         if (text.find('\n') != std::string::npos) {
             return -1.0F;
         }
-        return static_cast<float>(m_faces[face].metrics.horizontalAdvance(qt(text)));
+        return static_cast<float>(face.metrics.horizontalAdvance(qt(text)));
     }
 
-    // The column edges of a table across the text width: its shares, widened where a column
-    // needs more for the longest word of its header or, of a column of figures, for its widest
-    // figure, and narrowed where there is room to give.
-    std::vector<double> edgesOf(const ReportTable& table, std::size_t columns,
-                                const std::vector<float>& widths) const {
+    // The least width of each column: its header's longest word, and its widest figure or,
+    // in a column of texts, its longest word up to a share of the page.
+    std::vector<double> leastWidths(const ReportTable& table, const TableMeasure& m) const {
         // Both paddings, and a little more, so that rounding never breaks a word measured to fit.
         const double pad = 2.0 * pt(kCellPadding) + pt(1.0);
-        std::vector<double> least(columns, pad);
-        for (std::size_t c = 0; c < columns && c < table.header.size(); ++c) {
+        const double longestWord = m_width * kLongestWordShare;
+        std::vector<double> least(m.columns, pad);
+        const auto words = [&](const std::string& text, const Face& face, std::size_t c,
+                               double indent) {
             for (const QString& word :
-                 qt(table.header[c]).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                 qt(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
                 least[c] =
-                    std::max(least[c], m_faces[kHeaderFace].metrics.horizontalAdvance(word) + pad);
+                    std::max(least[c], std::min(face.metrics.horizontalAdvance(word), longestWord) +
+                                           pad + indent);
             }
+        };
+        for (std::size_t c = 0; c < m.columns && c < table.header.size(); ++c) {
+            words(table.header[c], m.faces[0], c, 0.0);
         }
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
-            if (table.rows[row].kind == ReportRow::Kind::Note) {
+            const ReportRow& r = table.rows[row];
+            if (r.kind == ReportRow::Kind::Note) {
                 continue;
             }
-            for (std::size_t c = 0; c < columns && c < table.numberColumns.size(); ++c) {
-                if (table.numberColumns[c]) {
-                    least[c] = std::max(least[c],
-                                        static_cast<double>(widths[(row + 1) * columns + c]) + pad);
+            for (std::size_t c = 0; c < m.columns && c < r.cells.size(); ++c) {
+                const bool number = c < table.numberColumns.size() && table.numberColumns[c];
+                const double width = m.widths[(row + 1) * m.columns + c];
+                const double indent = indentedCell(&r, c) ? pt(kIndent) : 0.0;
+                if (number && width >= 0.0) {
+                    least[c] = std::max(least[c], width + pad + indent);
+                } else if (!r.cells[c].empty() && width + pad + indent > least[c]) {
+                    words(r.cells[c], rowFace(m, &r), c, indent);
                 }
             }
         }
+        return least;
+    }
+
+    // The column edges of a table across the text width: its shares, each column widened to its
+    // least width, and the others narrowed where they have room to give.
+    std::vector<double> edgesOf(const ReportTable& table, const std::vector<double>& least) const {
+        const std::size_t columns = least.size();
         std::vector<double> width(columns);
         double leastSum = 0.0;
         for (std::size_t c = 0; c < columns; ++c) {
@@ -377,7 +407,7 @@ private:
     // The lines of a row: the most of its cells, each one line where its width fits.
     double tableRowHeight(const TableMeasure& m, const ReportTable& table, std::size_t at,
                           const ReportRow* row) const {
-        const FaceId face = rowFace(row);
+        const Face& face = rowFace(m, row);
         const std::vector<std::string>& cells = row != nullptr ? row->cells : table.header;
         const float* widths = &m.widths[at * m.columns];
         qsizetype lines = 1;
@@ -393,7 +423,7 @@ private:
                 }
             }
         }
-        return static_cast<double>(lines) * m_faces[face].line + 2.0 * pt(kCellPadding);
+        return static_cast<double>(lines) * face.line + 2.0 * pt(kCellPadding);
     }
 
     double detailHeight(const std::pair<std::string, std::string>& row) const {
@@ -402,6 +432,25 @@ private:
         const qsizetype lines = std::max(wrapped(qt(row.first), kCaptionFace, captionWidth).size(),
                                          wrapped(qt(row.second), kDetailFace, textWidth).size());
         return static_cast<double>(lines) * m_faces[kDetailFace].line + 2.0 * pt(kDetailPadding);
+    }
+
+    // The width of each cell of a table on one line in its faces; false when the progress stops
+    // it.
+    bool measureCells(const ReportTable& table, TableMeasure& m) {
+        for (std::size_t c = 0; c < m.columns && c < table.header.size(); ++c) {
+            m.widths[c] = widthOf(table.header[c], m.faces[0]);
+        }
+        for (std::size_t row = 0; row < table.rows.size(); ++row) {
+            const ReportRow& r = table.rows[row];
+            const Face& face = rowFace(m, &r);
+            for (std::size_t c = 0; c < m.columns && c < r.cells.size(); ++c) {
+                m.widths[(row + 1) * m.columns + c] = widthOf(r.cells[c], face);
+            }
+            if (++m_rowsMeasured % kRowsBetweenProgress == 0 && !report(0.0)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The heights of a part's rows, and a table's cells and columns, measured once.
@@ -421,20 +470,22 @@ private:
         TableMeasure& m = m_tables[at];
         m.columns = std::max(table.header.size(), table.columnShares.size());
         m.widths.assign((table.rows.size() + 1) * m.columns, 0.0F);
-        for (std::size_t c = 0; c < m.columns && c < table.header.size(); ++c) {
-            m.widths[c] = widthOf(table.header[c], kHeaderFace);
-        }
-        for (std::size_t row = 0; row < table.rows.size(); ++row) {
-            const ReportRow& r = table.rows[row];
-            const FaceId face = rowFace(&r);
-            for (std::size_t c = 0; c < m.columns && c < r.cells.size(); ++c) {
-                m.widths[(row + 1) * m.columns + c] = widthOf(r.cells[c], face);
-            }
-            if (++m_rowsMeasured % kRowsBetweenProgress == 0 && !report(0.0)) {
+        // A table whose words and figures do not fit across the page in its faces takes smaller
+        // ones, down to a least share of their size.
+        std::vector<double> least;
+        for (double scale = 1.0;;) {
+            m.faces = tableFaces(scale);
+            if (!measureCells(table, m)) {
                 return false;
             }
+            least = leastWidths(table, m);
+            const double sum = std::accumulate(least.begin(), least.end(), 0.0);
+            if (sum <= m_width || scale <= kLeastTableScale) {
+                break;
+            }
+            scale = std::max(kLeastTableScale, scale * m_width / sum * 0.98);
         }
-        m.edges = edgesOf(table, m.columns, m.widths);
+        m.edges = edgesOf(table, least);
         heights.reserve(table.rows.size() + 1);
         heights.push_back(table.header.empty() ? 0.0 : tableRowHeight(m, table, 0, nullptr));
         for (std::size_t row = 0; row < table.rows.size(); ++row) {
@@ -644,17 +695,16 @@ private:
         return true;
     }
 
-    void useFont(QPainter& painter, FaceId face) {
-        if (m_font != face) {
-            painter.setFont(m_faces[face].font);
-            m_font = face;
+    void useFont(QPainter& painter, const Face& face) {
+        if (m_font != &face) {
+            painter.setFont(face.font);
+            m_font = &face;
         }
     }
 
-    void drawLines(QPainter& painter, const QStringList& lines, FaceId face, double left,
+    void drawLines(QPainter& painter, const QStringList& lines, const Face& f, double left,
                    double right, double top, bool alignRight) {
-        useFont(painter, face);
-        const Face& f = m_faces[face];
+        useFont(painter, f);
         double baseline = top + f.metrics.ascent();
         for (const QString& line : lines) {
             const double x = alignRight ? right - f.metrics.horizontalAdvance(line) : left;
@@ -665,11 +715,11 @@ private:
 
     // A cell's text between its left and right edges: one line, placed by its measured width,
     // or the lines it wraps into.
-    void drawCell(QPainter& painter, const std::string& text, float width, FaceId face, double left,
-                  double right, double top, bool alignRight) {
+    void drawCell(QPainter& painter, const std::string& text, float width, const Face& face,
+                  double left, double right, double top, bool alignRight) {
         if (width >= 0.0F && width <= right - left) {
             const double x = alignRight ? right - static_cast<double>(width) : left;
-            painter.drawText(QPointF(x, top + m_faces[face].metrics.ascent()), qt(text));
+            painter.drawText(QPointF(x, top + face.metrics.ascent()), qt(text));
             return;
         }
         drawLines(painter, wrapped(qt(text), face, right - left), face, left, right, top,
@@ -683,11 +733,11 @@ private:
             const double pad = pt(kDetailPadding);
             const double split = m_width * kDetailCaptionShare;
             painter.setPen(kSubtitleText);
-            drawLines(painter, wrapped(qt(caption), kCaptionFace, split - 2.0 * pad), kCaptionFace,
-                      pad, split - pad, item.y + pad, false);
+            drawLines(painter, wrapped(qt(caption), kCaptionFace, split - 2.0 * pad),
+                      m_faces[kCaptionFace], pad, split - pad, item.y + pad, false);
             painter.setPen(Qt::black);
             drawLines(painter, wrapped(qt(text), kDetailFace, m_width - split - 2.0 * pad),
-                      kDetailFace, split + pad, m_width - pad, item.y + pad, false);
+                      m_faces[kDetailFace], split + pad, m_width - pad, item.y + pad, false);
             return;
         }
         const ReportTable& table = part.table;
@@ -696,7 +746,7 @@ private:
         const ReportRow* row =
             item.index < 0 ? nullptr : &table.rows[static_cast<std::size_t>(item.index)];
         const float* widths = &m.widths[static_cast<std::size_t>(item.index + 1) * m.columns];
-        const FaceId face = rowFace(row);
+        const Face& face = rowFace(m, row);
         const QRectF rect(0.0, item.y, m_width, item.height);
         if (row == nullptr) {
             painter.fillRect(rect, kHeaderFill);
@@ -747,7 +797,7 @@ private:
         if (bars.empty() || area.width() <= 0.0 || area.height() <= 0.0) {
             return;
         }
-        useFont(painter, kBarFace);
+        useFont(painter, m_faces[kBarFace]);
         const QFontMetricsF& metrics = m_faces[kBarFace].metrics;
         std::vector<QString> labels;
         std::vector<QString> values;
@@ -818,7 +868,7 @@ private:
     bool m_headerOnPage = false;
     int m_page = 0;
     double m_y = 0.0;
-    int m_font = -1;
+    const Face* m_font = nullptr;
 };
 
 } // namespace
