@@ -9,7 +9,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -326,8 +325,8 @@ private:
         std::vector<double> least(m.columns, pad);
         const auto words = [&](const std::string& text, const Face& face, std::size_t c,
                                double indent) {
-            for (const QString& word :
-                 qt(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            // The core's texts hold no control characters: blanks part their words.
+            for (const QString& word : qt(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 least[c] =
                     std::max(least[c], std::min(face.metrics.horizontalAdvance(word), longestWord) +
                                            pad + indent);
