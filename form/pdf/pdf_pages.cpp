@@ -45,8 +45,8 @@ double unitsPerPoint(const QPdfWriter& writer) {
     return writer.resolution() / 72.0;
 }
 
-QSizeF textPageSize(const QPdfWriter& writer) {
-    return QSizeF(writer.width(), writer.height() - kFootRoom * unitsPerPoint(writer));
+QSizeF textPageSize(const QPaintDevice& device) {
+    return QSizeF(device.width(), device.height() - kFootRoom * devicePointUnits(device));
 }
 
 void setUpDocument(QTextDocument& doc, QPdfWriter& writer) {

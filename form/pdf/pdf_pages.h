@@ -48,9 +48,9 @@ void setUpA4(QPdfWriter& writer, const QString& title, const QString& creator);
 /// Device units of the writer per point.
 double unitsPerPoint(const QPdfWriter& writer);
 
-/// The size of the text on one of the writer's pages, in device units: the foot of each page is
+/// The size of the text on one of the device's pages, in its units: the foot of each page is
 /// left free for the page number.
-QSizeF textPageSize(const QPdfWriter& writer);
+QSizeF textPageSize(const QPaintDevice& device);
 
 /// Lays the document out on the writer's pages: its fonts measure with the writer, and its pages
 /// are textPageSize(writer). A document laid out on pages relays the rest of itself after every

@@ -23,9 +23,6 @@
 namespace ombrix::pdf {
 namespace {
 
-// The foot of each page below the text, in points: the rule and the page number.
-constexpr double kFootRoom = 28.0;
-
 // The ground of a marked row: the row a reader looks for first.
 const QColor kMarkFill{0xfb, 0xee, 0xc1};
 const QColor kBarFill{0x34, 0x65, 0xa4};
@@ -114,12 +111,15 @@ class ReportLayout {
 public:
     ReportLayout(const Report& report, const QPaintDevice& device, const Progress& progress)
         : m_report(report), m_device(&device), m_progress(progress),
-          m_units(devicePointUnits(device)), m_width(device.width()),
-          m_height(device.height() - kFootRoom * devicePointUnits(device)),
-          m_faces{Face(fontOf(20.0, true), m_device, 1.0), Face(fontOf(11.0), m_device, 1.0),
-                  Face(fontOf(13.0, true), m_device, 1.0), Face(fontOf(10.0), m_device, 1.25),
-                  Face(fontOf(12.5), m_device, 1.25),      Face(fontOf(10.0, true), m_device, 1.1),
-                  Face(fontOf(10.0), m_device, 1.1),       Face(fontOf(8.5), m_device, 1.0)} {
+          m_units(devicePointUnits(device)), m_width(textPageSize(device).width()),
+          m_height(textPageSize(device).height()), m_faces{Face(fontOf(20.0, true), m_device, 1.0),
+                                                           Face(fontOf(11.0), m_device, 1.0),
+                                                           Face(fontOf(13.0, true), m_device, 1.0),
+                                                           Face(fontOf(10.0), m_device, 1.25),
+                                                           Face(fontOf(12.5), m_device, 1.25),
+                                                           Face(fontOf(10.0, true), m_device, 1.1),
+                                                           Face(fontOf(10.0), m_device, 1.1),
+                                                           Face(fontOf(8.5), m_device, 1.0)} {
         for (const ReportPart& part : report.parts) {
             m_totalRows += part.kind == ReportPart::Kind::Table ? part.table.rows.size() : 0;
         }
@@ -192,8 +192,6 @@ public:
         }
         drawFooter(painter, QSizeF(m_width, m_height), m_units, qt(m_report.title), page, pages());
     }
-
-    double pointUnits() const { return m_units; }
 
 private:
     // The picture's rows, in points: one line of its 8.5-point text with room around it.

@@ -1674,10 +1674,15 @@ bool SitePlannerDlg::exportPdf(const QString& path) {
     const pdf::Painted painted = runReportWork(
         this, QStringLiteral("Exporting the report..."), [&](const pdf::Progress& progress) {
             bytes = pdf::renderReportPdf(planReport(site, name), progress);
-            return bytes.isEmpty() ? pdf::Painted::Cancelled : pdf::Painted::Done;
+            // Empty where it was cancelled, which the run says itself.
+            return bytes.isEmpty() ? pdf::Painted::Failed : pdf::Painted::Done;
         });
-    if (painted != pdf::Painted::Done) {
+    if (painted == pdf::Painted::Cancelled) {
         showStatus(QStringLiteral("The export was cancelled; nothing was written."));
+        return false;
+    }
+    if (painted == pdf::Painted::Failed) {
+        warn(QStringLiteral("Cannot make the report of this plan."));
         return false;
     }
     return writeFile(path, bytes);
