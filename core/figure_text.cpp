@@ -14,6 +14,7 @@ int figureDecimals(FigureKind kind) noexcept {
     case FigureKind::Gigabytes:
     case FigureKind::Terabytes:
     case FigureKind::Mbps:
+    case FigureKind::Percent:
         return 1;
     case FigureKind::Kbps:
     case FigureKind::Drives:

@@ -12,10 +12,11 @@ enum class FigureKind {
     Kbps,      ///< kb/s, whole
     Drives,    ///< a count of drives, whole
     Money,     ///< an amount of money, to two decimals
+    Percent,   ///< a share in per cent, to one decimal
 };
 
-/// The decimals a figure of the kind is shown with: 1 for GB, TB and Mb/s, 0 for kb/s and drives,
-/// 2 for money.
+/// The decimals a figure of the kind is shown with: 1 for GB, TB, Mb/s and per cent, 0 for kb/s
+/// and drives, 2 for money.
 int figureDecimals(FigureKind kind) noexcept;
 
 /// The figure as people read it: rounded from its exact binary value to the kind's decimals,

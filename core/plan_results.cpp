@@ -47,7 +47,7 @@ bool retentionShort(const PlanAnswer& a) {
     return a.checksRetention && !a.retentionMet;
 }
 
-constexpr std::array<SiteResultField, 25> kSiteFields{{
+constexpr std::array<SiteResultField, 26> kSiteFields{{
     {"storageGb", "Drive size", ResultKind::DriveSize,
      [](const PlanAnswer& a) { return V::ofWhole(a.storageGb); }, always},
     {"raid", "RAID", ResultKind::Level, [](const PlanAnswer& a) { return V::ofLevel(a.raid); },
@@ -117,6 +117,13 @@ constexpr std::array<SiteResultField, 25> kSiteFields{{
      withRetentionCheck},
     {"shortByGb", "Short by GB", ResultKind::Gigabytes,
      [](const PlanAnswer& a) { return a.checksRetention ? V::ofReal(a.shortByGb) : V::absent(); },
+     retentionShort},
+    // Texts for people give it where the drives fall short; the JSON wherever it is checked.
+    {"drivesToMeetRetention", "Drives to meet the retention", ResultKind::Count,
+     [](const PlanAnswer& a) {
+         return a.checksRetention && a.drivesToMeetRetention ? V::ofWhole(*a.drivesToMeetRetention)
+                                                             : V::absent();
+     },
      retentionShort},
 }};
 

@@ -573,6 +573,61 @@ std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
                            std::max(spares, 0));
 }
 
+namespace {
+
+// The arrays that data drives the level builds make: none without RAID, one a mirrored pair for
+// raid1, one for raid10, ceil(d / c) for raid5 and raid6.
+std::int64_t arraysOf(RaidLevel raid, std::int64_t dataDrives, std::int32_t arraySize) {
+    if (dataDrives <= 0) {
+        return 0;
+    }
+    switch (raid) {
+    case RaidLevel::None:
+        return 0;
+    case RaidLevel::Raid1:
+        return dataDrives;
+    case RaidLevel::Raid10:
+        return 1;
+    case RaidLevel::Raid5:
+    case RaidLevel::Raid6:
+        return ceilDivide(dataDrives, dataPerArray(raid, arraySize));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::int64_t> leastDrivesHolding(RaidLevel raid, std::int32_t arraySize,
+                                               std::int32_t spares, std::int32_t storageGb,
+                                               double neededGb) noexcept {
+    if (storageGb < 1 || spares < 0 || std::isnan(neededGb)) {
+        return std::nullopt;
+    }
+    std::int64_t data = 0;
+    if (neededGb > 0.0) {
+        const double quotient = neededGb / static_cast<double>(storageGb);
+        // 2^63: no count of 64 bits holds more.
+        if (!(quotient < 9223372036854775808.0)) {
+            return std::nullopt;
+        }
+        // Rounded once, the quotient of a need above (d - 1) * storageGb, exact below 2^53,
+        // stays above d - 1: its ceiling is the least count whose capacity holds the need.
+        data = std::max<std::int64_t>(ceilToInt64(quotient), 1);
+    }
+    // The least count the level builds from there; the drives installed never fall as the data
+    // drives grow, so its drives are the fewest.
+    data = buildableDataDrives(raid, std::max<std::int64_t>(data, 1), arraySize);
+    if (!splitsIntoArrays(raid, data, arraySize) || arraysOf(raid, data, arraySize) > kMostArrays) {
+        return std::nullopt;
+    }
+    std::int64_t drives = 0;
+    if (__builtin_add_overflow(data, parityDrives(raid, data, arraySize), &drives) ||
+        __builtin_add_overflow(drives, std::int64_t{spares}, &drives)) {
+        return std::nullopt;
+    }
+    return drives;
+}
+
 std::int64_t PlanAnswer::idleDrives() const {
     return installedDrives ? std::max<std::int64_t>(*installedDrives - drives, 0) : 0;
 }
@@ -640,6 +695,10 @@ PlanAnswer SiteRates::siteFigures(const SitePlan& plan) const {
         answer.retentionMet = answer.fixedGb <= answer.capacityGb;
         answer.shortByGb = answer.retentionMet ? 0.0 : answer.fixedGb - answer.capacityGb;
         answer.leftGb = answer.capacityGb - answer.fixedGb;
+        if (answer.checksRetention) {
+            answer.drivesToMeetRetention = leastDrivesHolding(
+                plan.raid, plan.arraySize, plan.spares, plan.storageGb, answer.fixedGb);
+        }
         // What is left goes to the groups of the site's time; when the retention is not met,
         // nothing is left, and they get 0 hours.
         if (answer.sharesSiteTime && answer.retentionMet) {

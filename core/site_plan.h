@@ -240,6 +240,15 @@ std::int64_t dataDrivesThatFit(RaidLevel raid, std::int32_t arraySize, std::int3
 std::int64_t leastInstalledDrives(RaidLevel raid, std::int32_t arraySize,
                                   std::int32_t spares) noexcept;
 
+/// The fewest drives installed, with these spares and of this level and array size, whose data
+/// drives (as dataDrivesThatFit finds them) times storageGb hold neededGb: the least data drives
+/// d with d * storageGb >= neededGb (ceil(neededGb / storageGb), at least 1), raised as
+/// buildableDataDrives raises them, with their parity drives and the spares. None when that
+/// count leaves 64 bits, or its arrays number more than kMostArrays.
+std::optional<std::int64_t> leastDrivesHolding(RaidLevel raid, std::int32_t arraySize,
+                                               std::int32_t spares, std::int32_t storageGb,
+                                               double neededGb) noexcept;
+
 /// The most whole hours an answer gives: 36500 days.
 inline constexpr std::int64_t kMostWholeHours = std::int64_t{kDaysLimit} * kHoursPerDay;
 
@@ -329,6 +338,9 @@ struct PlanAnswer {
     bool retentionMet = true;    ///< fixedGb <= capacityGb
     double shortByGb = 0.0;      ///< fixedGb - capacityGb when the retention is not met, else 0
     double volumeQuotient = 0.0; ///< volumeGb / storageGb
+    /// With the retention check: the fewest drives installed that would hold fixedGb
+    /// (leastDrivesHolding), or none where no count does.
+    std::optional<std::int64_t> drivesToMeetRetention;
 
     /// The installed drives that the plan leaves idle; 0 without installed drives.
     std::int64_t idleDrives() const;

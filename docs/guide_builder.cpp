@@ -435,7 +435,7 @@ public:
                     QRectF(0, title.top() - pt(22.0), m_doc.pageSize().width(), pt(5.0)), kAccent);
                 return;
             }
-            ombrix::pdf::drawFooter(painter, m_doc, m_pt, kGuideTitle, page, pages);
+            ombrix::pdf::drawFooter(painter, m_doc.pageSize(), m_pt, kGuideTitle, page, pages);
         });
     }
 

@@ -1,8 +1,12 @@
 #include "form/pdf/pdf_pages.h"
 
+#include "core/site_report.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
@@ -41,8 +45,8 @@ double unitsPerPoint(const QPdfWriter& writer) {
     return writer.resolution() / 72.0;
 }
 
-QSizeF textPageSize(const QPdfWriter& writer) {
-    return QSizeF(writer.width(), writer.height() - kFootRoom * unitsPerPoint(writer));
+QSizeF textPageSize(const QPaintDevice& device) {
+    return QSizeF(device.width(), device.height() - kFootRoom * devicePointUnits(device));
 }
 
 void setUpDocument(QTextDocument& doc, QPdfWriter& writer) {
@@ -117,35 +121,56 @@ void styleTable(QTextDocument& doc, QTextTable* table, double lengthPerPoint) {
     }
 }
 
+Painted paintPages(QPainter& painter, QPagedPaintDevice& device, int pages,
+                   const std::function<bool(QPainter&, int page)>& page) {
+    if (!painter.isActive()) {
+        return Painted::Failed;
+    }
+    for (int at = 0; at < pages; ++at) {
+        if (at > 0 && !device.newPage()) {
+            return Painted::Failed;
+        }
+        painter.save();
+        const bool painted = page(painter, at);
+        painter.restore();
+        if (!painted) {
+            return Painted::Cancelled;
+        }
+    }
+    return Painted::Done;
+}
+
+double devicePointUnits(const QPaintDevice& device) {
+    return device.logicalDpiY() / 72.0;
+}
+
 void drawPages(QTextDocument& doc, QPdfWriter& writer,
                const std::function<void(QPainter&, int page, int pages)>& decorate) {
     QPainter painter(&writer);
     const double width = doc.pageSize().width();
     const double height = doc.pageSize().height();
     const int pages = doc.pageCount();
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0) {
-            writer.newPage();
-        }
-        painter.save();
+    paintPages(painter, writer, pages, [&](QPainter& on, int page) {
+        on.save();
         const QRectF clip(0, page * height, width, height);
-        painter.translate(0, -page * height);
-        painter.setClipRect(clip);
+        on.translate(0, -page * height);
+        on.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip;
         context.palette.setColor(QPalette::Text, Qt::black);
-        doc.documentLayout()->draw(&painter, context);
-        painter.restore();
+        doc.documentLayout()->draw(&on, context);
+        on.restore();
         if (decorate) {
-            decorate(painter, page, pages);
+            decorate(on, page, pages);
         }
-    }
+        return true;
+    });
 }
 
-void drawFooter(QPainter& painter, const QTextDocument& doc, double pointUnits,
-                const QString& title, int page, int pages) {
-    const double width = doc.pageSize().width();
-    const double footerTop = doc.pageSize().height() + 12.0 * pointUnits;
+void drawFooter(QPainter& painter, const QSizeF& textSize, double pointUnits, const QString& title,
+                int page, int pages) {
+    const double width = textSize.width();
+    const double footerTop = textSize.height() + 12.0 * pointUnits;
     QFont footerFont(kBodyFamily);
     footerFont.setPointSizeF(8.0);
     painter.save();
@@ -154,9 +179,12 @@ void drawFooter(QPainter& painter, const QTextDocument& doc, double pointUnits,
     painter.setFont(footerFont);
     painter.setPen(kFooterText);
     const QRectF footer(0, footerTop + 3.0 * pointUnits, width, 12.0 * pointUnits);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, title);
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignTop,
-                     QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+    const QString number = QString::fromStdString(pageNumberText(page + 1, pages));
+    const QFontMetricsF metrics(footerFont, painter.device());
+    const double room = width - metrics.horizontalAdvance(number) - 12.0 * pointUnits;
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop,
+                     metrics.elidedText(title, Qt::ElideRight, std::max(room, 0.0)));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignTop, number);
     painter.restore();
 }
 

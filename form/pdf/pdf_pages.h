@@ -1,8 +1,8 @@
 #pragma once
 
 // The pages that the user guide and the reports share: A4 with fixed margins at 300 dpi, the
-// fonts and colours, bordered tables with a shaded header row, and a text document drawn onto
-// the writer's pages with a page number in each foot.
+// fonts and colours, bordered tables with a shaded header row, the one loop that paints pages,
+// and the foot of each page with its number.
 
 #include <QColor>
 #include <QFont>
@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QTextBlock;
@@ -46,9 +48,9 @@ void setUpA4(QPdfWriter& writer, const QString& title, const QString& creator);
 /// Device units of the writer per point.
 double unitsPerPoint(const QPdfWriter& writer);
 
-/// The size of the text on one of the writer's pages, in device units: the foot of each page is
+/// The size of the text on one of the device's pages, in its units: the foot of each page is
 /// left free for the page number.
-QSizeF textPageSize(const QPdfWriter& writer);
+QSizeF textPageSize(const QPaintDevice& device);
 
 /// Lays the document out on the writer's pages: its fonts measure with the writer, and its pages
 /// are textPageSize(writer). A document laid out on pages relays the rest of itself after every
@@ -64,13 +66,31 @@ void mergeBlockChars(QTextDocument& doc, const QTextBlock& block, const QTextCha
 /// margins are given in points and scaled by lengthPerPoint, the layout's lengths per point.
 void styleTable(QTextDocument& doc, QTextTable* table, double lengthPerPoint);
 
-/// Draws the document's pages onto the writer, one page of the writer per page of the
-/// document. decorate then draws what goes around the text of a page (0-based) of pages.
+/// How a painting of pages ended.
+enum class Painted {
+    Done,      ///< every page is painted
+    Cancelled, ///< the caller stopped it
+    Failed,    ///< the device took no painter, or no new page
+};
+
+/// The one loop that paints pages, for the guide and the reports: for each of `pages` pages,
+/// after the first a new page of the device, then `page` paints it (0-based). Stops, cancelled,
+/// where `page` returns false.
+Painted paintPages(QPainter& painter, QPagedPaintDevice& device, int pages,
+                   const std::function<bool(QPainter&, int page)>& page);
+
+/// Device units per point of a paint device.
+double devicePointUnits(const QPaintDevice& device);
+
+/// Draws the document's pages onto the writer through paintPages, one page of the writer per
+/// page of the document. decorate then draws what goes around the text of a page (0-based) of
+/// pages.
 void drawPages(QTextDocument& doc, QPdfWriter& writer,
                const std::function<void(QPainter&, int page, int pages)>& decorate);
 
-/// Draws the foot of a page: a rule, the title at the left and "Page n of m" at the right.
-void drawFooter(QPainter& painter, const QTextDocument& doc, double pointUnits,
-                const QString& title, int page, int pages);
+/// Draws the foot of a page below text of the size given: a rule, the title at the left, cut
+/// to leave room, and "Page n of m" at the right.
+void drawFooter(QPainter& painter, const QSizeF& textSize, double pointUnits, const QString& title,
+                int page, int pages);
 
 } // namespace ombrix::pdf

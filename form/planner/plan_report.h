@@ -1,42 +1,35 @@
 #pragma once
 
-#include "core/site_fit.h"
+// The site report from the planner: the core's report of the plan, and the work of laying it out
+// and painting it (a PDF, a printer, the print preview) run off the window's thread, with its
+// progress and Cancel in a box once it takes longer than a blink.
+
 #include "core/site_plan.h"
+#include "core/site_report.h"
 #include "form/pdf/report_pdf.h"
 
 #include <QDate>
 #include <QString>
 
-#include <optional>
-#include <vector>
+#include <functional>
+
+class QWidget;
 
 namespace ombrix {
 
-/// What a report of a site holds: the plan with its project, price and groups, the answer with
-/// the groups' names, what fits for the selected group, and the comparison over every drive
-/// size.
-struct PlanReportInput {
-    QString fileName; ///< "Untitled" for a plan never saved
-    SitePlan plan;
-    PlanAnswer answer;
-    std::vector<SiteSizeRow> comparison;
-    std::optional<GroupFit> fit;
-    QString fitGroupName;
-    QDate made = QDate::currentDate(); ///< the day the report says it was made
-};
+/// The report of a plan that checkPlan accepts, as the core makes it, for a plan file of that
+/// name ("Untitled" for a plan never saved), made on the day given.
+Report planReport(const SitePlan& plan, const QString& fileName,
+                  const QDate& made = QDate::currentDate());
 
-/// The most bars the report's picture draws; above it, the largest groups and one bar for all
-/// the others.
-inline constexpr int kMostReportBars = 40;
+/// How long a report's work runs before a box shows its progress.
+inline constexpr int kReportProgressDelayMs = 300;
 
-/// The report for a customer: on page 1 the project, one sentence of what the drives hold, the
-/// key figures and the notes; then the picture of GB per day by group, the groups, the RAID
-/// layout, and the drive sizes compared with the chosen one marked.
-/// Every figure is rounded as the planner window rounds it.
-pdf::ReportContent planReport(const PlanReportInput& input);
-
-/// The sentence that sums a plan up: "13 × 4TB drives in RAID 6 (2 arrays of 6, 1 spare) hold
-/// 60 days of 48 cameras; 32.0 TB usable."
-QString planSummary(const SitePlan& plan, const PlanAnswer& answer);
+/// Runs `work` on a thread of its own while the window's thread keeps answering. Once the work
+/// has run for kReportProgressDelayMs, a box over `owner` (object name "reportProgress") shows
+/// `label`, the progress and Cancel, and keeps the owner's window from input until the work ends.
+/// Returns what the work returns; Cancelled once Cancel or Escape was pressed in the box.
+pdf::Painted runReportWork(QWidget* owner, const QString& label,
+                           const std::function<pdf::Painted(const pdf::Progress&)>& work);
 
 } // namespace ombrix

@@ -15,7 +15,7 @@ using P = ResultPlace;
 using K = FigureKind;
 
 // Keyed by the core's site keys; the last two are figures of the window's own.
-constexpr std::array<ShownField, 27> kSiteFields{{
+constexpr std::array<ShownField, 28> kSiteFields{{
     {"storageGb", "storageGb", nullptr, K::Drives, "The size of one drive in GB", P::Hidden},
     {"raid", "raidLevel", "RAID level", K::Drives, "How the drives are arranged", P::Hidden},
     {"arraySize", "arraySizeUsed", nullptr, K::Drives,
@@ -62,6 +62,10 @@ constexpr std::array<ShownField, 27> kSiteFields{{
      "Whether the usable capacity holds the groups that keep their own retention", P::Left},
     {"shortByGb", "shortByGb", "Short by (GB)", K::Gigabytes,
      "How much more usable capacity the groups of their own retention need", P::Left},
+    {"drivesToMeetRetention", "drivesToMeetRetention", "Drives to meet retention", K::Drives,
+     "The fewest drives installed, of this size, RAID level and spares, that hold the groups "
+     "of their own retention",
+     P::Left},
     {"rawTb", "rawTb", "Raw capacity (TB)", K::Terabytes,
      "All drives times the drive size; 1 TB is 1000 GB", P::Left},
     {"usableTb", "usableTb", "Usable capacity (TB)", K::Terabytes,

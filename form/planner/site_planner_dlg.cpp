@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -1650,29 +1651,41 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
     return writeFile(path, planCsv(named, planSite(named)).toUtf8());
 }
 
-std::optional<pdf::ReportContent> SitePlannerDlg::report(const QString& what) {
+bool SitePlannerDlg::canReport(const QString& what) {
     if (!m_answer) {
         warn(QStringLiteral("Nothing to %1 until this is corrected:\n%2").arg(what, refusal()));
-        return std::nullopt;
+        return false;
     }
-    PlanReportInput input;
-    input.fileName =
-        m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
-    input.plan = plan();
-    // The answer with the groups' names, which the one on screen leaves out.
-    input.answer = planSite(input.plan);
-    input.comparison = m_comparison;
-    input.fit = m_fit;
-    const int group = selectedGroup();
-    if (group >= 0) {
-        input.fitGroupName = m_model->shownName(group);
-    }
-    return planReport(input);
+    return true;
+}
+
+QString SitePlannerDlg::reportFileName() const {
+    return m_filePath.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_filePath).fileName();
 }
 
 bool SitePlannerDlg::exportPdf(const QString& path) {
-    const auto content = report(QStringLiteral("export"));
-    return content && writeFile(path, pdf::renderReportPdf(*content));
+    if (!canReport(QStringLiteral("export"))) {
+        return false;
+    }
+    // The report is made from the plan alone, and off this thread: the window keeps answering.
+    const SitePlan site = plan();
+    const QString name = reportFileName();
+    QByteArray bytes;
+    const pdf::Painted painted = runReportWork(
+        this, QStringLiteral("Exporting the report..."), [&](const pdf::Progress& progress) {
+            bytes = pdf::renderReportPdf(planReport(site, name), progress);
+            // Empty where it was cancelled, which the run says itself.
+            return bytes.isEmpty() ? pdf::Painted::Failed : pdf::Painted::Done;
+        });
+    if (painted == pdf::Painted::Cancelled) {
+        showStatus(QStringLiteral("The export was cancelled; nothing was written."));
+        return false;
+    }
+    if (painted == pdf::Painted::Failed) {
+        warn(QStringLiteral("Cannot make the report of this plan."));
+        return false;
+    }
+    return writeFile(path, bytes);
 }
 
 QPrinter& SitePlannerDlg::printer() {
@@ -1689,12 +1702,34 @@ QPrinter& SitePlannerDlg::printer() {
 }
 
 bool SitePlannerDlg::printReport(QPrinter& target) {
-    const auto content = report(QStringLiteral("print"));
-    if (!content) {
+    if (!canReport(QStringLiteral("print"))) {
         return false;
     }
-    target.setDocName(content->title);
-    if (!pdf::paintReport(*content, target)) {
+    const SitePlan site = plan();
+    const QString name = reportFileName();
+    const pdf::Painted painted = runReportWork(
+        this, QStringLiteral("Printing the report..."), [&](const pdf::Progress& progress) {
+            const Report report = planReport(site, name);
+            target.setDocName(QString::fromStdString(report.title));
+            QPainter painter;
+            if (!painter.begin(&target)) {
+                return pdf::Painted::Failed;
+            }
+            const pdf::Painted result = pdf::paintReport(report, painter, target, progress);
+            if (result != pdf::Painted::Done) {
+                target.abort();
+            }
+            return painter.end() || result != pdf::Painted::Done ? result : pdf::Painted::Failed;
+        });
+    if (painted == pdf::Painted::Cancelled) {
+        // A printer that writes a file leaves none of a print that was cancelled.
+        if (!target.outputFileName().isEmpty()) {
+            QFile::remove(target.outputFileName());
+        }
+        showStatus(QStringLiteral("The print was cancelled."));
+        return false;
+    }
+    if (painted == pdf::Painted::Failed) {
         warn(QStringLiteral("Cannot print on %1.")
                  .arg(target.outputFileName().isEmpty() ? target.printerName()
                                                         : target.outputFileName()));
@@ -1704,8 +1739,7 @@ bool SitePlannerDlg::printReport(QPrinter& target) {
 }
 
 void SitePlannerDlg::onPrint() {
-    if (!m_answer) {
-        report(QStringLiteral("print"));
+    if (!canReport(QStringLiteral("print"))) {
         return;
     }
     QPrintDialog dialog(&printer(), this);
@@ -1716,14 +1750,29 @@ void SitePlannerDlg::onPrint() {
 }
 
 void SitePlannerDlg::onPrintPreview() {
-    const auto content = report(QStringLiteral("preview"));
-    if (!content) {
+    if (!canReport(QStringLiteral("preview"))) {
         return;
     }
+    const SitePlan site = plan();
+    const QString name = reportFileName();
+    std::optional<Report> report;
     QPrintPreviewDialog preview(&printer(), this);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&content](QPrinter* target) { pdf::paintReport(*content, *target); });
+    // The preview asks for its pages as it opens and again when its page setup changes; each
+    // time they are painted off this thread, the report made once.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* target) {
+        QWidget* owner = preview.isVisible() ? static_cast<QWidget*>(&preview) : this;
+        const pdf::Painted painted = runReportWork(
+            owner, QStringLiteral("Preparing the preview..."), [&](const pdf::Progress& progress) {
+                if (!report) {
+                    report = planReport(site, name);
+                }
+                return pdf::paintReport(*report, *target, progress);
+            });
+        if (painted == pdf::Painted::Cancelled) {
+            QTimer::singleShot(0, &preview, &QDialog::reject);
+        }
+    });
     preview.exec();
 }
 

@@ -206,8 +206,11 @@ private:
     bool keepOrDropChanges(bool closing);
     QString chooseFile(PlanFileKind kind, const QString& suggested);
     bool writeFile(const QString& path, const QByteArray& bytes);
-    /// The report of the plan as the window holds it; none, said in a box, while it is refused.
-    std::optional<pdf::ReportContent> report(const QString& what);
+    /// Whether the plan has a report; while it is refused, a box says why there is nothing to
+    /// `what`.
+    bool canReport(const QString& what);
+    /// The plan file's name as the report gives it.
+    QString reportFileName() const;
     void warn(const QString& text);
     void rememberRecent(const QString& path);
     void fillRecentMenu();

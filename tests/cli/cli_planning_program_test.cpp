@@ -410,6 +410,7 @@ TEST(PlanCommand, TextListsPeriodsAndTheRetentionCheck) {
         << shortOf.out;
     EXPECT_NE(shortOf.out.find("\nVolume GB of the groups of their own retention: 424.51171875\n"
                                "Retention met: no\nShort by GB: 24.51171875\n"
+                               "Drives to meet the retention: 2\n"
                                "The retention is not met, so the other groups get 0 hours.\n"),
               std::string::npos)
         << shortOf.out;

@@ -36,6 +36,10 @@ TEST(FigureTextTest, RoundsTheExactValueHalvesAwayFromZero) {
         {55.25, FigureKind::Mbps, "55.3"},
         {24.0, FigureKind::Mbps, "24.0"},
         {0.0, FigureKind::Gigabytes, "0.0"},
+        // An events' share in per cent: 12 events of 60 s an hour, and 7 of 13 s.
+        {0.2 * 100.0, FigureKind::Percent, "20.0"},
+        {(7.0 * 13.0) / 3600.0 * 100.0, FigureKind::Percent, "2.5"},
+        {0.25, FigureKind::Percent, "0.3"},
         {13.0, FigureKind::Drives, "13"},
         {0.0, FigureKind::Drives, "0"},
     };

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -923,6 +924,133 @@ TEST(RetentionTest, GroupsOfTheirOwnRetentionNeedNoTimeOfTheSite) {
     EXPECT_EQ(
         checkPlan(plan),
         (Refusal{"days", "not set yet; wants days and hours that make a recording time above 0"}));
+}
+
+// The fewest drives installed that hold the retention, counted up one by one through the plan
+// itself; none up to `most`.
+std::optional<std::int64_t> drivesCountedUp(SitePlan plan, std::int32_t most) {
+    for (std::int32_t installed = 1; installed <= most; ++installed) {
+        plan.target = InstalledDrives{installed};
+        if (!checkPlan(plan) && planSite(plan).retentionMet) {
+            return installed;
+        }
+    }
+    return std::nullopt;
+}
+
+// 3105 GB kept for 16 days, on drives that hold it in exactly 3, 5, 23 or 27 of them, one GB
+// less, or one GB more; on every level, array sizes at and above their least, and spares.
+TEST(RetentionTest, DrivesToMeetRetentionAreTheFewestInstalledThatHoldIt) {
+    CameraGroup entrance = group("Entrance", 16, 0, 0, CustomKbps{1024.0});
+    entrance.retention = RecordingPeriod{16, 0.0};
+    const struct {
+        RaidLevel raid;
+        std::int32_t arraySize;
+    } levels[] = {{RaidLevel::None, 8},  {RaidLevel::Raid1, 8}, {RaidLevel::Raid5, 3},
+                  {RaidLevel::Raid5, 4}, {RaidLevel::Raid5, 8}, {RaidLevel::Raid6, 4},
+                  {RaidLevel::Raid6, 5}, {RaidLevel::Raid6, 8}, {RaidLevel::Raid10, 4}};
+    for (const std::int32_t exact : {1035, 621, 135, 115}) {
+        for (const std::int32_t storageGb : {exact - 1, exact, exact + 1}) {
+            for (const auto& level : levels) {
+                for (const std::int32_t spares : {0, 1, 3}) {
+                    SitePlan plan;
+                    plan.storageGb = storageGb;
+                    plan.raid = level.raid;
+                    plan.arraySize = level.arraySize;
+                    plan.spares = spares;
+                    plan.groups = {entrance, group("Yard", 2, 0, 0, CustomKbps{512.0})};
+                    plan.target = InstalledDrives{static_cast<std::int32_t>(
+                        leastInstalledDrives(level.raid, level.arraySize, spares))};
+                    ASSERT_EQ(checkPlan(plan), std::nullopt);
+                    const PlanAnswer answer = planSite(plan);
+                    ASSERT_TRUE(answer.checksRetention);
+                    EXPECT_EQ(answer.drivesToMeetRetention, drivesCountedUp(plan, 120))
+                        << storageGb << " GB, " << raidLevelName(level.raid) << " of "
+                        << level.arraySize << ", " << spares << " spares";
+                }
+            }
+        }
+    }
+}
+
+// Random needs, sizes, levels and spares, each held to the data drives that fit in every count
+// of drives installed from 1 up.
+TEST(RetentionTest, LeastDrivesHoldingMatchesCountingUp) {
+    std::mt19937_64 random(20260423);
+    const RaidLevel raids[] = {RaidLevel::None, RaidLevel::Raid1, RaidLevel::Raid5,
+                               RaidLevel::Raid6, RaidLevel::Raid10};
+    for (int trial = 0; trial < 3000; ++trial) {
+        const RaidLevel raid = raids[random() % 5];
+        const auto arraySize = static_cast<std::int32_t>(minimumArraySize(raid) + random() % 9);
+        const auto spares = static_cast<std::int32_t>(random() % 4);
+        const auto storageGb = static_cast<std::int32_t>(1 + random() % 5000);
+        const double needed = std::uniform_real_distribution<double>(0.0, 300.0)(random) *
+                              static_cast<double>(storageGb);
+        std::optional<std::int64_t> counted;
+        for (std::int32_t installed = 1; installed <= 1200 && !counted; ++installed) {
+            const std::int64_t data = dataDrivesThatFit(raid, arraySize, spares, installed);
+            if (installed >= leastInstalledDrives(raid, arraySize, spares) &&
+                static_cast<double>(data * storageGb) >= needed) {
+                counted = installed;
+            }
+        }
+        ASSERT_TRUE(counted) << trial;
+        EXPECT_EQ(leastDrivesHolding(raid, arraySize, spares, storageGb, needed), counted)
+            << raidLevelName(raid) << " of " << arraySize << ", " << spares << " spares, "
+            << storageGb << " GB, " << needed << " GB needed";
+    }
+}
+
+// The most arrays a count may build, and the most drives of 64 bits, at the limit and one past.
+TEST(RetentionTest, LeastDrivesHoldingStopsAtTheArrayAndSixtyFourBitLimits) {
+    constexpr double k2To62 = 4611686018427387904.0;
+    constexpr double k2To63 = 9223372036854775808.0;
+    constexpr auto kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        RaidLevel raid;
+        std::int32_t arraySize;
+        std::int32_t spares;
+        std::int32_t storageGb;
+        double needed;
+        std::optional<std::int64_t> drives;
+    };
+    const Case cases[] = {
+        // 1000000 mirrored pairs, and one more.
+        {RaidLevel::Raid1, 8, 0, 1, 1e6, 2000000},
+        {RaidLevel::Raid1, 8, 2, 1, 1e6, 2000002},
+        {RaidLevel::Raid1, 8, 0, 1, 1e6 + 0.5, std::nullopt},
+        // 1000000 arrays of 7 data drives and 1 parity drive, and one drive more.
+        {RaidLevel::Raid5, 8, 0, 1, 7e6, 8000000},
+        {RaidLevel::Raid5, 8, 0, 1, 7e6 + 1.0, std::nullopt},
+        // Arrays of 2 data drives: an odd count is raised to the even one above.
+        {RaidLevel::Raid6, 4, 1, 1, 2e6 - 1.0, 4000001},
+        {RaidLevel::Raid6, 4, 1, 1, 2e6, 4000001},
+        {RaidLevel::Raid6, 4, 1, 1, 2e6 + 1.0, std::nullopt},
+        {RaidLevel::Raid6, 8, 0, 1, 6e6, 8000000},
+        {RaidLevel::Raid6, 8, 0, 1, 6e6 + 1.0, std::nullopt},
+        // One array of pairs: the drives reach 64 bits first. The doubles here are 1024 apart.
+        {RaidLevel::Raid10, 4, 2047, 1, k2To62 - 1024.0, kInt64Max},
+        {RaidLevel::Raid10, 4, 2048, 1, k2To62 - 1024.0, std::nullopt},
+        {RaidLevel::Raid10, 4, 0, 1, k2To62, std::nullopt},
+        {RaidLevel::None, 8, 1023, 1, k2To63 - 1024.0, kInt64Max},
+        {RaidLevel::None, 8, 1024, 1, k2To63 - 1024.0, std::nullopt},
+        {RaidLevel::None, 8, 0, 1, k2To63, std::nullopt},
+        {RaidLevel::None, 8, 0, 1, kInf, std::nullopt},
+        {RaidLevel::None, 8, 0, 1, kNaN, std::nullopt},
+        // The largest drive: 1e12 GB over 2147483647 GB is 465.66 drives.
+        {RaidLevel::None, 8, 0, kInt32Max, 1e12, 466},
+        {RaidLevel::None, 8, 0, kInt32Max, 466.0 * kInt32Max, 466},
+        {RaidLevel::None, 8, 0, kInt32Max, 466.0 * kInt32Max + 1e-3 * kInt32Max, 467},
+        // Nothing to hold: the least count the level builds on.
+        {RaidLevel::Raid6, 8, 1, 4000, 0.0, 5},
+        {RaidLevel::None, 8, 0, 4000, 1e-300, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(leastDrivesHolding(c.raid, c.arraySize, c.spares, c.storageGb, c.needed),
+                  c.drives)
+            << raidLevelName(c.raid) << " of " << c.arraySize << ", " << c.spares << " spares, "
+            << c.storageGb << " GB, " << c.needed << " GB needed";
+    }
 }
 
 TEST(ScheduleTest, RefusesEachBadValueWithItsPath) {

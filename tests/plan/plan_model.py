@@ -10,6 +10,7 @@ import math
 import struct
 import sys
 from decimal import Decimal, InvalidOperation
+from fractions import Fraction
 
 INT_MAX = 2**31 - 1
 INT_MIN = -(2**31)
@@ -284,6 +285,26 @@ def parity_of(raid, d, array_size):
     return striped_parity(raid) * ceil_div(d, array_size - striped_parity(raid))
 
 
+def drives_to_hold(raid, array_size, spares, storage, needed):
+    """The fewest drives installed whose data drives hold `needed` GB, None beyond 64 bits or
+    MOST_ARRAYS arrays: from the least data drives whose capacity holds it, in exact fractions,
+    and where that is a few hundred drives, by counting the drives installed up instead."""
+    def holds(d):
+        return d is not None and float(d * storage) >= needed
+
+    d = max(1, math.ceil(Fraction(needed) / storage))
+    # A product above 2^53 rounds, and may round up onto the need.
+    while d > 1 and holds(d - 1):
+        d -= 1
+    data = least_data(raid, d, array_size)
+    if array_count(raid, data, array_size) > MOST_ARRAYS:
+        return None
+    total = data + parity_of(raid, data, array_size) + spares
+    if total <= 512:
+        return next(n for n in range(1, 513) if holds(most_data(raid, array_size, spares, n)))
+    return total if total <= INT64_MAX else None
+
+
 def most_data(raid, array_size, spares, installed):
     """The largest d that splits with d + parity + spares <= installed; None when none does."""
     def fits(d):
@@ -450,6 +471,9 @@ def plan(doc):
         if retained:
             check = {"fixedGb": fixed, "retentionMet": met,
                      "shortByGb": 0.0 if met else fixed - capacity}
+            least = drives_to_hold(raid, array_size, spares, storage, fixed)
+            if least is not None:
+                check["drivesToMeetRetention"] = least
         written = 0.0
         for g in shared:
             for p in g["periods"]:

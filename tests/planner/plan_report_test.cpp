@@ -1,9 +1,10 @@
 // The site report as a customer gets it, read back from the PDF with poppler's tools: the words
 // of the worked example page by page, the pages of 1, 30 and 1000 groups with none left empty,
-// and the picture naming every bar it draws.
+// the picture naming every bar it draws, and a site of schedules, events and a retention that
+// falls short, as its first sentence and its tables tell it.
 
+#include "core/figure_text.h"
 #include "core/plan_file.h"
-#include "core/site_fit.h"
 #include "core/version.h"
 #include "form/pdf/report_pdf.h"
 #include "form/planner/plan_report.h"
@@ -18,16 +19,20 @@ using namespace ombrix;
 
 namespace {
 
-SitePlan examplePlan() {
-    QFile file(QStringLiteral(OMBRIX_EXAMPLE_PLAN));
+SitePlan planFile(const char* path) {
+    QFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read the example plan");
+        qFatal("cannot read %s", path);
     }
-    const auto plan = readPlanJson(file.readAll().toStdString(), "mixed-site.json");
+    const auto plan = readPlanJson(file.readAll().toStdString(), path);
     if (!plan) {
         qFatal("%s", plan.error.c_str());
     }
     return *plan.value;
+}
+
+SitePlan examplePlan() {
+    return planFile(OMBRIX_EXAMPLE_PLAN);
 }
 
 // The worked example as an installer hands it over: with its project and a drive price.
@@ -60,16 +65,8 @@ SitePlan manyGroups(int groups) {
     return plan;
 }
 
-QByteArray reportOf(const SitePlan& plan) {
-    PlanReportInput input;
-    input.fileName = QStringLiteral("harbour.json");
-    input.plan = plan;
-    input.answer = planSite(plan);
-    input.comparison = compareSiteSizes(plan);
-    input.fit = fitGroup(plan, 0);
-    input.fitGroupName = QString::fromStdString(plan.groups.front().name);
-    input.made = QDate(2025, 3, 14);
-    return pdf::renderReportPdf(planReport(input));
+QByteArray reportOf(const SitePlan& plan, const QString& name = QStringLiteral("harbour.json")) {
+    return pdf::renderReportPdf(planReport(plan, name, QDate(2025, 3, 14)));
 }
 
 QString runPoppler(const QString& program, const QStringList& arguments) {
@@ -146,13 +143,13 @@ private slots:
     void pictureNamesEveryBar();
     void pictureOfManyGroupsShowsAllOthers();
     void titleWithoutAProject();
-    void summarySentence_data();
-    void summarySentence();
+    void warehouseTellsWhatItHoldsAndWhatItLacks();
 };
 
 // Page by page and line by line: the project and the summary on page 1, the picture, the groups
 // and the RAID layout on page 2, the sizes compared with the chosen one marked on page 3. The
-// figures are the plan model's (tests/plan/plan_model.py) rounded as the window rounds them.
+// figures are the plan model's (tests/plan/plan_model.py) rounded as the window rounds them. The
+// parking cameras' customized rate leaves their resolution and frame rate out of force.
 void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
     const QByteArray pdf = reportOf(projectPlan());
     QCOMPARE(pdfPages(pdf), 3);
@@ -168,8 +165,7 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Installer Secure Installs"),
         QStringLiteral("Date 2025-03-14"),
         QStringLiteral("Plan file harbour.json"),
-        QStringLiteral("13 × 4TB drives in RAID 6 (2 arrays of 6, 1 spare) hold 60 days of 48"),
-        QStringLiteral("cameras; 32.0 TB usable."),
+        QStringLiteral("13 × 4TB drives in RAID 6 hold 60 days for 48 cameras."),
         QStringLiteral("Key figures"),
         QStringLiteral("Cameras 48 in 3 groups"),
         QStringLiteral("Peak bandwidth 55.3 Mb/s"),
@@ -191,12 +187,12 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Corridors 151.6 GB"),
         QStringLiteral("Parking 39.8 GB"),
         QStringLiteral("Camera groups"),
-        QStringLiteral("Group Cameras Resolution Frame kb/s per Hours Activity GB Volume"),
-        QStringLiteral("rate camera a day % per GB"),
-        QStringLiteral("day"),
+        QStringLiteral("Group Cameras Resolution Frame kb/s Hours Activity GB per Volume"),
+        QStringLiteral("rate per a day % day GB"),
+        QStringLiteral("camera"),
         QStringLiteral("Lobby 12 4CIF 25 FPS 2048 24 100 291.1 17465.6"),
         QStringLiteral("Corridors 20 2CIF 12 FPS 640 24 100 151.6 9096.7"),
-        QStringLiteral("Parking 16 DCIF - 1200 12 35 39.8 2387.9"),
+        QStringLiteral("Parking 16 - - 1200 12 35 39.8 2387.9"),
         QStringLiteral("RAID layout"),
         QStringLiteral("Drive size 4TB"),
         QStringLiteral("RAID RAID 6"),
@@ -213,8 +209,7 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("The drives of each size that hold the 60 days 0 hours, with the same RAID "
                        "level, arrays and"),
         QStringLiteral("spares. The chosen size is marked."),
-        QStringLiteral("Drive size Data Parity Spares Total Raw TB Usable TB"),
-        QStringLiteral("drives"),
+        QStringLiteral("Drive size Data Parity Spares Total drives Raw TB Usable TB"),
         QStringLiteral("80GB 362 122 1 485 38.8 29.0"),
         QStringLiteral("160GB 181 62 1 244 39.0 29.0"),
         QStringLiteral("250GB 116 40 1 157 39.3 29.0"),
@@ -243,13 +238,12 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Usable capacity is the data drives times the drive size, what the "
                        "recordings can fill; raw"),
         QStringLiteral("capacity counts every drive. 1 TB is 1000 GB."),
+        QStringLiteral("The 8 data drives hold 32000.0 GB; the recordings fill 28950.2 GB of it, "
+                       "and 3049.8 GB is left"),
+        QStringLiteral("before the site needs more drives."),
         QStringLiteral("The drive cost is 13 drives at 240.00 EUR a drive; per day it is spread "
                        "over the 60 days 0"),
         QStringLiteral("hours recorded."),
-        QStringLiteral("What fits: up to 14 cameras in \"Lobby\" at its rate, or up to 2406 kb/s a "
-                       "camera for its"),
-        QStringLiteral(
-            "cameras, the other groups unchanged, within the 13 drives the site needs now."),
         QStringLiteral("Harbour Hotel Page 3 of 3"),
     };
     page1[1] = page1[1].arg(QLatin1String(version::kVersionText.c_str()));
@@ -260,20 +254,33 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
 
 void PlanReportTest::pagesOfManyGroups_data() {
     QTest::addColumn<int>("groups");
-    QTest::addColumn<int>("pages");
-    QTest::newRow("1 group") << 1 << 3;
-    QTest::newRow("30 groups") << 30 << 4;
-    QTest::newRow("1000 groups") << 1000 << 29;
+    QTest::newRow("1 group") << 1;
+    QTest::newRow("30 groups") << 30;
+    QTest::newRow("1000 groups") << 1000;
 }
 
-// Every page has its foot, "Page n of N", and something above it.
+// Every page has its foot, "Page n of N", and something above it; every group is in the table
+// once, in order.
 void PlanReportTest::pagesOfManyGroups() {
     QFETCH(int, groups);
-    QFETCH(int, pages);
     const QByteArray pdf = reportOf(manyGroups(groups));
-    QCOMPARE(pdfPages(pdf), pages);
     const QList<QStringList> text = pageLines(pdf);
-    QCOMPARE(text.size(), pages);
+    const int pages = static_cast<int>(text.size());
+    QCOMPARE(pdfPages(pdf), pages);
+    QVERIFY(pages >= 3);
+    int next = 1;
+    for (const QStringList& lines : text) {
+        for (const QString& line : lines) {
+            // A row of the groups table: its name, then its 12 fields and figures.
+            if (line.startsWith(
+                    QStringLiteral("Group %1 %2 4CIF 25 FPS 2048 24 100 ")
+                        .arg(next)
+                        .arg(QString::fromStdString(figureText(next, FigureKind::Drives))))) {
+                ++next;
+            }
+        }
+    }
+    QCOMPARE(next, groups + 1);
     for (int page = 0; page < pages; ++page) {
         const QStringList& lines = text[page];
         QVERIFY2(lines.size() >= 2, qPrintable(QStringLiteral("page %1 is empty").arg(page + 1)));
@@ -341,40 +348,53 @@ void PlanReportTest::titleWithoutAProject() {
     }
 }
 
-void PlanReportTest::summarySentence_data() {
-    QTest::addColumn<QString>("json");
-    QTest::addColumn<QString>("sentence");
-    QTest::newRow("one drive") << R"({"storage":"4TB","raid":"none","spares":0,"days":7,"hours":0,
-        "groups":[{"name":"Shop","cameras":2,"resolution":"CIF","standard":"PAL",
-        "frameRate":"6 FPS"}]})"
-                               << "1 × 4TB drive holds 7 days of 2 cameras; 4.0 TB usable.";
-    QTest::newRow("installed")
-        << R"({"storage":"2TB","raid":"raid5","arraySize":4,"spares":1,"drives":9,
-        "groups":[{"name":"Yard","cameras":4,"resolution":"4CIF","standard":"PAL",
-        "frameRate":"25 FPS"}]})"
-        << "9 × 2TB drives in RAID 5 (2 arrays of 4, 1 spare) hold 123 days 16 hours of 4 "
-           "cameras; 12.0 TB usable.";
-    QTest::newRow("idle drive")
-        << R"({"storage":"8TB","raid":"raid10","arraySize":4,"spares":1,"drives":8,
-        "groups":[{"name":"Yard","cameras":4,"resolution":"4CIF","standard":"PAL",
-        "frameRate":"25 FPS"}]})"
-        << "7 × 8TB drives in RAID 10 (1 array of 6, 1 spare) hold 247 days 8 hours of 4 "
-           "cameras; 24.0 TB usable. 1 of the 8 drives installed is left idle.";
-    QTest::newRow("capped")
-        << R"({"storage":"24TB","raid":"raid10","spares":0,"drives":4,
-        "groups":[{"name":"Door","cameras":1,"resolution":"QCIF","standard":"PAL",
-        "frameRate":"1/16 FPS","hoursPerDay":1,"activityPercent":1}]})"
-        << "4 × 24TB drives in RAID 10 (1 array of 4) hold more than 36500 days of 1 camera; "
-           "48.0 TB usable.";
-}
-
-// The figures are the plan model's for the same plans.
-void PlanReportTest::summarySentence() {
-    QFETCH(QString, json);
-    QFETCH(QString, sentence);
-    const auto plan = readPlanJson(json.toStdString(), "plan.json");
-    QVERIFY2(plan, plan.error.c_str());
-    QCOMPARE(planSummary(*plan.value, planSite(*plan.value)), sentence);
+// The site of day and night, events and a retention of its own, with Entrances keeping 900
+// days: the first sentence says by how much the drives fall short and how many would hold it;
+// the key figures and the groups table say it too, each group as it records. The figures are the
+// companion's for the same plan (ombrix-calc plan docs/examples/warehouse-site.json).
+void PlanReportTest::warehouseTellsWhatItHoldsAndWhatItLacks() {
+    SitePlan plan = planFile(OMBRIX_WAREHOUSE_PLAN);
+    plan.groups.at(2).retention = RecordingPeriod{900, 0.0};
+    const QList<QStringList> pages = pageLines(reportOf(plan, QStringLiteral("warehouse.json")));
+    QVERIFY(pages.size() >= 2);
+    const QStringList lead =
+        between(pages[0], QStringLiteral("12 \u00d7 8TB"), QStringLiteral("Key figures"));
+    QCOMPARE(lead.join(QLatin1Char(' ')),
+             QStringLiteral("12 \u00d7 8TB drives in RAID 6 fall 74992.2 GB short of holding 900 "
+                            "days for Entrances (6 cameras), and hold 0 hours for the other 15 "
+                            "cameras. Holding it takes 24 such drives installed, with the same "
+                            "RAID level, arrays and spares."));
+    const QStringList key{
+        QStringLiteral("Key figures"),
+        QStringLiteral("Cameras 21 in 3 groups"),
+        QStringLiteral("Peak bandwidth 29.0 Mb/s"),
+        QStringLiteral("Recorded per day 254.6 GB"),
+        QStringLiteral("Recording time held 0 days 0 hours"),
+        QStringLiteral("Own retention 1 group, 6 cameras: 130992.2 GB, short by 74992.2 GB"),
+        QStringLiteral("Drives to meet retention 24 of 8TB, the same RAID level and spares"),
+        QStringLiteral("Drives 12 of 8TB: 7 data, 4 parity, 1 spare; 12 installed"),
+        QStringLiteral("Usable capacity 56.0 TB"),
+        QStringLiteral("Raw capacity 96.0 TB"),
+    };
+    QCOMPARE(between(pages[0], QStringLiteral("Key figures"), QStringLiteral("warehouse.json")),
+             key);
+    const QStringList groups =
+        between(pages[1], QStringLiteral("Camera groups"), QStringLiteral("RAID layout"));
+    for (const QString& row :
+         {QStringLiteral("Parking 11 4CIF 94.5 0.0"), QStringLiteral("day 12 FPS 1024 14 100 77.8"),
+          QStringLiteral("night 6 FPS 512 10 60 16.7"),
+          QStringLiteral("Events: 12 an hour, each with 10 s before, 30 s during and 20 s after: "
+                         "20.0% of the time")}) {
+        QVERIFY2(groups.contains(row), qPrintable(row + QLatin1Char('\n') + groups.join('\n')));
+    }
+    QVERIFY2(groups.contains(QStringLiteral("Loading bay 4 - - 1536 24 20.0 14.6 0.0")),
+             qPrintable(groups.join('\n')));
+    // A long retention wraps inside its column.
+    const qsizetype entrances = groups.indexOf(
+        QStringLiteral("Entrances 6 4CIF 25 FPS 2048 24 100 145.5 130992.2 900 days,"));
+    QVERIFY2(entrances > 0, qPrintable(groups.join('\n')));
+    QCOMPARE(groups.mid(entrances + 1, 2).join(QLatin1Char(' ')),
+             QStringLiteral("short by 74992.2 GB"));
 }
 
 QTEST_MAIN(PlanReportTest)

@@ -219,6 +219,10 @@ void ScheduleWindowTest::typedSiteMatchesTheCompanion() {
                  qPrintable(label->toolTip()));
     }
     QCOMPARE(findControl<QLabel>(*m_planner, "retentionMet")->text(), QStringLiteral("yes"));
+    // Met, the drives that would meet it are in the JSON but not among the figures.
+    QVERIFY(plan.contains("drivesToMeetRetention"));
+    QVERIFY(
+        !findControl<QLabel>(*m_planner, "drivesToMeetRetention")->isVisibleTo(m_planner.get()));
     QCOMPARE(findControl<QLabel>(*m_planner, "period")->text(),
              QStringLiteral("%1 days 0 hours held").arg(plan.at("days").get<int>()));
     // Each group says whose time it keeps, and the 90-day group that the drives hold it.
@@ -383,6 +387,13 @@ void ScheduleWindowTest::saysByHowMuchARetentionIsShort() {
     QVERIFY(shortLabel->isVisibleTo(m_planner.get()));
     QVERIFY2(shortLabel->toolTip().endsWith(QStringLiteral("Exactly %1.").arg(numberText(shortBy))),
              qPrintable(shortLabel->toolTip()));
+    // The fewest drives installed that would hold it: 4 data drives of 4 TB for its 13099.2 GB,
+    // with their parity drive in one RAID 5 array, and the spare.
+    QCOMPARE(plan.at("drivesToMeetRetention").get<int>(), 6);
+    auto* least = findControl<QLabel>(*m_planner, "drivesToMeetRetention");
+    QVERIFY(least->isVisibleTo(m_planner.get()));
+    QCOMPARE(least->text(), QStringLiteral("6"));
+    QCOMPARE(least->accessibleName(), QStringLiteral("Drives to meet retention: 6"));
     const FigureTableModel* groups = m_planner->groupResults();
     const QModelIndex note = groups->index(2, groups->columnCount() - 1);
     // Rounded as the window rounds GB, exact in the tooltip.
