@@ -1611,7 +1611,14 @@ bool SitePlannerDlg::saveFile(const QString& path) {
                  .arg(refusalsText()));
         return false;
     }
-    if (!writeFile(path, QByteArray::fromStdString(writePlanJson(plan())))) {
+    // What the reader takes back: a plan too large for a plan file even without indentation is
+    // said before anything is written, and stays open as it is.
+    const auto text = planFileText(plan());
+    if (!text) {
+        warn(QString::fromStdString(text.error));
+        return false;
+    }
+    if (!writeFile(path, QByteArray::fromStdString(*text.value))) {
         return false;
     }
     m_filePath = QFileInfo(path).absoluteFilePath();

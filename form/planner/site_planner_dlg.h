@@ -115,9 +115,11 @@ public:
     /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
     /// until they are mended.
     bool openFile(const QString& path);
-    /// Writes the plan file through a temporary file; a failure is said in a box. A plan whose
-    /// recording time is not set yet is written as it stands; any other refusal is said in a
-    /// box, and nothing is written.
+    /// Writes the plan file, so that it is whole or not there at all; a failure is said in a
+    /// box. A plan whose recording time is not set yet is written as it stands; any other
+    /// refusal is said in a box, and nothing is written. The file is indented, or without
+    /// indentation where that is too large for a plan file; a plan that is too large even so is
+    /// said in a box, and nothing is written.
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
