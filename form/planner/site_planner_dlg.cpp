@@ -27,6 +27,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -59,6 +63,7 @@
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -91,6 +96,46 @@ RowNote retentionNote(const PlanAnswer& a, const GroupAnswer& g) {
 }
 
 const QString kCaption = QStringLiteral("Site Planner");
+
+// The one local file, other than a folder, that a drag carries; empty for a drag of anything
+// else, several files among them.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.front().toLocalFile();
+    return path.isEmpty() || QFileInfo(path).isDir() ? QString() : path;
+}
+
+// A field that takes dropped text leaves a dropped file to the window, which opens it.
+class FileDropFilter final : public QObject {
+public:
+    FileDropFilter(QObject* parent, std::function<bool(QDropEvent*)> take)
+        : QObject(parent), m_take(std::move(take)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (m_take(static_cast<QDropEvent*>(event))) {
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QDropEvent*)> m_take;
+};
 constexpr int kRecentCount = 8;
 
 QSettings plannerSettings() {
@@ -337,6 +382,50 @@ void SitePlannerDlg::buildWindow() {
     layout->addWidget(m_status);
     connectChanges();
     nameUnnamedParts();
+
+    // A plan file dropped anywhere on the window opens, as Open opens it.
+    setAcceptDrops(true);
+    auto* drops = new FileDropFilter(this, [this](QDropEvent* event) { return takeDrag(event); });
+    for (QWidget* part : findChildren<QWidget*>()) {
+        if (part->acceptDrops()) {
+            part->installEventFilter(drops);
+        }
+    }
+}
+
+bool SitePlannerDlg::takeDrag(QDropEvent* event) {
+    const QString path = draggedFile(event->mimeData());
+    // The file is read, never moved away from where it was dragged from: a drag that would only
+    // move it is not taken.
+    if (path.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        // Opened once the drop is over: the box that asks about unsaved changes must not keep
+        // the drag's source waiting.
+        QTimer::singleShot(0, this, [this, path] { onOpenFile(path); });
+    }
+    return true;
+}
+
+void SitePlannerDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
+}
+
+void SitePlannerDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
+}
+
+void SitePlannerDlg::dropEvent(QDropEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
 }
 
 void SitePlannerDlg::buildMenus() {
@@ -1543,11 +1632,7 @@ void SitePlannerDlg::fillRecentMenu() {
         QAction* action = m_recentMenu->addAction(
             QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path)));
         action->setObjectName(QStringLiteral("recent%1").arg(number));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (keepOrDropChanges(false) && openFile(path)) {
-                rememberRecent(m_filePath);
-            }
-        });
+        connect(action, &QAction::triggered, this, [this, path] { onOpenFile(path); });
     }
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
@@ -1594,6 +1679,12 @@ bool SitePlannerDlg::openFile(const QString& path) {
     m_filePath = QFileInfo(path).absoluteFilePath();
     updateTitle();
     return true;
+}
+
+void SitePlannerDlg::onOpenFile(const QString& path) {
+    if (keepOrDropChanges(false) && openFile(path)) {
+        rememberRecent(m_filePath);
+    }
 }
 
 bool SitePlannerDlg::writeFile(const QString& path, const QByteArray& bytes) {

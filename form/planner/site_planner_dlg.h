@@ -20,6 +20,9 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
@@ -115,6 +118,10 @@ public:
     /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
     /// until they are mended.
     bool openFile(const QString& path);
+    /// Opens a plan file as Open does once a file is chosen, as for a file dropped on the
+    /// window: unsaved changes are saved or dropped first, as the user says, and the file joins
+    /// the recent files.
+    void onOpenFile(const QString& path);
     /// Writes the plan file, so that it is whole or not there at all; a failure is said in a
     /// box. A plan whose recording time is not set yet is written as it stands; any other
     /// refusal is said in a box, and nothing is written. The file is indented, or without
@@ -166,9 +173,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
+    /// Takes a drag that carries one file, and opens the file once it is dropped; false for a
+    /// drag of anything else.
+    bool takeDrag(QDropEvent* event);
     void buildMenus();
     QWidget* buildGroups();
     QWidget* buildSettings();
