@@ -165,8 +165,11 @@ public:
                 owner, QStringLiteral("Open Plan"), suggested,
                 QStringLiteral("Plan files (*.json);;All files (*)"));
         case PlanFileKind::SavePlan:
+            // A new plan's name ends as the desktop knows plan files by, so that the file
+            // manager opens it in the planner.
             return askForSaveName(owner, QStringLiteral("Save Plan"), suggested,
-                                  QStringLiteral("Plan files (*.json)"), QStringLiteral("json"));
+                                  QStringLiteral("Plan files (*%1 *.json)").arg(kPlanFileEnding),
+                                  kPlanFileEnding.mid(1));
         case PlanFileKind::ExportCsv:
             return askForSaveName(owner, QStringLiteral("Export CSV"), suggested,
                                   QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
@@ -960,7 +963,7 @@ void SitePlannerDlg::nameUnnamedParts() {
     }
 }
 
-void SitePlannerDlg::setPlan(const SitePlan& plan) {
+void SitePlannerDlg::setPlan(const SitePlan& plan, const QString& filePath) {
     m_details = ombrix::projectDetails(plan);
     m_loading = true;
     m_model->setGroups(plan.groups);
@@ -970,7 +973,7 @@ void SitePlannerDlg::setPlan(const SitePlan& plan) {
     m_loading = false;
     applySite(ombrix::siteTexts(plan));
     m_undo->clear();
-    m_filePath.clear();
+    m_filePath = filePath;
     setWindowModified(false);
     updateTitle();
     recompute();
@@ -1459,6 +1462,10 @@ QString SitePlannerDlg::chooseFile(PlanFileKind kind, const QString& suggested) 
 }
 
 void SitePlannerDlg::warn(const QString& text) {
+    if (m_warningSink) {
+        m_warningSink(text);
+        return;
+    }
     showMessageBox(this, text, kCaption, MessageIcon::Warning);
 }
 
@@ -1466,11 +1473,15 @@ bool SitePlannerDlg::keepOrDropChanges(bool closing) {
     if (!isWindowModified()) {
         return true;
     }
-    QMessageBox box(QMessageBox::Warning, kCaption,
-                    closing ? QStringLiteral("The plan has unsaved changes. Save them before "
-                                             "closing?\n\nUnsaved, they stay in the planner "
-                                             "until the calculator is closed.")
-                            : QStringLiteral("The plan has unsaved changes. Save them?"),
+    // Opened from the calculator, the planner keeps its plan while the calculator runs; on its
+    // own, what is not saved is gone when it closes.
+    const QString text =
+        !closing ? QStringLiteral("The plan has unsaved changes. Save them?")
+        : parentWidget() != nullptr
+            ? QStringLiteral("The plan has unsaved changes. Save them before closing?\n\n"
+                             "Unsaved, they stay in the planner until the calculator is closed.")
+            : QStringLiteral("The plan has unsaved changes. Save them before closing?");
+    QMessageBox box(QMessageBox::Warning, kCaption, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
     box.button(QMessageBox::Discard)
@@ -1675,9 +1686,7 @@ bool SitePlannerDlg::openFile(const QString& path) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;
     }
-    setPlan(read.value->plan);
-    m_filePath = QFileInfo(path).absoluteFilePath();
-    updateTitle();
+    setPlan(read.value->plan, QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -1843,7 +1852,12 @@ QString SitePlannerDlg::exportName(const QString& suffix) const {
         return {};
     }
     const QFileInfo file(m_filePath);
-    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
+    // "site.ombrix.json" gives "site.pdf", as "site.json" does.
+    const QString name = file.fileName();
+    const QString base = name.endsWith(kPlanFileEnding, Qt::CaseInsensitive)
+                             ? name.chopped(kPlanFileEnding.size())
+                             : file.completeBaseName();
+    return file.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
 void SitePlannerDlg::onExportCsv() {

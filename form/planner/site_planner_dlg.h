@@ -54,6 +54,9 @@ struct CalculatorState {
 /// its customized kb/s when the box is checked; the calculator's days, hours and drive size.
 SitePlan planFromCalculator(const CalculatorState& state);
 
+/// How the names of plan files end, so that the desktop knows them: "north-site.ombrix.json".
+inline const QString kPlanFileEnding = QStringLiteral(".ombrix.json");
+
 /// The files the planner asks for.
 enum class PlanFileKind { OpenPlan, SavePlan, ExportCsv, ExportPdf };
 
@@ -106,14 +109,20 @@ public:
     /// What F1 and the Help menu do: open the user guide at its planner chapter, or say in a box
     /// owned by the window given why it cannot. Unset, a box says that no guide is at hand.
     void setUserGuide(std::function<void(QWidget* owner)> open) { m_userGuide = std::move(open); }
+    /// Where the window's warnings go, such as a failed write, in place of a box: for a planner
+    /// that makes a report without being shown. Unset, a box owned by the window says them.
+    void setWarningSink(std::function<void(const QString& text)> sink) {
+        m_warningSink = std::move(sink);
+    }
 
     /// Whether sizes, splitter positions and the recent files are kept in the user's settings
     /// from one run to the next; off, the window starts at its own size and keeps its recent
     /// files for this run only.
     void setRemembersLayout(bool remembers);
 
-    /// Replaces the plan shown, the file name and the undo history forgotten, nothing unsaved.
-    void setPlan(const SitePlan& plan);
+    /// Replaces the plan shown, the undo history forgotten, nothing unsaved; the plan is the
+    /// file's of that path (an absolute one), or of none.
+    void setPlan(const SitePlan& plan, const QString& filePath = QString());
     /// Reads a plan file; a file that cannot be read, or is no plan, is said in a box and the
     /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
     /// until they are mended.
@@ -285,6 +294,7 @@ private:
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;
     std::function<void(QWidget*)> m_userGuide;
+    std::function<void(const QString&)> m_warningSink;
     std::vector<ShownRefusal> m_refusals;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -56,6 +57,9 @@ private slots:
     void cleanup();
     void savesTheLargestPlanFileAndNoLarger();
     void savesThroughLinksAndSaysALoop();
+    void exportsAreNamedAfterThePlan_data();
+    void exportsAreNamedAfterThePlan();
+    void closingSaysWhereUnsavedChangesGo();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -174,6 +178,61 @@ void PlannerSaveTest::savesThroughLinksAndSaysALoop() {
     QVERIFY(QFileInfo(loop).isSymLink());
     QVERIFY(m_planner->isWindowModified());
     QCOMPARE(m_planner->filePath(), link);
+}
+
+// An export is offered beside the plan under the plan's name, without the ending of plan files.
+void PlannerSaveTest::exportsAreNamedAfterThePlan_data() {
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("csv");
+    QTest::newRow("a plan's ending") << "north.ombrix.json"
+                                     << "north.csv";
+    QTest::newRow("in capitals") << "NORTH.OMBRIX.JSON"
+                                 << "NORTH.csv";
+    QTest::newRow("plain JSON") << "north.json"
+                                << "north.csv";
+    QTest::newRow("dots of its own") << "site.2026.json"
+                                     << "site.2026.csv";
+    QTest::newRow("only the ending") << ".ombrix.json"
+                                     << ".csv";
+}
+
+void PlannerSaveTest::exportsAreNamedAfterThePlan() {
+    QFETCH(QString, plan);
+    QFETCH(QString, csv);
+    openPlanner(smallPlan());
+    QVERIFY(m_planner->exportName(QStringLiteral("csv")).isEmpty());
+    pressSaveAs(m_dir.filePath(plan));
+    QCOMPARE(m_planner->filePath(), m_dir.filePath(plan));
+    QCOMPARE(m_planner->exportName(QStringLiteral("csv")), m_dir.filePath(csv));
+    QFile::remove(m_dir.filePath(plan));
+}
+
+// Closed with unsaved changes, the planner asks; opened from the calculator it says that the
+// plan stays while the calculator runs, on its own it does not.
+void PlannerSaveTest::closingSaysWhereUnsavedChangesGo() {
+    for (const bool ofCalculator : {false, true}) {
+        QWidget calculator;
+        m_planner =
+            std::make_unique<SitePlannerDlg>(smallPlan(), ofCalculator ? &calculator : nullptr);
+        m_planner->show();
+        QVERIFY(activate(*m_planner));
+        auto* table = findControl<QTableView>(*m_planner, "groupTable");
+        table->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(table, Qt::Key_Insert);
+        m_boxes->clear();
+        m_boxes->answer = [](const MessageBoxRequest&) { return QMessageBox::Cancel; };
+        QTest::keyClick(m_planner.get(), Qt::Key_W, Qt::ControlModifier);
+        QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+        QCOMPARE(m_boxes->boxes()[0].text,
+                 ofCalculator
+                     ? QStringLiteral("The plan has unsaved changes. Save them before closing?"
+                                      "\n\nUnsaved, they stay in the planner until the "
+                                      "calculator is closed.")
+                     : QStringLiteral("The plan has unsaved changes. Save them before closing?"));
+        QVERIFY(m_planner->isVisible());
+        m_planner->undoStack()->setClean();
+        m_planner.reset();
+    }
 }
 
 QTEST_MAIN(PlannerSaveTest)
