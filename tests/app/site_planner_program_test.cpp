@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,6 +117,7 @@ private slots:
     void aRefusedPlanIsSaidInTheCompanionsWords_data();
     void aRefusedPlanIsSaidInTheCompanionsWords();
     void helpAndVersion();
+    void theManualPageGivesEveryOption();
     void theWindowWantsADisplay();
 
 private:
@@ -359,6 +362,35 @@ void SitePlannerProgramTest::helpAndVersion() {
     QCOMPARE(QString::fromStdString(lost.err),
              QStringLiteral("ombrix-site-planner: cannot write the result: No space left on "
                             "device\n"));
+}
+
+// The options of --help and of the manual page are the same ones, and the page gives the file of
+// settings that --help names.
+void SitePlannerProgramTest::theManualPageGivesEveryOption() {
+    const QString help = QString::fromStdString(run({"--help"}).out);
+    QFile file(QStringLiteral(OMBRIX_PLANNER_MAN_PAGE));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString page =
+        QString::fromUtf8(file.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+    const auto optionsOf = [](const QString& text) {
+        QSet<QString> found;
+        for (auto it = option.globalMatch(text); it.hasNext();) {
+            found.insert(it.next().captured(1));
+        }
+        return found;
+    };
+    const qsizetype start = page.indexOf(QStringLiteral(".SH OPTIONS"));
+    const qsizetype end = page.indexOf(QStringLiteral(".SH"), start + 1);
+    QVERIFY(start >= 0 && end > start);
+    // Qt's -style is named as an option that is not taken.
+    QSet<QString> inPage = optionsOf(page.mid(start, end - start));
+    inPage.remove(QStringLiteral("-style"));
+    const qsizetype options = help.indexOf(QStringLiteral("Options:"));
+    const qsizetype footer = help.indexOf(QStringLiteral("\n\n"), options);
+    QSet<QString> inHelp = optionsOf(help.mid(options, footer - options));
+    QCOMPARE(inPage, inHelp);
+    QVERIFY(page.contains(QStringLiteral("~/.config/Ombrix Record Calculator/site-planner.conf")));
 }
 
 // The window, on a plan or on none, needs a display: without one the program says so in one line
