@@ -29,18 +29,6 @@ using namespace ombrix::testing;
 
 namespace {
 
-SitePlan examplePlan() {
-    QFile file(QStringLiteral(OMBRIX_EXAMPLE_PLAN));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("cannot read the example plan");
-    }
-    const auto plan = readPlanJson(file.readAll().toStdString(), "mixed-site.json");
-    if (!plan) {
-        qFatal("%s", plan.error.c_str());
-    }
-    return *plan.value;
-}
-
 SitePlan onePlan(const char* name, int cameras) {
     SitePlan plan;
     plan.storageGb = 4000;
@@ -195,7 +183,10 @@ void PlannerDropTest::aDroppedPlanOpensWhereverItFalls_data() {
 
 void PlannerDropTest::aDroppedPlanOpensWhereverItFalls() {
     QFETCH(QString, part);
-    const QString path = writePlan("dropped.ombrix.json", examplePlan());
+    // The example plan of the user guide: its three groups.
+    const QString path = m_dir.filePath(QStringLiteral("dropped.ombrix.json"));
+    QFile::remove(path);
+    QVERIFY(QFile::copy(QStringLiteral(OMBRIX_EXAMPLE_PLAN), path));
     openPlanner(onePlan("Before", 3));
     auto* under = m_planner->findChild<QWidget*>(part);
     QVERIFY(under != nullptr && under->isVisible());
@@ -209,7 +200,8 @@ void PlannerDropTest::aDroppedPlanOpensWhereverItFalls() {
     QCOMPARE(m_boxes->boxes().size(), std::size_t{0});
     QCOMPARE(m_planner->filePath(), path);
     QCOMPARE(m_planner->windowTitle(), QStringLiteral("dropped.ombrix.json[*] - Site Planner"));
-    QCOMPARE(m_planner->model()->rowCount(), static_cast<int>(examplePlan().groups.size()));
+    QCOMPARE(m_planner->model()->rowCount(), 3);
+    QCOMPARE(m_planner->model()->rows()[0].name, std::string("Lobby"));
     QVERIFY(!m_planner->isWindowModified());
     // No field took the file's name as its text.
     for (QLineEdit* field : m_planner->findChildren<QLineEdit*>()) {
