@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ombrix {
@@ -112,6 +113,17 @@ int writeWithoutWindow(const PlannerCommandLine& line, int argc, char** argv) {
     const auto plan = readPlanJson(*text.value, shown);
     if (!plan) {
         return sayFailure(kPlannerExitUsage, plan.error);
+    }
+
+    // An export over the plan it is made of would lose the plan.
+    struct stat in {};
+    struct stat out {};
+    if (line.plan != "-" && ::stat(line.plan.c_str(), &in) == 0 &&
+        ::stat(line.output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+        return sayFailure(kPlannerExitUsage,
+                          "the output " + cli::escaped(line.output, kShownFileNameCharacters) +
+                              " is the plan file itself; nothing is written");
     }
 
     SitePlannerDlg planner(planFromCalculator(CalculatorState{}));

@@ -250,6 +250,12 @@ void SitePlannerProgramTest::failuresAreOneLineAndWriteNothing_data() {
     QTest::newRow("a folder for a plan") << QStringList{"--report", "FOLDER", "-o", "OUT"}
                                          << example << 2 << "cannot read FOLDER: Is a directory";
 
+    QTest::newRow("the plan itself for an output")
+        << QStringList{"--csv", "FILE", "-o", "FILE"} << example << 2
+        << "the output FILE is the plan file itself; nothing is written";
+    QTest::newRow("the plan itself through a link")
+        << QStringList{"--report", "FILE", "-o", "FOLDER/to-plan.json"} << example << 2
+        << "the output FOLDER/to-plan.json is the plan file itself; nothing is written";
     QTest::newRow("an output in no folder")
         << QStringList{"--report", "FILE", "-o", "FOLDER/none/site.pdf"} << example << 1
         << "cannot write FOLDER/none/site.pdf: No such file or directory";
@@ -283,6 +289,7 @@ void SitePlannerProgramTest::failuresAreOneLineAndWriteNothing() {
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600),
              0);
     QVERIFY(QFile::link(QStringLiteral("loop.csv"), dir.filePath(QStringLiteral("loop.csv"))));
+    QVERIFY(QFile::link(QStringLiteral("plan.json"), dir.filePath(QStringLiteral("to-plan.json"))));
     const auto fill = [&](QString text) {
         return text.replace(QStringLiteral("FOLDER"), dir.path())
             .replace(QStringLiteral("FILE"), file)
@@ -303,6 +310,7 @@ void SitePlannerProgramTest::failuresAreOneLineAndWriteNothing() {
     QCOMPARE(QDir(dir.path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              before);
+    QVERIFY(contentOf(file) == plan);
 }
 
 // A plan that reads but holds a fault is refused with the first refusal that `ombrix-calc plan`
