@@ -397,7 +397,12 @@ void SitePlannerDlg::buildWindow() {
 }
 
 bool SitePlannerDlg::takeDrag(QDropEvent* event) {
-    const QString path = draggedFile(event->mimeData());
+    // The file is read from the drag as it enters and as it is dropped; the moves between keep
+    // what it entered with, as each reading of a drag from another program asks that program.
+    if (event->type() != QEvent::DragMove) {
+        m_draggedFile = draggedFile(event->mimeData());
+    }
+    const QString path = m_draggedFile;
     // The file is read, never moved away from where it was dragged from: a drag that would only
     // move it is not taken.
     if (path.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {

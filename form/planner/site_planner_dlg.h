@@ -295,6 +295,7 @@ private:
     PlanFileChooser* m_chooser = nullptr;
     std::function<void(QWidget*)> m_userGuide;
     std::function<void(const QString&)> m_warningSink;
+    QString m_draggedFile; ///< the plan file of the drag over the window, empty for none
     std::vector<ShownRefusal> m_refusals;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;

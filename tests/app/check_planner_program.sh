@@ -34,6 +34,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-planner-program.XXXXXX")
 export XDG_CONFIG_HOME="$work/config"
 pids=()
 cleanup() {
+  stop_source
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -48,10 +49,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The first visible window whose whole name matches the pattern, waited for.
+# The first visible window whose whole name matches the pattern, waited for. The waits are long:
+# a loaded machine runs a sanitizer build of the planner slowly, and only a failure waits them out.
 window_named() {
   local found=
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
     [ -n "$found" ] && break
     sleep 0.05
@@ -62,7 +64,7 @@ window_named() {
 # Waits until the window's name matches the pattern; its last name otherwise.
 wait_for_name() {
   local name=
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     name=$(xdotool getwindowname "$1" 2>/dev/null || true)
     [[ "$name" =~ ^$2$ ]] && break
     sleep 0.05
@@ -85,11 +87,13 @@ start_planner() {
 }
 
 # Drags FILE from a window of the drag source onto the middle of the planner's window, with the
-# mouse as a user drags it; the source says how the drop ended ("drop: 1" for a copy).
+# mouse as a user drags it; the source says how the drop ended ("drop: 1" for a copy). The source
+# stays, as a file manager stays, until stop_source: the planner may read the dragged data from
+# it after the drop has ended for the source.
 drag_onto_planner() {
   "$drag_source" "$1" >"$work/source.log" 2>&1 &
   local source=$!
-  pids+=("$source")
+  echo "$source" >"$work/source.pid"
   local source_window
   source_window=$(window_named 'Plan Drag Source')
   [ -n "$source_window" ] || {
@@ -105,15 +109,26 @@ drag_onto_planner() {
     xdotool mousemove $((100 + (x - 100) * step / 8)) $((50 + (y - 50) * step / 8))
     sleep 0.05
   done
-  xdotool mousemove $((x + 4)) $((y + 4))
-  sleep 0.3
+  # The mouse is let go once the planner has taken the drag, as a user waits for the pointer to
+  # say so; it moves a pixel at a time meanwhile, so that the planner is asked again.
+  for step in $(seq 1 300); do
+    xdotool mousemove $((x + step % 2)) $((y + 4))
+    grep -q '^action: 1$' "$work/source.log" && break
+    sleep 0.1
+  done
   xdotool mouseup 1
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     grep -q '^drop:' "$work/source.log" && break
     sleep 0.05
   done
-  kill "$source" 2>/dev/null || true
-  wait "$source" 2>/dev/null || true
+  grep -q '^drop: 1$' "$work/source.log" || echo "the drag source said: $(cat "$work/source.log")" >&2
+}
+
+stop_source() {
+  if [ -s "$work/source.pid" ]; then
+    kill "$(cat "$work/source.pid")" 2>/dev/null || true
+    rm -f "$work/source.pid"
+  fi
 }
 
 cp "$other_plan" "$work/dropped.ombrix.json"
@@ -137,6 +152,7 @@ drag_onto_planner "$work/dropped.ombrix.json"
   fail "after the drop the window is titled '$(xdotool getwindowname "$window")'"
 grep -qx 'drop: 1' "$work/source.log" || fail "the drop was not a copy: $(cat "$work/source.log")"
 [ -f "$work/dropped.ombrix.json" ] || fail "the dropped file is gone"
+stop_source
 
 # A change, then a drop: the box asks, and Discard, by its key, opens the dropped plan.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -158,12 +174,13 @@ wait "$dragging" || true
 [ "$(wait_for_name "$window" 'third\.ombrix\.json - Site Planner')" = \
   "third.ombrix.json - Site Planner" ] ||
   fail "after Discard the window is titled '$(xdotool getwindowname "$window")'"
+stop_source
 
 # Ctrl+W closes the window, and the program ends well.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 xdotool key ctrl+w
 status=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 400); do
   kill -0 "$planner" 2>/dev/null || break
   sleep 0.05
 done

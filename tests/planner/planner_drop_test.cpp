@@ -122,6 +122,7 @@ private slots:
     void dragsOfAnythingElseAreNotTaken_data();
     void dragsOfAnythingElseAreNotTaken();
     void aDroppedFileThatIsNoPlanIsSaid();
+    void theDragIsReadAsItEntersAndDrops();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -334,6 +335,49 @@ void PlannerDropTest::aDroppedFileThatIsNoPlanIsSaid() {
     QCOMPARE(m_boxes->boxes()[0].owner, m_planner.get());
     QVERIFY(m_planner->filePath().isEmpty());
     QCOMPARE(m_planner->model()->rows()[0].name, std::string("Before"));
+}
+
+// Data of a drag that counts how often its files are read: from another program each reading asks
+// that program across the display.
+class CountedData final : public QMimeData {
+public:
+    mutable int readings = 0;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType as) const override {
+        if (type == QLatin1String("text/uri-list")) {
+            ++readings;
+        }
+        return QMimeData::retrieveData(type, as);
+    }
+};
+
+// A drag moved across the window reads its file as it enters and as it is dropped, not at every
+// move of the mouse.
+void PlannerDropTest::theDragIsReadAsItEntersAndDrops() {
+    openPlanner(onePlan("Before", 3));
+    CountedData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral(OMBRIX_EXAMPLE_PLAN))});
+    auto* table = findControl<QTableView>(*m_planner, "groupTable");
+    const QPoint at = table->viewport()->mapTo(m_planner.get(), QPoint(20, 20));
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at, actions, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_planner.get(), &enter);
+    QVERIFY(enter.isAccepted());
+    const int entered = data.readings;
+    QVERIFY(entered > 0);
+    for (int step = 0; step < 20; ++step) {
+        QDragMoveEvent move(at + QPoint(step, step), actions, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_planner.get(), &move);
+        QVERIFY(move.isAccepted());
+    }
+    QCOMPARE(data.readings, entered);
+    QDropEvent drop(QPointF(at + QPoint(20, 20)), actions, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_planner.get(), &drop);
+    QVERIFY(drop.isAccepted());
+    QVERIFY(data.readings > entered);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_planner->model()->rowCount(), 3);
 }
 
 QTEST_MAIN(PlannerDropTest)
