@@ -8,10 +8,13 @@
 #include "tests/support/calculator_window_fixture.h"
 #include "tests/support/large_plan.h"
 #include "tests/support/message_box_recorder.h"
+#include "tests/support/modal_script.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTableView>
@@ -60,6 +63,7 @@ private slots:
     void exportsAreNamedAfterThePlan_data();
     void exportsAreNamedAfterThePlan();
     void closingSaysWhereUnsavedChangesGo();
+    void aNewPlanGetsThePlanEnding();
 
 private:
     void openPlanner(const SitePlan& plan);
@@ -233,6 +237,37 @@ void PlannerSaveTest::closingSaysWhereUnsavedChangesGo() {
         m_planner->undoStack()->setClean();
         m_planner.reset();
     }
+}
+
+// Save As in the desktop's file dialog: a name typed without an ending gets the ending by which
+// the desktop knows plan files; a name with one keeps it.
+void PlannerSaveTest::aNewPlanGetsThePlanEnding() {
+    const QTemporaryDir dir;
+    const QString oldCurrent = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    m_planner = std::make_unique<SitePlannerDlg>(smallPlan());
+    m_planner->show();
+    QVERIFY(activate(*m_planner));
+    for (const char* typed : {"north", "south.json"}) {
+        // The planner active again, as the dialog before it leaves it.
+        QVERIFY(activate(*m_planner));
+        ModalScript script;
+        script.then([typed](QWidget* up) {
+            auto* dialog = qobject_cast<QFileDialog*>(up);
+            QVERIFY(dialog != nullptr);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            name->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(name, QString::fromLatin1(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::keyClick(m_planner.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(script.pendingSteps(), 0);
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("north.ombrix.json"), QStringLiteral("south.json")}));
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{0});
+    QVERIFY(QDir::setCurrent(oldCurrent));
 }
 
 QTEST_MAIN(PlannerSaveTest)
