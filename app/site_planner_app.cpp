@@ -95,15 +95,8 @@ void passOnMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 // The report or the CSV of the plan, written as the planner's window writes them, by a planner
 // that is never shown.
 int writeWithoutWindow(const PlannerCommandLine& line, int argc, char** argv) {
-    // Nothing is shown, so no display is needed or waited for: the offscreen platform gives the
-    // fonts and the pages whatever display there is, or none.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    gQtMessages = qInstallMessageHandler(passOnMessage);
-    QtArguments arguments(argc, argv);
-    QApplication qt(arguments.argc(), arguments.argv());
-    configureApplication(QStringLiteral(OMBRIX_PLANNER_APP_ID));
-
-    // The plan is read as ombrix-calc reads it, and a fault said in its words.
+    // The plan is read as ombrix-calc reads it, and a fault said in its words, before anything
+    // of Qt starts.
     const std::string shown = line.plan == "-" ? std::string("<stdin>")
                                                : cli::escaped(line.plan, kShownFileNameCharacters);
     const auto text = readPlanFileText(line.plan, shown, PlanFileSource::AnyFile);
@@ -125,6 +118,14 @@ int writeWithoutWindow(const PlannerCommandLine& line, int argc, char** argv) {
                           "the output " + cli::escaped(line.output, kShownFileNameCharacters) +
                               " is the plan file itself; nothing is written");
     }
+
+    // Nothing is shown, so no display is needed or waited for: the offscreen platform gives the
+    // fonts and the pages whatever display there is, or none.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    gQtMessages = qInstallMessageHandler(passOnMessage);
+    QtArguments arguments(argc, argv);
+    QApplication qt(arguments.argc(), arguments.argv());
+    configureApplication(QStringLiteral(OMBRIX_PLANNER_APP_ID));
 
     SitePlannerDlg planner(planFromCalculator(CalculatorState{}));
     QString warning;
