@@ -51,6 +51,10 @@ QString applicationNameFromPath(const QString& programPath) {
 }
 
 void configureApplication() {
+    configureApplication(QStringLiteral(OMBRIX_APP_ID));
+}
+
+void configureApplication(const QString& desktopId) {
     // applicationFilePath reads the running program's own path, with every link resolved.
     QString name = applicationNameFromPath(QCoreApplication::applicationFilePath());
     if (name.isEmpty()) {
@@ -58,7 +62,7 @@ void configureApplication() {
     }
     QCoreApplication::setApplicationName(name);
     // Lets a Wayland compositor match the window to its desktop entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral(OMBRIX_APP_ID));
+    QGuiApplication::setDesktopFileName(desktopId);
     const QIcon icon = loadApplicationIcon();
     if (!icon.isNull()) {
         QApplication::setWindowIcon(icon);

@@ -46,9 +46,10 @@ private:
 QString applicationNameFromPath(const QString& programPath);
 
 /// Names the application after the program file that runs (symbolic links resolved, so the
-/// terminal command keeps the installed program's name) and sets its icon; after QApplication
-/// exists.
+/// terminal command keeps the installed program's name), gives it the desktop's id of its entry
+/// and sets its icon; after QApplication exists. The calculator's id unless another is given.
 void configureApplication();
+void configureApplication(const QString& desktopId);
 
 /// The program: Qt with the program's name only, the application set up, the calculator run.
 /// The status is 0, or 1 when no display could be opened.

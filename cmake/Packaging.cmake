@@ -4,7 +4,7 @@
 include(OmbrixHardening)
 # A fuzzing build carries sanitizers of its own and is never shipped.
 if(NOT OMBRIX_FUZZ)
-  foreach(program ombrix_calc ombrix_app)
+  foreach(program ombrix_calc ombrix_app ombrix_site_planner)
     if(TARGET ${program})
       ombrix_harden(${program})
     endif()
@@ -25,8 +25,11 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "number of drives lasts, from the resolution, video standard, frame rate and"
   "number of cameras."
   ""
-  "The package holds the calculator window, its user guide, and ombrix-calc,"
-  "which runs the same estimate from a shell.")
+  "The package holds the calculator window, its user guide, ombrix-calc, which"
+  "runs the same estimate and the planning answers from a shell, and"
+  "ombrix-site-planner, the site planner of camera groups on its own, which"
+  "opens plan files from the file manager and writes a plan's report or CSV"
+  "from a script.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 # Symbols and the compiler's notes stay out of the package (see cmake/packaging/CMakeLists.txt).

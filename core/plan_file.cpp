@@ -995,7 +995,10 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
     return Result::ok(std::move(groups));
 }
 
-std::string writePlanJson(const SitePlan& plan) {
+namespace {
+
+// The JSON value of a plan as its file holds it.
+Json planFileValue(const SitePlan& plan) {
     const auto label = [](const auto& list, int position) -> std::string {
         return position >= 0 && static_cast<std::size_t>(position) < list.size()
                    ? std::string(list[static_cast<std::size_t>(position)])
@@ -1098,7 +1101,39 @@ std::string writePlanJson(const SitePlan& plan) {
         groups.push_back(std::move(group));
     }
     out["groups"] = std::move(groups);
-    return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return out;
+}
+
+std::string indentedText(const Json& value) {
+    return value.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+} // namespace
+
+std::string writePlanJson(const SitePlan& plan) {
+    return indentedText(planFileValue(plan));
+}
+
+std::string planFileTooLargeText() {
+    return "The plan cannot be saved: its file would be larger than " +
+           std::to_string(kLargestPlanFile / (1024 * 1024)) +
+           " MiB, the most a plan file may be, even without indentation. Fewer groups or "
+           "periods, or shorter names, make it smaller.";
+}
+
+Checked<std::string> planFileText(const SitePlan& plan) {
+    const Json value = planFileValue(plan);
+    std::string text = indentedText(value);
+    if (text.size() <= kLargestPlanFile) {
+        return Checked<std::string>::ok(std::move(text));
+    }
+    // Freed before the compact text is made, so that the two are never held at once.
+    std::string().swap(text);
+    text = value.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    if (text.size() <= kLargestPlanFile) {
+        return Checked<std::string>::ok(std::move(text));
+    }
+    return Checked<std::string>::fail(planFileTooLargeText());
 }
 
 } // namespace ombrix

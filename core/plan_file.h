@@ -69,4 +69,12 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
 /// readPlanJson too, when checkPlan accepts it).
 std::string writePlanJson(const SitePlan& plan);
 
+/// The text of a plan's file as a save writes it, so that readPlanFileText takes it back: as
+/// writePlanJson writes it where that is at most kLargestPlanFile bytes; else the same JSON
+/// without indentation where that is; else nothing, with planFileTooLargeText().
+Checked<std::string> planFileText(const SitePlan& plan);
+
+/// Why a plan is not saved: "The plan cannot be saved: its file would be larger than 16 MiB, ..."
+std::string planFileTooLargeText();
+
 } // namespace ombrix

@@ -515,16 +515,7 @@ void CRecordCalculatorDlg::onStorageChanged() {
 }
 
 void CRecordCalculatorDlg::onUserGuideClicked() {
-    const QStringList directories = userGuideDirectories();
-    const QString path = findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), directories);
-    if (path.isEmpty()) {
-        showApplicationWarning(this, userGuideNotFoundText(directories));
-        return;
-    }
-    DocumentOpener& opener = m_documentOpener != nullptr ? *m_documentOpener : desktopOpener();
-    if (!opener.open(path)) {
-        showApplicationWarning(this, userGuideNotOpenedText(path));
-    }
+    openUserGuide(this, m_documentOpener != nullptr ? *m_documentOpener : desktopOpener());
 }
 
 void CRecordCalculatorDlg::onHelp() {
@@ -553,18 +544,7 @@ void CRecordCalculatorDlg::onSitePlanner() {
         planner->setRemembersLayout(true);
         // The guide as the "User Guide" button opens it, its boxes owned by the planner.
         planner->setUserGuide([this](QWidget* owner) {
-            const QStringList directories = userGuideDirectories();
-            const QString path =
-                findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), directories);
-            if (path.isEmpty()) {
-                showApplicationWarning(owner, userGuideNotFoundText(directories));
-                return;
-            }
-            DocumentOpener& opener =
-                m_documentOpener != nullptr ? *m_documentOpener : desktopOpener();
-            if (!opener.open(path)) {
-                showApplicationWarning(owner, userGuideNotOpenedText(path));
-            }
+            openUserGuide(owner, m_documentOpener != nullptr ? *m_documentOpener : desktopOpener());
         });
     }
     static_cast<void>(planner->exec());

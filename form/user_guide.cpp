@@ -1,5 +1,8 @@
 #include "form/user_guide.h"
 
+#include "form/dialog/document_opener.h"
+#include "form/dialog/message_box.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -29,6 +32,18 @@ QString userGuideNotOpenedText(const QString& absolutePath) {
                           "open PDF files on this desktop.\n\nThe file is %2")
         .arg(QString::fromLatin1(kUserGuideFileName.c_str()),
              QDir::toNativeSeparators(absolutePath));
+}
+
+void openUserGuide(QWidget* owner, DocumentOpener& opener) {
+    const QStringList directories = userGuideDirectories();
+    const QString path = findDocument(QString::fromLatin1(kUserGuideFileName.c_str()), directories);
+    if (path.isEmpty()) {
+        showApplicationWarning(owner, userGuideNotFoundText(directories));
+        return;
+    }
+    if (!opener.open(path)) {
+        showApplicationWarning(owner, userGuideNotOpenedText(path));
+    }
 }
 
 } // namespace ombrix

@@ -5,7 +5,11 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace ombrix {
+
+class DocumentOpener;
 
 /// The user guide's file name.
 inline constexpr auto kUserGuideFileName =
@@ -21,5 +25,10 @@ QString userGuideNotFoundText(const QStringList& directories);
 
 /// The warning when the desktop could not open the user guide found at absolutePath.
 QString userGuideNotOpenedText(const QString& absolutePath);
+
+/// Hands the user guide, from the first of userGuideDirectories() that holds it, to the opener;
+/// where none holds it, or the opener cannot open it, an application warning owned by the window
+/// given says why.
+void openUserGuide(QWidget* owner, DocumentOpener& opener);
 
 } // namespace ombrix

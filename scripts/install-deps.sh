@@ -25,6 +25,8 @@ packages=(
   dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 openbox
   # the desktop files, the Debian package and its manual pages
   desktop-file-utils appstream dpkg-dev lintian help2man
+  # the type of plan files, read back as Qt and GLib read it
+  shared-mime-info libglib2.0-bin
   # locale data from which the tests build the German locale
   locales
   # the WebAssembly build of the core and node, which runs it in the tests (node may come from

@@ -27,6 +27,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -60,6 +64,7 @@
 #include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -92,6 +97,46 @@ RowNote retentionNote(const PlanAnswer& a, const GroupAnswer& g) {
 }
 
 const QString kCaption = QStringLiteral("Site Planner");
+
+// The one local file, other than a folder, that a drag carries; empty for a drag of anything
+// else, several files among them.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) {
+        return {};
+    }
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) {
+        return {};
+    }
+    const QString path = urls.front().toLocalFile();
+    return path.isEmpty() || QFileInfo(path).isDir() ? QString() : path;
+}
+
+// A field that takes dropped text leaves a dropped file to the window, which opens it.
+class FileDropFilter final : public QObject {
+public:
+    FileDropFilter(QObject* parent, std::function<bool(QDropEvent*)> take)
+        : QObject(parent), m_take(std::move(take)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            if (m_take(static_cast<QDropEvent*>(event))) {
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(QDropEvent*)> m_take;
+};
 constexpr int kRecentCount = 8;
 
 QSettings plannerSettings() {
@@ -121,8 +166,11 @@ public:
                 owner, QStringLiteral("Open Plan"), suggested,
                 QStringLiteral("Plan files (*.json);;All files (*)"));
         case PlanFileKind::SavePlan:
+            // A new plan's name ends as the desktop knows plan files by, so that the file
+            // manager opens it in the planner.
             return askForSaveName(owner, QStringLiteral("Save Plan"), suggested,
-                                  QStringLiteral("Plan files (*.json)"), QStringLiteral("json"));
+                                  QStringLiteral("Plan files (*%1 *.json)").arg(kPlanFileEnding),
+                                  kPlanFileEnding.mid(1));
         case PlanFileKind::ExportCsv:
             return askForSaveName(owner, QStringLiteral("Export CSV"), suggested,
                                   QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
@@ -338,6 +386,55 @@ void SitePlannerDlg::buildWindow() {
     layout->addWidget(m_status);
     connectChanges();
     nameUnnamedParts();
+
+    // A plan file dropped anywhere on the window opens, as Open opens it.
+    setAcceptDrops(true);
+    auto* drops = new FileDropFilter(this, [this](QDropEvent* event) { return takeDrag(event); });
+    for (QWidget* part : findChildren<QWidget*>()) {
+        if (part->acceptDrops()) {
+            part->installEventFilter(drops);
+        }
+    }
+}
+
+bool SitePlannerDlg::takeDrag(QDropEvent* event) {
+    // The file is read from the drag as it enters and as it is dropped; the moves between keep
+    // what it entered with, as each reading of a drag from another program asks that program.
+    if (event->type() != QEvent::DragMove) {
+        m_draggedFile = draggedFile(event->mimeData());
+    }
+    const QString path = m_draggedFile;
+    // The file is read, never moved away from where it was dragged from: a drag that would only
+    // move it is not taken.
+    if (path.isEmpty() || !event->possibleActions().testFlag(Qt::CopyAction)) {
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (event->type() == QEvent::Drop) {
+        // Opened once the drop is over: the box that asks about unsaved changes must not keep
+        // the drag's source waiting.
+        QTimer::singleShot(0, this, [this, path] { onOpenFile(path); });
+    }
+    return true;
+}
+
+void SitePlannerDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
+}
+
+void SitePlannerDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
+}
+
+void SitePlannerDlg::dropEvent(QDropEvent* event) {
+    if (!takeDrag(event)) {
+        event->ignore();
+    }
 }
 
 void SitePlannerDlg::buildMenus() {
@@ -872,7 +969,7 @@ void SitePlannerDlg::nameUnnamedParts() {
     }
 }
 
-void SitePlannerDlg::setPlan(const SitePlan& plan) {
+void SitePlannerDlg::setPlan(const SitePlan& plan, const QString& filePath) {
     m_details = ombrix::projectDetails(plan);
     m_loading = true;
     m_model->setGroups(plan.groups);
@@ -882,7 +979,7 @@ void SitePlannerDlg::setPlan(const SitePlan& plan) {
     m_loading = false;
     applySite(ombrix::siteTexts(plan));
     m_undo->clear();
-    m_filePath.clear();
+    m_filePath = filePath;
     setWindowModified(false);
     updateTitle();
     recompute();
@@ -1371,6 +1468,10 @@ QString SitePlannerDlg::chooseFile(PlanFileKind kind, const QString& suggested) 
 }
 
 void SitePlannerDlg::warn(const QString& text) {
+    if (m_warningSink) {
+        m_warningSink(text);
+        return;
+    }
     showMessageBox(this, text, kCaption, MessageIcon::Warning);
 }
 
@@ -1378,11 +1479,15 @@ bool SitePlannerDlg::keepOrDropChanges(bool closing) {
     if (!isWindowModified()) {
         return true;
     }
-    QMessageBox box(QMessageBox::Warning, kCaption,
-                    closing ? QStringLiteral("The plan has unsaved changes. Save them before "
-                                             "closing?\n\nUnsaved, they stay in the planner "
-                                             "until the calculator is closed.")
-                            : QStringLiteral("The plan has unsaved changes. Save them?"),
+    // Opened from the calculator, the planner keeps its plan while the calculator runs; on its
+    // own, what is not saved is gone when it closes.
+    const QString text =
+        !closing ? QStringLiteral("The plan has unsaved changes. Save them?")
+        : parentWidget() != nullptr
+            ? QStringLiteral("The plan has unsaved changes. Save them before closing?\n\n"
+                             "Unsaved, they stay in the planner until the calculator is closed.")
+            : QStringLiteral("The plan has unsaved changes. Save them before closing?");
+    QMessageBox box(QMessageBox::Warning, kCaption, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
     box.button(QMessageBox::Discard)
@@ -1544,11 +1649,7 @@ void SitePlannerDlg::fillRecentMenu() {
         QAction* action = m_recentMenu->addAction(
             QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(path)));
         action->setObjectName(QStringLiteral("recent%1").arg(number));
-        connect(action, &QAction::triggered, this, [this, path] {
-            if (keepOrDropChanges(false) && openFile(path)) {
-                rememberRecent(m_filePath);
-            }
-        });
+        connect(action, &QAction::triggered, this, [this, path] { onOpenFile(path); });
     }
     m_recentMenu->setEnabled(!recent.isEmpty());
 }
@@ -1591,10 +1692,14 @@ bool SitePlannerDlg::openFile(const QString& path) {
         warn(QStringLiteral("Cannot open the plan:\n%1").arg(QString::fromStdString(read.error)));
         return false;
     }
-    setPlan(read.value->plan);
-    m_filePath = QFileInfo(path).absoluteFilePath();
-    updateTitle();
+    setPlan(read.value->plan, QFileInfo(path).absoluteFilePath());
     return true;
+}
+
+void SitePlannerDlg::onOpenFile(const QString& path) {
+    if (keepOrDropChanges(false) && openFile(path)) {
+        rememberRecent(m_filePath);
+    }
 }
 
 bool SitePlannerDlg::writeFile(const QString& path, const QByteArray& bytes) {
@@ -1612,7 +1717,14 @@ bool SitePlannerDlg::saveFile(const QString& path) {
                  .arg(refusalsText()));
         return false;
     }
-    if (!writeFile(path, QByteArray::fromStdString(writePlanJson(plan())))) {
+    // What the reader takes back: a plan too large for a plan file even without indentation is
+    // said before anything is written, and stays open as it is.
+    const auto text = planFileText(plan());
+    if (!text) {
+        warn(QString::fromStdString(text.error));
+        return false;
+    }
+    if (!writeFile(path, QByteArray::fromStdString(*text.value))) {
         return false;
     }
     m_filePath = QFileInfo(path).absoluteFilePath();
@@ -1794,7 +1906,12 @@ QString SitePlannerDlg::exportName(const QString& suffix) const {
         return {};
     }
     const QFileInfo file(m_filePath);
-    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
+    // "site.ombrix.json" gives "site.pdf", as "site.json" does.
+    const QString name = file.fileName();
+    const QString base = name.endsWith(kPlanFileEnding, Qt::CaseInsensitive)
+                             ? name.chopped(kPlanFileEnding.size())
+                             : file.completeBaseName();
+    return file.dir().filePath(base + QLatin1Char('.') + suffix);
 }
 
 void SitePlannerDlg::onExportCsv() {

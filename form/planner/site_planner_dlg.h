@@ -20,6 +20,9 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
@@ -50,6 +53,9 @@ struct CalculatorState {
 /// A plan of one group from the calculator: its resolution, standard, frame rate and cameras,
 /// its customized kb/s when the box is checked; the calculator's days, hours and drive size.
 SitePlan planFromCalculator(const CalculatorState& state);
+
+/// How the names of plan files end, so that the desktop knows them: "north-site.ombrix.json".
+inline const QString kPlanFileEnding = QStringLiteral(".ombrix.json");
 
 /// The files the planner asks for.
 enum class PlanFileKind { OpenPlan, SavePlan, ExportCsv, ExportPdf };
@@ -103,21 +109,33 @@ public:
     /// What F1 and the Help menu do: open the user guide at its planner chapter, or say in a box
     /// owned by the window given why it cannot. Unset, a box says that no guide is at hand.
     void setUserGuide(std::function<void(QWidget* owner)> open) { m_userGuide = std::move(open); }
+    /// Where the window's warnings go, such as a failed write, in place of a box: for a planner
+    /// that makes a report without being shown. Unset, a box owned by the window says them.
+    void setWarningSink(std::function<void(const QString& text)> sink) {
+        m_warningSink = std::move(sink);
+    }
 
     /// Whether sizes, splitter positions and the recent files are kept in the user's settings
     /// from one run to the next; off, the window starts at its own size and keeps its recent
     /// files for this run only.
     void setRemembersLayout(bool remembers);
 
-    /// Replaces the plan shown, the file name and the undo history forgotten, nothing unsaved.
-    void setPlan(const SitePlan& plan);
+    /// Replaces the plan shown, the undo history forgotten, nothing unsaved; the plan is the
+    /// file's of that path (an absolute one), or of none.
+    void setPlan(const SitePlan& plan, const QString& filePath = QString());
     /// Reads a plan file; a file that cannot be read, or is no plan, is said in a box and the
     /// plan shown stays. Values out of their ranges are taken as they are, marked and refused
     /// until they are mended.
     bool openFile(const QString& path);
-    /// Writes the plan file through a temporary file; a failure is said in a box. A plan whose
-    /// recording time is not set yet is written as it stands; any other refusal is said in a
-    /// box, and nothing is written.
+    /// Opens a plan file as Open does once a file is chosen, as for a file dropped on the
+    /// window: unsaved changes are saved or dropped first, as the user says, and the file joins
+    /// the recent files.
+    void onOpenFile(const QString& path);
+    /// Writes the plan file, so that it is whole or not there at all; a failure is said in a
+    /// box. A plan whose recording time is not set yet is written as it stands; any other
+    /// refusal is said in a box, and nothing is written. The file is indented, or without
+    /// indentation where that is too large for a plan file; a plan that is too large even so is
+    /// said in a box, and nothing is written.
     bool saveFile(const QString& path);
     bool exportCsv(const QString& path);
     bool exportPdf(const QString& path);
@@ -164,9 +182,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildWindow();
+    /// Takes a drag that carries one file, and opens the file once it is dropped; false for a
+    /// drag of anything else.
+    bool takeDrag(QDropEvent* event);
     void buildMenus();
     QWidget* buildGroups();
     QWidget* buildSettings();
@@ -273,6 +297,8 @@ private:
     QString m_filePath;
     PlanFileChooser* m_chooser = nullptr;
     std::function<void(QWidget*)> m_userGuide;
+    std::function<void(const QString&)> m_warningSink;
+    QString m_draggedFile; ///< the plan file of the drag over the window, empty for none
     std::vector<ShownRefusal> m_refusals;
     std::optional<PlanAnswer> m_answer;
     std::vector<SiteSizeRow> m_comparison;

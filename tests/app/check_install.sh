@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# check_install.sh BUILD_DIR APP_ID [WITH_GUIDE]
+# check_install.sh BUILD_DIR APP_ID PLANNER_ID [WITH_GUIDE]
 # Installs BUILD_DIR into a folder of its own and checks what lands where: the program, its
-# terminal command, the user guide, the example plans, the desktop entry (whose command must find
-# the program), the icons and the AppStream record. WITH_GUIDE is 0 for a build that makes no
-# guide (it then installs none); 1 unless given.
+# terminal command, the site planner's program, the user guide, the example plans, the desktop
+# entries (whose commands must find the programs), the icons, the AppStream records, the type of
+# plan files and the manual pages. WITH_GUIDE is 0 for a build that makes no guide (it then
+# installs none); 1 unless given.
 set -euo pipefail
 
 build_dir=$1
 app_id=$2
-with_guide=${3:-1}
+planner_id=$3
+with_guide=${4:-1}
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/ombrix-app-install.XXXXXX")
-trap 'rm -rf "$prefix" "$prefix.log"' EXIT
+trap 'rm -rf "$prefix" "$prefix.log" "$prefix.mime"' EXIT
 
 failures=0
 fail() {
@@ -41,9 +43,14 @@ else
     fail "bin/ombrix-record-calculator does not reach the program"
 fi
 
+planner="$prefix/bin/ombrix-site-planner"
+[ -f "$planner" ] && [ -x "$planner" ] && [ ! -L "$planner" ] ||
+  fail "no program file at bin/ombrix-site-planner"
+
 # Nothing else of ours lands in bin/.
 extra=$(find "$prefix/bin" -mindepth 1 \( -name 'Ombrix Record Calculator' -o \
-  -name ombrix-record-calculator -o -name ombrix-calc \) -prune -o -print)
+  -name ombrix-record-calculator -o -name ombrix-calc -o -name ombrix-site-planner \) -prune \
+  -o -print)
 [ -z "$extra" ] || fail "unexpected files in bin/: $extra"
 
 # The desktop entry starts the terminal command, which this tree holds.
@@ -117,6 +124,41 @@ fi
 if [ -f "$svg" ]; then
   grep -q '<svg' "$svg" || fail "the scalable icon is not SVG"
 fi
+
+# The site planner's entry opens plan files, whose type the package gives.
+planner_desktop="$prefix/share/applications/$planner_id.desktop"
+planner_metainfo="$prefix/share/metainfo/$planner_id.metainfo.xml"
+mime="$prefix/share/mime/packages/ombrix-record-calculator.xml"
+for f in "$planner_desktop" "$planner_metainfo" "$mime"; do
+  [ -f "$f" ] || fail "missing ${f#"$prefix"/}"
+done
+if [ -f "$planner_desktop" ]; then
+  out=$(desktop-file-validate "$planner_desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  grep -qx 'Exec=ombrix-site-planner %f' "$planner_desktop" || fail "planner entry: Exec"
+  grep -qx 'MimeType=application/x-ombrix-plan+json;' "$planner_desktop" ||
+    fail "planner entry: MimeType"
+fi
+if [ -f "$planner_metainfo" ]; then
+  out=$(appstreamcli validate --no-net "$planner_metainfo" 2>&1) || fail "appstreamcli validate: $out"
+  grep -q "<launchable type=\"desktop-id\">$planner_id.desktop</launchable>" "$planner_metainfo" ||
+    fail "planner metainfo does not launch $planner_id.desktop"
+fi
+if [ -f "$mime" ] && command -v update-mime-database >/dev/null 2>&1; then
+  # Built beside the tree, in a folder of the search path it is built for.
+  mkdir -p "$prefix.mime"
+  cp -r "$prefix/share/mime" "$prefix.mime/mime"
+  out=$(XDG_DATA_DIRS="$prefix.mime" update-mime-database "$prefix.mime/mime" 2>&1) ||
+    fail "update-mime-database: $out"
+  [ -z "$out" ] || fail "update-mime-database: $out"
+  grep -q 'application/x-ombrix-plan+json' "$prefix.mime/mime/types" ||
+    fail "the MIME database of the tree has no application/x-ombrix-plan+json"
+fi
+
+# A manual page for each command.
+for page in ombrix-record-calculator ombrix-site-planner; do
+  [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page share/man/man1/$page.1.gz"
+done
 
 # Installing again over the same tree must work: the link is replaced, not an error.
 if ! cmake --install "$build_dir" --prefix "$prefix" >"$prefix.log" 2>&1; then
