@@ -412,8 +412,9 @@ public:
 
         layOutPages();
         for (std::size_t i = 0; i < sections.size(); ++i) {
-            const QRectF rect = m_doc.documentLayout()->blockBoundingRect(sections[i]);
-            const int page = pageOf(rect.top() + 1.0) + 1;
+            // The page of the heading's text: a heading moved to a new page keeps the room of its
+            // top margin above it, on the page before.
+            const int page = pageOf(firstLineTop(sections[i]) + 1.0) + 1;
             QTextCursor number(m_doc.findBlockByNumber(entryBlocks[i]));
             number.movePosition(QTextCursor::EndOfBlock);
             number.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, 2);

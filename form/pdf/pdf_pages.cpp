@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -24,6 +25,43 @@ namespace {
 
 // The foot of each page below the text, in points: the rule and the page number.
 constexpr double kFootRoom = 28.0;
+
+// A block whose lines run on from the page before onto the page from `top`.
+struct RunOnBlock {
+    QTextBlock block;
+    QPointF at; ///< where the block's layout stands in the document
+};
+
+// The middle of a line of a layout that stands at y: the line belongs to the page that holds it.
+double lineMiddle(double y, const QTextLine& line) {
+    return y + line.y() + line.height() / 2.0;
+}
+
+// The blocks that begin on a page before `top` and go on after it. Qt's text layout draws, with
+// the lines within its clip, the last line above the clip too: hidden by the page's clip, but
+// kept in the PDF's text, where a reader who copies the page or searches it meets the line twice.
+std::vector<RunOnBlock> runOnBlocks(const QTextDocument& doc, double top) {
+    std::vector<RunOnBlock> out;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        if (lines == nullptr || lines->lineCount() < 2) {
+            continue;
+        }
+        const QRectF rect = layout->blockBoundingRect(block);
+        if (rect.top() >= top || rect.bottom() <= top) {
+            continue;
+        }
+        // The block's rectangle is its lines' bounds, placed in the document.
+        const QPointF at = rect.topLeft() - lines->boundingRect().topLeft();
+        const double first = lineMiddle(at.y(), lines->lineAt(0));
+        const double last = lineMiddle(at.y(), lines->lineAt(lines->lineCount() - 1));
+        if (first < top && last >= top) {
+            out.push_back({block, at});
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -156,9 +194,35 @@ void drawPages(QTextDocument& doc, QPdfWriter& writer,
         on.translate(0, -page * height);
         on.setClipRect(clip);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        // The layout places a line that it moves to the next page a fraction of a unit above the
+        // page's top, where its text would be drawn, unseen, on the page before as well: the
+        // layout's clip stops a unit above the foot.
+        context.clip = clip.adjusted(0, 0, 0, -1.0);
         context.palette.setColor(QPalette::Text, Qt::black);
+        // A block that runs on from the page before is hidden from the layout, and its lines that
+        // belong to this page are drawn here.
+        const std::vector<RunOnBlock> runOn = runOnBlocks(doc, clip.top());
+        for (const RunOnBlock& shown : runOn) {
+            QTextBlock(shown.block).setVisible(false);
+        }
         doc.documentLayout()->draw(&on, context);
+        on.setPen(Qt::black);
+        for (const RunOnBlock& shown : runOn) {
+            QTextBlock block = shown.block;
+            block.setVisible(true);
+            const QTextLayout* lines = block.layout();
+            const QBrush ground = block.blockFormat().background();
+            if (ground.style() != Qt::NoBrush) {
+                on.fillRect(lines->boundingRect().translated(shown.at), ground);
+            }
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                const double middle = lineMiddle(shown.at.y(), line);
+                if (middle >= clip.top() && middle < clip.bottom()) {
+                    line.draw(&on, shown.at);
+                }
+            }
+        }
         on.restore();
         if (decorate) {
             decorate(on, page, pages);

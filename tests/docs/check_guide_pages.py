@@ -5,6 +5,7 @@
 
 What a layout that goes stale while the pages are mended would lose, each read from the PDF with
 poppler and compared with what the Markdown says:
+- every line of text once: none at the foot of a page stands at the head of the next as well;
 - the text after every table: the paragraph, heading or line that follows it in the Markdown
   stands in the PDF's text;
 - the pages: every page but the title page has its "Page n of N" foot with N the PDF's page
@@ -136,6 +137,15 @@ def main():
             fail(f"page {number} holds no text")
         page_text.append("\n".join(rows))
     whole = squeezed("".join(page_text))
+
+    # A line of text belongs to one page: none that ends a page starts the next one again, as the
+    # text of a line drawn unseen beyond a page's edge would.
+    for number in range(1, len(page_text)):
+        foot = [row.strip() for row in page_text[number - 1].split("\n")[-3:]]
+        head = [row.strip() for row in page_text[number].split("\n")[:3]]
+        for row in head:
+            if row in foot:
+                fail(f"the line {row[:60]!r} ends page {number} and starts page {number + 1}")
 
     # In the order of the Markdown, so that text that follows two tables counts twice.
     found_up_to = 0
