@@ -171,7 +171,7 @@ QString shownValue(const ResultValue& value, ResultKind resultKind, FigureKind k
         if (resultKind == ResultKind::DriveSize) {
             return QString::fromStdString(driveSizeLabel(static_cast<std::int32_t>(value.whole)));
         }
-        return QString::number(value.whole);
+        return QString::fromStdString(countText(value.whole));
     case ResultValue::Type::Real:
         return resultKind == ResultKind::Hours
                    ? QString::fromStdString(plan_text::shortest(value.real))

@@ -296,7 +296,7 @@ TEST(PlanCommand, DriveCostInTextJsonAndExplanation) {
     const ProgramRun text = runProgram({"plan", plan.path()});
     ASSERT_EQ(text.status, 0) << text.err;
     // 13 * 240.015 = 3120.195 (3120.19499999999971); that over 60 days is 52.00325.
-    EXPECT_NE(text.out.find("\nDrives: 13\nDrive cost: 3120.19 EUR\nCost per day: 52.00 EUR\n"),
+    EXPECT_NE(text.out.find("\nDrives: 13\nDrive cost: 3,120.19 EUR\nCost per day: 52.00 EUR\n"),
               std::string::npos)
         << text.out;
     EXPECT_EQ(text.out.find("Harbour"), std::string::npos) << text.out;

@@ -178,7 +178,7 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Drives 13 of 4TB: 8 data, 4 parity, 1 spare"),
         QStringLiteral("Usable capacity 32.0 TB"),
         QStringLiteral("Raw capacity 52.0 TB"),
-        QStringLiteral("Drive cost 3120.00 EUR"),
+        QStringLiteral("Drive cost 3,120.00 EUR"),
         QStringLiteral("Drive cost per day 52.00 EUR"),
         QStringLiteral("Notes"),
         QStringLiteral("Cameras as walked on 12 March."),
@@ -194,9 +194,9 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Group Cameras Resolution Frame kb/s per Hours Activity GB Volume"),
         QStringLiteral("rate camera a day % per GB"),
         QStringLiteral("day"),
-        QStringLiteral("Lobby 12 4CIF 25 FPS 2048 24 100 291.1 17465.6"),
-        QStringLiteral("Corridors 20 2CIF 12 FPS 640 24 100 151.6 9096.7"),
-        QStringLiteral("Parking 16 DCIF - 1200 12 35 39.8 2387.9"),
+        QStringLiteral("Lobby 12 4CIF 25 FPS 2,048 24 100 291.1 17,465.6"),
+        QStringLiteral("Corridors 20 2CIF 12 FPS 640 24 100 151.6 9,096.7"),
+        QStringLiteral("Parking 16 DCIF - 1,200 12 35 39.8 2,387.9"),
         QStringLiteral("RAID layout"),
         QStringLiteral("Drive size 4TB"),
         QStringLiteral("RAID RAID 6"),
@@ -246,8 +246,9 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("The drive cost is 13 drives at 240.00 EUR a drive; per day it is spread "
                        "over the 60 days 0"),
         QStringLiteral("hours recorded."),
-        QStringLiteral("What fits: up to 14 cameras in \"Lobby\" at its rate, or up to 2406 kb/s a "
-                       "camera for its"),
+        QStringLiteral(
+            "What fits: up to 14 cameras in \"Lobby\" at its rate, or up to 2,406 kb/s a "
+            "camera for its"),
         QStringLiteral(
             "cameras, the other groups unchanged, within the 13 drives the site needs now."),
         QStringLiteral("Harbour Hotel Page 3 of 3"),
@@ -310,15 +311,15 @@ void PlanReportTest::pictureOfManyGroupsShowsAllOthers() {
     for (int k = 1000; k >= 962; --k) {
         expected << QStringLiteral("Group %1").arg(k);
     }
-    expected << QStringLiteral("all others (961 groups) 11212955.5 GB");
+    expected << QStringLiteral("all others (961 groups) 11,212,955.5 GB");
     QCOMPARE(picture.size(), expected.size() + 2);
     for (int line = 1; line < expected.size() - 1; ++line) {
         QVERIFY2(picture[line].startsWith(expected[line] + QLatin1Char(' ')),
                  qPrintable(picture[line]));
         QVERIFY2(picture[line].endsWith(QStringLiteral(" GB")), qPrintable(picture[line]));
     }
-    QCOMPARE(picture[1], QStringLiteral("Group 1000 24257.8 GB"));
-    QCOMPARE(picture[39], QStringLiteral("Group 962 23336.0 GB"));
+    QCOMPARE(picture[1], QStringLiteral("Group 1000 24,257.8 GB"));
+    QCOMPARE(picture[39], QStringLiteral("Group 962 23,336.0 GB"));
     QCOMPARE(picture[40], expected.back());
     QCOMPARE(picture[41] + QLatin1Char(' ') + picture[42],
              QStringLiteral("The picture shows the 39 groups that record the most, and one bar, "

@@ -131,7 +131,7 @@ void ProjectDlgTest::editsTheProjectWithUndo() {
 
     // 13 drives of the example at 239.5: the cost follows the price at once.
     QCOMPARE(m_planner->answer()->driveCost, std::optional<double>(3113.5));
-    QCOMPARE(findControl<QLabel>(*m_planner, "driveCost")->text(), QStringLiteral("3113.50 EUR"));
+    QCOMPARE(findControl<QLabel>(*m_planner, "driveCost")->text(), QStringLiteral("3,113.50 EUR"));
     // 3113.5 over the example's 60 days.
     QCOMPARE(findControl<QLabel>(*m_planner, "costPerDay")->text(), QStringLiteral("51.89 EUR"));
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QTableView>
@@ -386,9 +387,9 @@ void ScheduleWindowTest::saysByHowMuchARetentionIsShort() {
     const FigureTableModel* groups = m_planner->groupResults();
     const QModelIndex note = groups->index(2, groups->columnCount() - 1);
     // Rounded as the window rounds GB, exact in the tooltip.
-    QCOMPARE(
-        note.data().toString(),
-        QStringLiteral("90 days 0 hours, short by %1 GB").arg(QString::number(shortBy, 'f', 1)));
+    QCOMPARE(note.data().toString(),
+             QStringLiteral("90 days 0 hours, short by %1 GB")
+                 .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(shortBy, 'f', 1)));
     QVERIFY(note.data(Qt::ToolTipRole).toString().contains(numberText(shortBy)));
 }
 

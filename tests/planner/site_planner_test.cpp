@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -529,7 +530,7 @@ void SitePlannerTest::resultsFollowTheSettings() {
     openPlanner(examplePlan());
     QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("55.3"));
     QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("482.5"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28,950.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "spareDrives"), QStringLiteral("1"));
@@ -542,14 +543,14 @@ void SitePlannerTest::resultsFollowTheSettings() {
     QTest::keyClicks(size->lineEdit(), QStringLiteral("2 tb"));
     QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("81.3"));
     QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("797.9"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47871.3"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47,871.3"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("24"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("33"));
 
     // Shown rounded, held exactly.
     const FigureTableModel* groups = m_planner->groupResults();
-    const QStringList lobby = {"Lobby", "2048", "50.0", "25.3", "606.4", "36386.7"};
+    const QStringList lobby = {"Lobby", "2,048", "50.0", "25.3", "606.4", "36,386.7"};
     const double lobbyExact[] = {2048.0, 50.0, 25.268554687499996, 606.4453124999999,
                                  36386.71874999999};
     for (int column = 0; column < lobby.size(); ++column) {
@@ -609,7 +610,7 @@ void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
     QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(installed, QStringLiteral("12"));
     QCOMPARE(labelText(*m_planner, "period"), QStringLiteral("58 days 0 hours held"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27,985.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12"));
@@ -640,7 +641,7 @@ void SitePlannerTest::whatFitsForTheSelectedGroup() {
     auto* fits = findControl<QLabel>(*m_planner, "whatFits");
     QVERIFY(fits->text().contains(QStringLiteral("\"Lobby\" within the 13 drives needed now")));
     QVERIFY(fits->text().contains(QStringLiteral("up to 14 cameras")));
-    QVERIFY(fits->text().contains(QStringLiteral("up to 2406 kb/s")));
+    QVERIFY(fits->text().contains(QStringLiteral("up to 2,406 kb/s")));
 
     // Moving to another row answers for that group.
     QTableView* view = table();
@@ -972,7 +973,7 @@ void SitePlannerTest::opensValuesOutOfRangeMarked() {
     QVERIFY(model->mark(activity).isEmpty());
     QVERIFY(labelText(*m_planner, "status").isEmpty());
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("13"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28,950.2"));
     QVERIFY(m_planner->plan() == examplePlan());
 }
 
@@ -1144,13 +1145,17 @@ void SitePlannerTest::figuresMatchTheCompanion() {
         }
         return QString::fromStdString(value.get<std::string>());
     };
-    // A figure shown to people: the exact one rounded to one decimal, or to a whole number.
+    // A figure shown to people: the exact one rounded to one decimal, or to a whole number, its
+    // whole part grouped by thousands.
     const auto checkShown = [](const QString& shown, double value, int decimals) {
         QVERIFY2(decimals == 0 ? !shown.contains(QLatin1Char('.'))
                                : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
                  qPrintable(shown));
+        static const QRegularExpression kGrouped(
+            QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.|$)"));
+        QVERIFY2(kGrouped.match(shown).hasMatch(), qPrintable(shown));
         bool read = false;
-        const double rounded = shown.toDouble(&read);
+        const double rounded = QString(shown).remove(QLatin1Char(',')).toDouble(&read);
         QVERIFY(read);
         QVERIFY2(std::fabs(rounded - value) <= (decimals == 0 ? 0.5 : 0.05) * (1 + 1e-12),
                  qPrintable(shown));
@@ -1355,8 +1360,9 @@ void SitePlannerTest::exportsPdf() {
     text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* expected : {"Untitled", "Lobby", "Corridors", "Parking", "482.5 GB", "17465.6",
-                                 "GB per day by group", "24TB", "120.0", "Page 3 of 3"}) {
+    for (const char* expected :
+         {"Untitled", "Lobby", "Corridors", "Parking", "482.5 GB", "17,465.6",
+          "GB per day by group", "24TB", "120.0", "Page 3 of 3"}) {
         QVERIFY2(words.contains(QString::fromLatin1(expected)), expected);
     }
 
