@@ -541,6 +541,11 @@ std::optional<Fault> decodeGroups(const FieldReader& read, SitePlan& plan) {
     if (!groups->is_array()) {
         return Fault{"groups", wants(rangeText(PlanField::Groups), describe(*groups))};
     }
+    // Refused whole, before any is read: a window does not open, nor a batch plan, so many.
+    if (groups->size() > kMostGroups) {
+        return Fault{"groups", wants(rangeText(PlanField::Groups),
+                                     std::to_string(groups->size()) + " groups")};
+    }
     plan.groups.assign(groups->size(), CameraGroup{});
     for (std::size_t i = 0; i < groups->size(); ++i) {
         if (auto fault = decodeGroup((*groups)[i], elementPath("groups", i), plan.groups[i])) {
@@ -890,6 +895,11 @@ Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::stri
 
     std::vector<CameraGroup> groups;
     while (const auto row = reader.next()) {
+        if (groups.size() == kMostGroups) {
+            return message(
+                row->line, 1, "groups",
+                wants("at most " + std::to_string(kMostGroups) + " camera group rows", "more"));
+        }
         if (row->count != header->count) {
             return message(row->line, 1, "",
                            wants(std::to_string(header->count) +

@@ -213,8 +213,8 @@ void scheduleRefusals(const std::vector<SchedulePeriod>& schedule, std::vector<R
     for (std::size_t j = 0; j < schedule.size(); ++j) {
         const SchedulePeriod& p = schedule[j];
         const std::string prefix = "schedule[" + std::to_string(j) + "].";
-        if (!plan_text::isUtf8(p.name)) {
-            out.push_back({prefix + "name", wants("UTF-8 text", plan_text::quoted(p.name))});
+        if (auto fault = textFault(PlanField::PeriodName, p.name)) {
+            out.push_back({prefix + "name", std::move(fault->reason)});
         }
         const bool hoursInRange = !inRangeOf(PlanField::PeriodHours, p.hours, out, {}, prefix);
         rateRefusals(p.rate, PlanField::PeriodCustomKbps, prefix, out);
@@ -273,8 +273,8 @@ bool everyGroupRetains(const std::vector<CameraGroup>& groups) {
 
 std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     std::vector<Refusal> out;
-    if (!plan_text::isUtf8(g.name)) {
-        out.push_back({"name", wants("UTF-8 text", plan_text::quoted(g.name))});
+    if (auto fault = textFault(PlanField::Name, g.name)) {
+        out.push_back({"name", std::move(fault->reason)});
     }
     inRangeOf(PlanField::Cameras, g.cameras, out);
     const bool scheduled = !g.schedule.empty();
@@ -389,6 +389,12 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
     }
     if (plan.groups.empty()) {
         out.push_back({"groups", wants("at least one camera group", "none")});
+    }
+    if (plan.groups.size() > kMostGroups) {
+        // One refusal says it; the groups of a plan that large are not judged one by one.
+        out.push_back({"groups", wants(rangeText(PlanField::Groups),
+                                       std::to_string(plan.groups.size()) + " groups")});
+        return out;
     }
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         for (Refusal& refusal : groupRefusals(plan.groups[i])) {

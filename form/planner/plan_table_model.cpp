@@ -106,6 +106,23 @@ private:
 
 } // namespace
 
+qsizetype characters(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A pair of surrogates is one character.
+        count += text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate() ? 0 : 1;
+    }
+    return count;
+}
+
+QString leadingCharacters(const QString& text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype taken = 0; end < text.size() && taken < count; ++taken) {
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 QString shortName(std::string_view name, qsizetype longest) {
     // Four bytes a character at most, and one more character to know whether there is more.
     const std::size_t bytes = static_cast<std::size_t>(longest + 1) * 4;
@@ -526,24 +543,36 @@ void PlanTableModel::replaceGroupRow(int at, const GroupRow& row) {
     emit groupTouched(at);
 }
 
-QString PlanTableModel::uniqueName(const QString& base) const {
+QString PlanTableModel::uniqueName(const QString& base, const QString& suffix) const {
     std::unordered_set<std::string> taken;
     taken.reserve(m_rows.size());
     for (const GroupRow& row : m_rows) {
         taken.insert(row.name);
     }
-    if (!taken.contains(base.toStdString())) {
-        return base;
+    // The base is cut where the name with its ending would be longer than a name may be.
+    const auto fitted = [&](const QString& ending) {
+        const auto room = static_cast<qsizetype>(kLongestGroupName) - characters(ending);
+        return leadingCharacters(base, std::max<qsizetype>(room, 0)) + ending;
+    };
+    QString name = fitted(suffix);
+    for (int n = 2; taken.contains(name.toStdString()); ++n) {
+        name = fitted(QStringLiteral("%1 %2").arg(suffix).arg(n));
     }
-    for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1 %2").arg(base).arg(n);
-        if (!taken.contains(name.toStdString())) {
-            return name;
-        }
+    return name;
+}
+
+bool PlanTableModel::refuseAnotherGroup() {
+    if (m_rows.size() < kMostGroups) {
+        return false;
     }
+    emit editRefused({}, groupLimitWords(m_rows.size(), true));
+    return true;
 }
 
 int PlanTableModel::addGroup(int after) {
+    if (refuseAnotherGroup()) {
+        return -1;
+    }
     GroupRow row;
     if (after >= 0 && after < rowCount()) {
         row = m_rows[static_cast<std::size_t>(after)];
@@ -562,12 +591,12 @@ int PlanTableModel::addGroup(int after) {
 }
 
 int PlanTableModel::duplicateGroup(int row) {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= rowCount() || refuseAnotherGroup()) {
         return -1;
     }
     GroupRow copy = m_rows[static_cast<std::size_t>(row)];
     copy.name =
-        uniqueName(QString::fromStdString(copy.name) + QStringLiteral(" copy")).toStdString();
+        uniqueName(QString::fromStdString(copy.name), QStringLiteral(" copy")).toStdString();
     if (m_undo != nullptr) {
         m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Insert, row + 1, {}, copy,
                                       QStringLiteral("Duplicate group %1").arg(row + 1)));

@@ -24,6 +24,11 @@ inline constexpr qsizetype kTooltipNameLength = 4000;
 /// only the bytes it needs, so a very long name costs no more than a short one.
 QString shortName(std::string_view name, qsizetype longest = kShownNameLength);
 
+/// The characters of a text as a plan's names count them: code points, a surrogate pair one.
+qsizetype characters(const QString& text);
+/// The first `count` characters of a text, never half of a surrogate pair.
+QString leadingCharacters(const QString& text, qsizetype count);
+
 /// A cell of the group table: its row and its column.
 using CellPlace = std::pair<int, int>;
 
@@ -66,8 +71,10 @@ public:
 
     /// A new group after `row` (at the end for -1): the settings of the group at `row`, or of the
     /// last group, or a single camera at the first entries when there is none, named "Group N".
+    /// A plan of kMostGroups groups takes no more: editRefused says so, and the result is -1.
     int addGroup(int after);
-    /// A copy of the group at `row` right after it, named "<name> copy"; -1 for no such row.
+    /// A copy of the group at `row` right after it, named "<name> copy", its name cut to leave
+    /// room for that; -1 for no such row, or where addGroup refuses one more.
     int duplicateGroup(int row);
     void removeGroup(int row);
 
@@ -102,7 +109,8 @@ signals:
 
 private:
     QString displayText(int row, int column) const;
-    QString uniqueName(const QString& base) const;
+    QString uniqueName(const QString& base, const QString& suffix = {}) const;
+    bool refuseAnotherGroup();
     QString refuse(const QModelIndex& index, const TypedFault& fault);
     void setMark(const QModelIndex& index, const QString& reason);
     void emitMarkChanged(const CellPlace& cell);

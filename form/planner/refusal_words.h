@@ -43,6 +43,10 @@ QString rangeWords(const FieldPlace& place, const FieldContext& context = {});
 QString faultWords(const FieldPlace& place, const FieldFault& fault, const QString& found,
                    const FieldContext& context = {}, bool foundAsText = false);
 
+/// Why a plan of `count` groups is refused, or takes no more when `adding`: "Camera groups: 1 to
+/// 10000 camera groups; the plan has 10000 already".
+QString groupLimitWords(std::size_t count, bool adding);
+
 /// A reason the plan cannot be planned, as the window shows it, and the places it marks.
 struct ShownRefusal {
     QString words;

@@ -1327,8 +1327,10 @@ void SitePlannerDlg::onCopyResults() {
 }
 
 void SitePlannerDlg::onAddGroup() {
-    const int row = m_model->addGroup(m_table->currentIndex().row());
-    m_table->setCurrentIndex(m_model->index(row, 0));
+    // A refusal, at the most groups a plan holds, is said on the status line.
+    if (const int row = m_model->addGroup(m_table->currentIndex().row()); row >= 0) {
+        m_table->setCurrentIndex(m_model->index(row, 0));
+    }
     m_table->setFocus(Qt::OtherFocusReason);
 }
 

@@ -170,7 +170,7 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     const std::string sixtyFour =
         site(R"("days":3,)", "[{\"name\":" + std::string(61, '[') + std::string(61, ']') + "}]");
     EXPECT_EQ(readPlanJson(sixtyFour, "ok.json").error,
-              "ok.json:1:45: groups[0].name: wants text, found an array");
+              "ok.json:1:45: groups[0].name: wants text of at most 100 characters, found an array");
     EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8TB\",\0\"days\":3}", 28), "nul.json").error,
               "nul.json:1:18: wants text, found a NUL byte");
     EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8T\0B\"}", 19), "nul.json").error,
@@ -183,6 +183,54 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     EXPECT_EQ(
         readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
         "dup.json:1:58: groups[0].name.a[0].b: wants the field once, found it again");
+}
+
+// A plan holds at most 10000 groups, and names their most characters: one more is refused by
+// the readers of plan files, batch plans and CSV plans alike, and a window cannot open it.
+TEST(PlanJsonReadTest, GroupsAndNamesAtTheirLimits) {
+    const auto groupsOf = [](std::size_t count) {
+        std::string out = "[" + kGroup;
+        for (std::size_t i = 1; i < count; ++i) {
+            out += "," + kGroup;
+        }
+        return out + "]";
+    };
+    const auto most = readPlanJson(site(R"("days":3,)", groupsOf(10000)), "most.json");
+    ASSERT_TRUE(most) << most.error;
+    EXPECT_EQ(most.value->groups.size(), 10000U);
+    const std::string tooMany = site(R"("days":3,)", groupsOf(10001));
+    const std::string message =
+        "many.json:1:36: groups: wants an array of 1 to 10000 camera groups, found 10001 groups";
+    EXPECT_EQ(readPlanJson(tooMany, "many.json").error, message);
+    EXPECT_EQ(readPlanJsonAsIs(tooMany, "many.json").error, message);
+    EXPECT_EQ(readPlanValue(nlohmann::ordered_json::parse(tooMany), "plan").error,
+              "plan: groups: wants an array of 1 to 10000 camera groups, found 10001 groups");
+
+    const auto named = [](const std::string& group, const std::string& period) {
+        return site(R"("days":3,)", R"([{"name":")" + group +
+                                        R"(","cameras":1,"customKbps":64,"schedule":[{"name":")" +
+                                        period + R"(","hours":24,"customKbps":64}]}])");
+    };
+    // The schedule leaves no customKbps of the group beside it.
+    const auto scheduled = [](std::string text) {
+        return text.replace(text.find(R"("customKbps":64,"schedule")"), 16, "");
+    };
+    const std::string euro = "\xe2\x82\xac";
+    std::string group100;
+    std::string period40;
+    for (int i = 0; i < 100; ++i) {
+        group100 += euro;
+        period40 += i < 40 ? euro : "";
+    }
+    const auto fine = readPlanJson(scheduled(named(group100, period40)), "names.json");
+    ASSERT_TRUE(fine) << fine.error;
+    EXPECT_EQ(fine.value->groups[0].name.size(), 300U);
+    EXPECT_EQ(readPlanJson(scheduled(named(group100 + "x", period40)), "names.json").error,
+              "names.json:1:45: groups[0].name: wants text of at most 100 characters, found 101 "
+              "characters");
+    EXPECT_EQ(readPlanJson(scheduled(named(group100, period40 + "x")), "names.json").error,
+              "names.json:1:180: groups[0].schedule[0].name: wants text of at most 40 "
+              "characters, found 41 characters");
 }
 
 // Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
@@ -375,9 +423,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"spares_beyond_the_drives", site(R"("drives":3,"spares":4,)"),
                 "site.json:1:38: spares: wants at most the 3 drives installed, found 4"},
         BadFile{"groups_missing", R"({"storage":"8TB","days":3})",
-                "site.json:1:1: groups: missing; wants an array of camera groups"},
+                "site.json:1:1: groups: missing; wants an array of 1 to 10000 camera groups"},
         BadFile{"groups_an_object", site(R"("days":3,)", "{}"),
-                "site.json:1:36: groups: wants an array of camera groups, found an object"},
+                "site.json:1:36: groups: wants an array of 1 to 10000 camera groups, found an "
+                "object"},
         BadFile{"groups_empty", site(R"("days":3,)", "[]"),
                 "site.json:1:36: groups: wants at least one camera group, found none"},
         BadFile{"group_a_number", site(R"("days":3,)", "[" + kGroup + ",5]"),
@@ -400,9 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:59: groups[0].cameras: wants a whole number from 1 to 100000, found "
                 "40000000000"},
         BadFile{"name_missing", site(R"("days":3,)", R"([{"cameras":4}])"),
-                "site.json:1:37: groups[0].name: missing; wants text"},
+                "site.json:1:37: groups[0].name: missing; wants text of at most 100 characters"},
         BadFile{"name_a_number", site(R"("days":3,)", R"([{"name":7}])"),
-                "site.json:1:45: groups[0].name: wants text, found 7"},
+                "site.json:1:45: groups[0].name: wants text of at most 100 characters, found 7"},
         BadFile{"resolution_unknown",
                 site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"8CIF"}])"),
                 "site.json:1:74: groups[0].resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, "
@@ -903,6 +952,22 @@ TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
         readCsvGroups(kHeader + std::string(1000000, ',') + "\nL,1,4CIF,PAL,25,,,\n", "groups.csv");
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read.value->size(), 1U);
+}
+
+TEST(PlanCsvReadTest, GroupRowsAndNamesAtTheirLimits) {
+    std::string rows;
+    for (int i = 0; i < 10000; ++i) {
+        rows += "L,1,4CIF,PAL,25,,,\n";
+    }
+    const auto most = readCsvGroups(kHeader + rows, "groups.csv");
+    ASSERT_TRUE(most) << most.error;
+    EXPECT_EQ(most.value->size(), 10000U);
+    EXPECT_EQ(readCsvGroups(kHeader + rows + "L,1,4CIF,PAL,25,,,\n", "groups.csv").error,
+              "groups.csv:10002:1: groups: wants at most 10000 camera group rows, found more");
+    const std::string name100(100, 'n');
+    EXPECT_TRUE(readCsvGroups(kHeader + name100 + ",1,4CIF,PAL,25,,,\n", "groups.csv"));
+    EXPECT_EQ(readCsvGroups(kHeader + name100 + "n,1,4CIF,PAL,25,,,\n", "groups.csv").error,
+              "groups.csv:2:1: name: wants text of at most 100 characters, found 101 characters");
 }
 
 class BadCsvFiles : public ::testing::TestWithParam<BadFile> {};

@@ -275,6 +275,9 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
         {0, PeriodColumn::FrameRate, "30 FPS", "Period 1: Frame Rate of group 1 (Yard): "},
         {1, PeriodColumn::CustomKbps, "fast", "Period 2: Custom kb/s of group 1 (Yard): "},
         {1, PeriodColumn::EventsPerHour, "3601", "Period 2: Events an Hour of group 1 (Yard): "},
+        {0, PeriodColumn::Name, "ttttttttttttttttttttttttttttttttttttttttt", // 41 characters
+         "Period 1: Period of group 1 (Yard): text of at most 40 characters; it has 41 "
+         "characters"},
     };
     for (const Case& c : cases) {
         periods->setCurrentIndex(periods->model()->index(c.period, static_cast<int>(c.column)));
@@ -300,6 +303,10 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
                      .data(Qt::BackgroundRole)
                      .isNull());
     }
+    // A name of the most characters is taken as typed, blanks and all.
+    const QString longest = QStringLiteral(" %1 ").arg(QString(38, QLatin1Char('t')));
+    editCell(periods, 0, static_cast<int>(PeriodColumn::Name), longest);
+    QCOMPARE(QString::fromStdString(m_planner->model()->rows()[0].schedule[0].name), longest);
     // The day is full: no period is added until the hours leave room.
     QTest::keyClick(periods, Qt::Key_Insert);
     QCOMPARE(periods->model()->rowCount(), 2);

@@ -104,6 +104,7 @@ private slots:
     void installedDrivesGiveTheTimeHeld();
     void whatFitsForTheSelectedGroup();
     void addDuplicateRemoveByKeysAndButtons();
+    void takesNoMoreGroupsThanAPlanHolds();
 
     void fileRoundTrip();
     void customizedGroupsWrittenBackAsRead();
@@ -444,6 +445,9 @@ void SitePlannerTest::refusedEditsSayWhy() {
         {GroupColumn::Cameras, QStringLiteral("100001"),
          QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 100001 is "
                         "too large")},
+        {GroupColumn::Name, QString(101, QLatin1Char('n')),
+         QStringLiteral("Name of group 1 (Lobby): text of at most 100 characters; it has 101 "
+                        "characters")},
         // The cell takes the number, the site does not: the group's volume would be 0.
         {GroupColumn::CustomKbps, QStringLiteral("5e-324"),
          QStringLiteral("Custom kb/s of group 1 (Lobby): large enough that the group's volume is "
@@ -826,6 +830,64 @@ void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
     const SitePlan plan = m_planner->plan();
     QVERIFY(plan.groups[0].givesResolution && plan.groups[0].givesStandard);
     QVERIFY(std::holds_alternative<FrameRatePosition>(plan.groups[0].rate));
+}
+
+// 10000 groups at most, as plan files hold them: Add and Duplicate say why they add none, by
+// keys and buttons alike, and a file of more does not open. A name is taken at its most
+// characters, and a copy of it is cut to leave room for " copy".
+void SitePlannerTest::takesNoMoreGroupsThanAPlanHolds() {
+    SitePlan plan = examplePlan();
+    plan.groups.resize(9999, plan.groups[0]);
+    openPlanner(plan);
+    PlanTableModel* model = m_planner->model();
+    QTableView* view = table();
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(model->index(0, 0));
+    const QString longest(100, QLatin1Char('n'));
+    editCell(0, GroupColumn::Name, longest);
+    QCOMPARE(QString::fromStdString(model->rows()[0].name), longest);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 10000);
+    QCOMPARE(QString::fromStdString(model->rows()[1].name),
+             QString(95, QLatin1Char('n')) + QStringLiteral(" copy"));
+    QVERIFY(m_planner->answer().has_value());
+
+    const QString full =
+        QStringLiteral("Camera groups: 1 to 10000 camera groups; the plan has 10000 already");
+    const std::vector<GroupRow> before = model->rows();
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(labelText(*m_planner, "status"), full);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "duplicateGroup"), Qt::LeftButton);
+    QCOMPARE(labelText(*m_planner, "status"), full);
+    QVERIFY(model->rows() == before);
+    QCOMPARE(m_planner->selectedGroup(), 1);
+    // One removed makes room for one.
+    view->setCurrentIndex(model->index(9999, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    view->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 10000);
+    QCOMPARE(QString::fromStdString(model->rows()[1].name),
+             QString(93, QLatin1Char('n')) + QStringLiteral(" copy 2"));
+    QVERIFY(m_boxes->boxes().empty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.json"));
+    SitePlan many = examplePlan();
+    many.groups.resize(10001, many.groups[0]);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writePlanJson(many)));
+    file.close();
+    QVERIFY(!m_planner->openFile(path));
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("Cannot open the plan:\nmany.json:8:13: groups: wants an array of 1 "
+                            "to 10000 camera groups, found 10001 groups"));
+    QCOMPARE(model->rowCount(), 10000);
+    m_planner->setWindowModified(false);
 }
 
 void SitePlannerTest::unreadableFileKeepsThePlan() {
