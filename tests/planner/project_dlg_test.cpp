@@ -167,6 +167,12 @@ void ProjectDlgTest::refusedTextsKeepTheDialogOpen_data() {
                                 << "cheap"
                                 << "Price per drive: wants a number above 0 and at most "
                                    "1000000000, found \"cheap\"";
+    QTest::newRow("name one character too long")
+        << "projectName" << QString(201, QLatin1Char('p'))
+        << "Project name: wants text of at most 200 characters on one line, found 201 characters";
+    QTest::newRow("installer one character too long")
+        << "installer" << QString(201, QLatin1Char('i'))
+        << "Installer: wants text of at most 200 characters on one line, found 201 characters";
     QTest::newRow("long currency")
         << "currency"
         << "EUR EUR EUR EUR EUR"
