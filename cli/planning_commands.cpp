@@ -168,9 +168,10 @@ void PlanCommand::run(const CommonOptions& common, Output& out) const {
                   "\n");
         return;
     }
-    out.write(planText(answer));
+    writePlanText(answer, out);
     if (m_explain) {
-        out.write("\n" + explainText(explainPlan(m_plan)));
+        out.write("\n");
+        writePlanExplanation(m_plan, out);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/plan_results.h"
 
+#include "core/plan_text.h"
+
 #include <array>
 #include <charconv>
 
@@ -169,6 +171,26 @@ std::span<const GroupResultField> groupResultFields() {
 
 std::span<const PeriodResultField> periodResultFields() {
     return kPeriodFields;
+}
+
+std::string tableName(std::string_view name) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool starts = (byte & 0xc0U) != 0x80U;
+        if (starts && characters == kTableNameCharacters) {
+            out += "...";
+            break;
+        }
+        characters += starts ? 1 : 0;
+        if (byte < 0x20 || byte == 0x7f) {
+            out += plan_text::printable(name.substr(i, 1), 1);
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
 }
 
 std::string timeText(std::int64_t days, double hours) {

@@ -103,6 +103,13 @@ std::span<const GroupResultField> groupResultFields();
 /// A period's fields in answer order.
 std::span<const PeriodResultField> periodResultFields();
 
+/// The most characters of a name that a table of text shows.
+inline constexpr std::size_t kTableNameCharacters = 40;
+
+/// A name as a table of text shows it: its first kTableNameCharacters characters, then "..."
+/// where it has more, each control character written as \xNN; reads only what it shows.
+std::string tableName(std::string_view name);
+
 /// A time as people read it: "60 days 0 hours".
 std::string timeText(std::int64_t days, double hours);
 
