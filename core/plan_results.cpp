@@ -193,6 +193,40 @@ std::string tableName(std::string_view name) {
     return out;
 }
 
+std::string exactText(const ResultValue& value) {
+    switch (value.type) {
+    case ResultValue::Type::Whole:
+        return std::to_string(value.whole);
+    case ResultValue::Type::Real:
+        return plan_text::shortest(value.real);
+    case ResultValue::Type::Text:
+        return std::string(value.text);
+    case ResultValue::Type::Flag:
+        return value.flag ? "true" : "false";
+    case ResultValue::Type::Level:
+        return std::string(raidLevelName(value.level));
+    case ResultValue::Type::Arrays: {
+        std::string out;
+        for (const std::int64_t drives : arrayDrives(*value.arrays)) {
+            out += out.empty() ? "" : " ";
+            out += std::to_string(drives);
+        }
+        return out;
+    }
+    case ResultValue::Type::Time:
+        return timeText(value.whole, value.real);
+    case ResultValue::Type::Absent:
+    case ResultValue::Type::Groups:
+    case ResultValue::Type::Periods:
+        break;
+    }
+    return {};
+}
+
+double capacityTerabytes(std::int64_t drives, std::int32_t storageGb) {
+    return (static_cast<double>(drives) * static_cast<double>(storageGb)) / 1000.0;
+}
+
 std::string timeText(std::int64_t days, double hours) {
     std::array<char, 32> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), hours).ptr;

@@ -940,10 +940,17 @@ TEST(PlanCsvReadTest, ReadsWhatSpreadsheetsWrite) {
               "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0");
 }
 
-// A row of millions of cells is counted, not kept: it is refused by its count, and a row of
+// A row of millions of cells is counted, not kept: the empty cells that spreadsheets add past
+// the header's are taken, a cell given past them refuses the row by its count, and a row of
 // commas only is skipped, in memory that does not grow with it.
 TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
-    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+    const auto padded =
+        readCsvGroups(kHeader.substr(0, kHeader.size() - 1) + std::string(1000, ',') + "\n" +
+                          "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+                      "groups.csv");
+    ASSERT_TRUE(padded) << padded.error;
+    EXPECT_EQ(padded.value->size(), 1U);
+    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "x\n",
                             "groups.csv")
                   .error,
               "groups.csv:2:1: wants 8 cells, one for each column of the header row, found "
@@ -991,13 +998,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
                 "groups.csv:1:34: \"frameRat\": unknown column; wants one of name, cameras, "
                 "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
-                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds"},
+                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds, "
+                "schedule"},
         BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
                 "groups.csv:1:14: cameras: wants the column once, found it again"},
         BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
                 "groups.csv:1:1: standard: missing; wants a column of that name"},
         BadFile{"no_rate_column", "name,cameras,resolution,standard\nL,1,CIF,PAL\n",
-                "groups.csv:1:1: frameRate: missing; wants a frameRate or a customKbps column"},
+                "groups.csv:1:1: frameRate: missing; wants a frameRate or a customKbps column, or "
+                "schedule"},
         BadFile{"short_row", kHeader + "L,12,4CIF,PAL,25,,\n",
                 "groups.csv:2:1: wants 8 cells, one for each column of the header row, found 7"},
         BadFile{"no_cameras_on_the_third_line",
@@ -1099,11 +1108,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"retention_hours_of_a_day", "name,cameras,customKbps,retentionHours\nA,1,100,24\n",
                 "groups.csv:2:9: retentionHours: wants a number from 0 up to but not including "
                 "24, found 24"},
-        BadFile{"schedule_column", "name,cameras,customKbps,schedule\nA,1,100,5\n",
-                "groups.csv:1:25: \"schedule\": a schedule needs a JSON plan; a CSV plan gives "
-                "one period a group, with the columns name, cameras, resolution, standard, "
-                "frameRate, customKbps, hoursPerDay, activityPercent, retentionDays, "
-                "retentionHours, perHour, preSeconds, eventSeconds, postSeconds"}),
+        BadFile{"rate_beside_a_schedule", "name,cameras,customKbps,schedule\nA,1,100,2\n",
+                "groups.csv:2:5: customKbps: wants no customKbps of the group beside a schedule; "
+                "each period gives its own"},
+        BadFile{"nine_periods", "name,cameras,customKbps,schedule\nA,1,,9\n",
+                "groups.csv:2:6: schedule: wants a count of periods from 1 to 8, found \"9\""},
+        BadFile{"a_fraction_of_a_period", "name,cameras,customKbps,schedule\nA,1,,1.5\n",
+                "groups.csv:2:6: schedule: wants a count of periods from 1 to 8, found \"1.5\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
