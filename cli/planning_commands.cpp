@@ -111,8 +111,9 @@ std::unique_ptr<Command> PlanCommand::make(CLI::App& parser) {
     auto command = std::make_unique<PlanCommand>();
     parser
         .add_option("file", command->m_file,
-                    "the plan: a JSON plan, or a CSV file of camera groups with a header row "
-                    "whose site settings come from the options; - reads standard input")
+                    "the plan: a JSON plan, or a CSV plan such as the site planner's export: a "
+                    "header row and a row a group, the periods of their schedules and the site's "
+                    "setting rows, any of which the options replace; - reads standard input")
         ->type_name("FILE");
     declareSiteOptions(command->m_texts, parser);
     parser.add_flag("--explain", command->m_explain, std::string(kExplainHelp));
@@ -144,13 +145,15 @@ std::string PlanCommand::read() {
         m_plan = std::move(*plan.value);
         return {};
     }
-    auto groups = readCsvGroups(*text.value, shown);
-    if (!groups.value) {
+    auto csv = readCsvPlan(*text.value, shown);
+    if (!csv.value) {
         m_faultInInput = true;
-        return groups.error;
+        return csv.error;
     }
-    auto plan = readSite(m_texts, std::move(*groups.value));
+    auto plan = readSite(m_texts, std::move(*csv.value), shown);
     if (!plan.value) {
+        // A value of the file is the input's fault; an option's is the command line's.
+        m_faultInInput = plan.error.starts_with(shown + ":");
         return plan.error;
     }
     m_plan = std::move(*plan.value);

@@ -3,12 +3,17 @@
 
 #include "tests/support/program_run.h"
 
+#include "core/plan_csv.h"
+#include "core/plan_file.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25\"\n"},
     PlanFault{"csv_without_a_storage_option", kGoodCsv, ".csv", {"--days", "1"},
               "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such as "
-              "\"750GB\" or \"1.2TB\" (see --help)\n"},
+              "\"750GB\" or \"1.2TB\", as a storage setting row or this option (see --help)\n"},
     PlanFault{"csv_with_days_and_drives", kGoodCsv, ".csv",
               {"--storage", "2TB", "--days", "1", "--drives", "4"},
               "ombrix-calc: --drives: wants either days and hours, or drives, found both (see --help)\n"},
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "ombrix-calc: FILE:1:105: groups[0][0][0][0][0]: wants at most 64 levels of objects and arrays, found more\n"},
     PlanFault{"json_nul_byte", std::string("{\"storage\": \"4TB\",\0 \"days\": 30}", 30), ".json", {},
               "ombrix-calc: FILE:1:19: wants text, found a NUL byte\n"},
-    PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,\n", ".csv",
+    PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,x\n", ".csv",
               {"--storage", "2TB", "--days", "1"},
               "ombrix-calc: FILE:3:1: wants 5 cells, one for each column of the header row, found 6\n"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -502,6 +507,95 @@ TEST(PlanCommand, LongStepsAreWrittenWholeAndPadNoOtherRow) {
     EXPECT_EQ(sums, 3U); // total Mb/s, GB per day and volume GB
     // The widest label, the computation padded to at most 80 and the widest value.
     EXPECT_LT(widest, 200U);
+}
+
+std::string exampleText(const std::string& name) {
+    std::ifstream file(std::string(OMBRIX_EXAMPLES) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The planner's export of a plan, as its CSV file.
+std::string exportOf(const std::string& json) {
+    const auto plan = ombrix::readPlanJson(json, "plan.json");
+    EXPECT_TRUE(plan) << plan.error;
+    return plan ? ombrix::planCsv(*plan.value, ombrix::planSite(*plan.value)) : std::string();
+}
+
+// The export of any plan that CSV expresses answers as the plan itself: the example plans, and
+// one of every kind of group, whose texts hold commas, quotes, line breaks and formulas.
+TEST(PlanCommand, ExportedCsvAnswersAsThePlanItself) {
+    const std::string crafted =
+        R"({"storage":"8TB","raid":"raid10","spares":2,"drives":40,"pricePerDrive":199.5,)"
+        R"("currency":"=EUR","project":{"name":"Quay, \"East\"","notes":"a\nb\r\nc",)"
+        R"("date":"2024-02-29"},"groups":[)"
+        R"({"name":"-Gate\tA","cameras":4,"resolution":"CIF","standard":"NTSC","schedule":[)"
+        R"({"name":"@day","hours":14,"frameRate":"30"},{"hours":10,"customKbps":256.5,)"
+        R"("events":{"perHour":3,"preSeconds":5,"eventSeconds":20}}]},)"
+        R"({"name":" Dock ","cameras":2,"customKbps":2048,"retentionDays":30,)"
+        R"("retentionHours":12.5,"events":{"perHour":6,"eventSeconds":50,"postSeconds":10}},)"
+        R"({"name":"","cameras":100000,"resolution":"QCIF","standard":"PAL","frameRate":"1/16",)"
+        R"("hoursPerDay":0.5,"activityPercent":0.25}]})";
+    for (const std::string& json :
+         {exampleText("mixed-site.json"), exampleText("retention-site.json"),
+          exampleText("harbour-hotel.json"), crafted}) {
+        const TempFile plan(json, ".json");
+        const TempFile csv(exportOf(json), ".csv");
+        for (const std::vector<std::string>& form :
+             {std::vector<std::string>{"--json"}, std::vector<std::string>{}}) {
+            std::vector<std::string> ofPlan = {"plan", plan.path()};
+            std::vector<std::string> ofCsv = {"plan", csv.path()};
+            ofPlan.insert(ofPlan.end(), form.begin(), form.end());
+            ofCsv.insert(ofCsv.end(), form.begin(), form.end());
+            const ProgramRun expected = runProgram(ofPlan);
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            const ProgramRun got = runProgram(ofCsv);
+            ASSERT_EQ(got.status, 0) << got.err;
+            EXPECT_EQ(got.out, expected.out);
+        }
+    }
+}
+
+// Options replace the settings of a CSV plan; a value of the file that the site refuses is
+// named at its place in the file, an option's value by the option.
+TEST(PlanCommand, OptionsReplaceTheSettingsOfACsvPlan) {
+    const std::string csv = exportOf(exampleText("harbour-hotel.json"));
+    const TempFile file(csv, ".csv");
+    const ProgramRun days = runProgram({"plan", "--json", "--days", "90", file.path()});
+    ASSERT_EQ(days.status, 0) << days.err;
+    EXPECT_NE(days.out.find(R"("days":90,"hours":0.0,)"), std::string::npos) << days.out;
+    const ProgramRun drives = runProgram({"plan", "--json", "--drives", "20", file.path()});
+    ASSERT_EQ(drives.status, 0) << drives.err;
+    EXPECT_NE(drives.out.find(R"("installedDrives":20,)"), std::string::npos) << drives.out;
+    const ProgramRun cost =
+        runProgram({"plan", "--price-per-drive", "100", "--currency", "USD", file.path()});
+    ASSERT_EQ(cost.status, 0) << cost.err;
+    EXPECT_NE(cost.out.find("\nDrive cost: 1,300.00 USD\n"), std::string::npos) << cost.out;
+
+    const ProgramRun few = runProgram({"plan", "--drives", "4", file.path()});
+    EXPECT_EQ(few.status, 2);
+    EXPECT_EQ(few.err,
+              "ombrix-calc: --drives: wants at least 5 drives for raid6 and 1 spare, found 4 "
+              "(see --help)\n");
+    std::string spares = csv;
+    spares.replace(spares.find("\r\nspares,1\r\n"), 12, "\r\nspares,14\r\n");
+    const TempFile edited(spares, ".csv");
+    const ProgramRun refused = runProgram({"plan", "--drives", "13", edited.path()});
+    EXPECT_EQ(refused.status, 2);
+    // The settings follow the three groups, an empty line and their header.
+    EXPECT_EQ(refused.err, "ombrix-calc: " + edited.path() +
+                               ":10:8: spares: wants at most the 13 drives installed, found 14\n");
+    const ProgramRun noStorage =
+        runProgram({"plan", "-"}, "name,cameras,customKbps\nL,1,100\nsetting,value\ndays,1\n");
+    EXPECT_EQ(noStorage.status, 2);
+    EXPECT_EQ(noStorage.err,
+              "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such "
+              "as \"750GB\" or \"1.2TB\", as a storage setting row or this option (see --help)\n");
+    const ProgramRun settings =
+        runProgram({"plan", "-"}, "name,cameras,customKbps\nL,1,100\nsetting,value\nstorage,1TB\n"
+                                  "days,1\n");
+    EXPECT_EQ(settings.status, 0) << settings.err;
 }
 
 TEST(FitCommand, WorkedExampleAndItsExplanation) {
