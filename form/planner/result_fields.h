@@ -85,6 +85,10 @@ std::vector<double> groupFigures(const GroupAnswer& group);
 const std::vector<FigureColumn>& sizeColumns();
 std::vector<double> sizeFigures(const SiteSizeRow& row, std::int32_t spares);
 
+/// The text of a number as files and the companion write it: the shortest that reads back the
+/// same.
+QString numberText(double value);
+
 /// The figure rounded for people.
 QString shownFigure(double value, FigureKind kind);
 /// The figure exactly: whole counts as integers, other figures as the shortest text that reads

@@ -3,6 +3,7 @@
 #include "core/catalogues.h"
 #include "core/drive_size.h"
 #include "core/estimate.h"
+#include "core/plan_csv.h"
 #include "core/plan_file.h"
 #include "core/version.h"
 #include "form/dialog/message_box.h"
@@ -11,7 +12,6 @@
 #include "form/planner/figure_table_model.h"
 #include "form/planner/file_write.h"
 #include "form/planner/plan_delegate.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_report.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/result_fields.h"
@@ -1649,7 +1649,7 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
         return false;
     }
     const SitePlan named = plan();
-    return writeFile(path, planCsv(named, planSite(named)).toUtf8());
+    return writeFile(path, QByteArray::fromStdString(planCsv(named, planSite(named))));
 }
 
 std::optional<pdf::ReportContent> SitePlannerDlg::report(const QString& what) {

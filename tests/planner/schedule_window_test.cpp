@@ -1,7 +1,7 @@
 #include "core/plan_file.h"
 #include "form/planner/figure_table_model.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
+#include "form/planner/result_fields.h"
 #include "form/planner/schedule_editor.h"
 #include "form/planner/site_planner_dlg.h"
 #include "tests/support/calculator_window_fixture.h"

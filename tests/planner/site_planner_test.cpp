@@ -2,8 +2,8 @@
 #include "core/plan_file.h"
 #include "form/planner/bar_chart.h"
 #include "form/planner/figure_table_model.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
+#include "form/planner/result_fields.h"
 #include "form/planner/site_planner_dlg.h"
 #include "form/record_calculator_dlg.h"
 #include "form/resource_ids.h"
@@ -812,16 +812,17 @@ void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
     }
     QVERIFY(readPlanFile(again) == readPlanFile(path));
 
-    // The CSV export leaves out what the group does not give.
+    // The CSV export leaves out what the group does not give, and the frame rate kept beside a
+    // customized rate, which is not in force.
     const QString csvPath = dir.filePath(QStringLiteral("customized.csv"));
     QVERIFY(m_planner->exportCsv(csvPath));
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
     QVERIFY2(lines[1].startsWith(QStringLiteral("Bare,2,,,,700,24,100,")), qPrintable(lines[1]));
-    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,15 FPS,900,24,100,")),
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,,900,24,100,")),
              qPrintable(lines[2]));
-    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,6 FPS,300,24,100,")),
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,,300,24,100,")),
              qPrintable(lines[3]));
 
     // Back to the recommended rate, the group gives all three again: the ones the row holds.
@@ -1353,8 +1354,8 @@ void SitePlannerTest::figuresMatchTheCompanion() {
             QCOMPARE(cells[column], exact(value));
         }
     }
-    const qsizetype fields = csvLines.indexOf(QStringLiteral("field,value"));
-    QCOMPARE(fields, static_cast<qsizetype>(answer.at("groups").size()) + 1);
+    const qsizetype fields = csvLines.indexOf(QStringLiteral("result,value"));
+    QVERIFY(fields > static_cast<qsizetype>(answer.at("groups").size()));
     std::map<std::string, QString> exported;
     for (qsizetype i = fields + 1; i < csvLines.size(); ++i) {
         const QStringList cells = csvLines[i].split(QLatin1Char(','));
@@ -1380,16 +1381,19 @@ void SitePlannerTest::exportsCsv() {
     // Figures from tests/plan/plan_model.py.
     const QByteArray expected =
         "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,"
-        "retentionDays,retentionHours,perHour,preSeconds,eventSeconds,postSeconds,"
+        "retentionDays,retentionHours,perHour,preSeconds,eventSeconds,postSeconds,schedule,"
         "perCameraKbps,mbps,gbPerHour,gbPerDay,volumeGb\r\n"
-        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,,,,,,,2048,24,12.128906249999998,"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,,,,,,,,2048,24,12.128906249999998,"
         "291.09374999999994,17465.624999999996\r\n"
-        "Corridors,20,2CIF,PAL,12 FPS,,24,100,,,,,,,640,12.5,6.317138671874999,"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,,,,,,,,640,12.5,6.317138671874999,"
         "151.61132812499997,9096.679687499998\r\n"
-        "Parking,16,DCIF,PAL,,1200,12,35,,,,,,,1200,18.75,9.4757080078125,39.7979736328125,"
+        "Parking,16,DCIF,PAL,,1200,12,35,,,,,,,,1200,18.75,9.4757080078125,39.7979736328125,"
         "2387.87841796875\r\n"
         "\r\n"
-        "field,value\r\n"
+        "setting,value\r\n"
+        "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
+        "\r\n"
+        "result,value\r\n"
         "storageGb,4000\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
         "capped,false\r\ntotalMbps,55.25\r\ngbPerDay,482.5030517578124\r\n"
         "volumeGb,28950.183105468743\r\nvolumeDrives,8\r\ndataDrives,8\r\nparityDrives,4\r\n"
