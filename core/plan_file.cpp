@@ -614,7 +614,7 @@ struct DecodedJson {
 };
 
 DecodedJson decodeJsonText(std::string_view text, std::string_view fileName) {
-    auto read = readPositionedJson(text, kNotedDepth);
+    auto read = readPositionedJson(text, kNotedDepth, kMostPlanValues);
     if (const auto* fault = std::get_if<JsonFault>(&read)) {
         return {std::nullopt, std::nullopt,
                 placedMessage(fileName, placeOf(text, fault->offset), fault->field, fault->reason)};
@@ -627,6 +627,8 @@ DecodedJson decodeJsonText(std::string_view text, std::string_view fileName) {
                 placedMessage(fileName, placeOf(text, document.offsetOf(field, fault->atKey)),
                               fault->field, fault->reason)};
     }
+    // The plan holds what the document said; the places of its refusals are found in the text.
+    document.releaseRoot();
     return {std::move(plan), std::move(document), {}};
 }
 
@@ -810,12 +812,13 @@ Checked<PlanAsRead> readPlanJsonAsIs(std::string_view text, std::string_view fil
     PlanAsRead out;
     out.plan = std::move(*decoded.plan);
     std::vector<Refusal> refusals = planRefusals(out.plan);
-    std::vector<std::size_t> offsets;
-    offsets.reserve(refusals.size());
+    std::vector<PositionedJson::Field> fields;
+    fields.reserve(refusals.size());
     for (const Refusal& refusal : refusals) {
-        offsets.push_back(decoded.document->offsetOf(refusal.field, false));
+        fields.push_back({refusal.field, false});
     }
-    const std::vector<TextPlace> places = placesOf(text, offsets);
+    const std::vector<TextPlace> places = placesOf(
+        text, refusals.empty() ? std::vector<std::size_t>{} : decoded.document->offsetsOf(fields));
     for (std::size_t i = 0; i < refusals.size(); ++i) {
         std::string message =
             placedMessage(fileName, places[i], refusals[i].field, refusals[i].reason);

@@ -19,6 +19,12 @@ namespace ombrix {
 /// The largest plan file read: a larger one is refused as soon as that much was read.
 inline constexpr std::size_t kLargestPlanFile = std::size_t{16} * 1024 * 1024;
 
+/// The most JSON values a plan file or a batch plan holds, objects and arrays counted: the most
+/// groups, each with every field and a schedule of the most periods, each with its events (90
+/// values a group), and room for the site and its project. A text of more is refused as it is
+/// read, before it is held.
+inline constexpr std::size_t kMostPlanValues = kMostGroups * 90 + 100;
+
 /// Which files a plan is read from.
 enum class PlanFileSource {
     AnyFile,        ///< a file, a pipe or a device; "-" is standard input

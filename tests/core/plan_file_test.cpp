@@ -233,6 +233,48 @@ TEST(PlanJsonReadTest, GroupsAndNamesAtTheirLimits) {
               "characters, found 41 characters");
 }
 
+// The fullest group, of every field, a schedule of the most periods and each period with its
+// events, makes 88 values: the most groups of it read within the values a plan file may hold. A
+// text of more values is refused as it is read, at the first one past them.
+TEST(PlanJsonReadTest, TheFullestPlanReadsWithinTheValuesAPlanHolds) {
+    SitePlan plan;
+    plan.storageGb = 8000;
+    plan.spares = 1;
+    plan.target = InstalledDrives{40};
+    plan.pricePerDrive = 100.0;
+    plan.currency = "EUR";
+    plan.project = PlanProject{"n", "c", "s", "i", "2025-03-14", "notes"};
+    CameraGroup group = CameraGroup{std::string(100, 'g'), 1, 0, 0, FrameRatePosition{0}};
+    group.retention = RecordingPeriod{1, 0.5};
+    for (int p = 0; p < 8; ++p) {
+        group.schedule.push_back(SchedulePeriod{std::string(40, 'p'), 3.0, CustomKbps{64.0, 3},
+                                                100.0, EventRecording{1.0, 2.0, 3.0, 4.0}});
+    }
+    plan.groups.assign(2, group);
+    const std::string text = writePlanJson(plan);
+    const auto read = readPlanJson(text, "full.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(*read.value, plan);
+    // 88 values a group (the group, 6 fields, the schedule, and 8 periods of 4 fields with
+    // events of 4), and 16 of the site: the root, 7 settings, the project and its 6 texts, and the
+    // array of the groups.
+    const std::size_t values = 2 * 88 + 16;
+    EXPECT_EQ(readPositionedJson(text, 1, values).index(), 0U);
+    EXPECT_EQ(readPositionedJson(text, 1, values - 1).index(), 1U);
+    EXPECT_LE(kMostGroups * 88 + 16, kMostPlanValues);
+    std::string zeros(2 * kMostPlanValues + 1, '0');
+    for (std::size_t i = 1; i < zeros.size(); i += 2) {
+        zeros[i] = ',';
+    }
+    const std::string many =
+        R"({"storage":"8TB","days":3,"x":[)" + zeros + R"(],"groups":[)" + kGroup + "]}";
+    EXPECT_EQ(readPlanJson(many, "many.json").error,
+              // The root, the storage, the days, the array and 900097 zeros of 2 characters each
+              // after the 31 of the text before them.
+              "many.json:1:1800224: x: wants at most 900100 values in all, objects and arrays "
+              "too, found more");
+}
+
 // Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
 // refused before anything is read.
 TEST(PlanFileReadTest, ReadsAreBoundedAndRegularFilesOnlyWhereAsked) {
