@@ -1,5 +1,6 @@
 #include "cli/planning_commands.h"
 
+#include "cli/json_line.h"
 #include "cli/planning_options.h"
 #include "cli/planning_report.h"
 #include "cli/quoting.h"
@@ -167,8 +168,10 @@ std::string PlanCommand::check(const CommonOptions& common) const {
 void PlanCommand::run(const CommonOptions& common, Output& out) const {
     const PlanAnswer answer = planSite(m_plan);
     if (common.json) {
-        out.write(planJson(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                  "\n");
+        // Written straight from the answer, as the batch writes it: no document of it is built.
+        std::string line;
+        appendPlanJson(answer, line);
+        out.write(line);
         return;
     }
     writePlanText(answer, out);
