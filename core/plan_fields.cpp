@@ -343,48 +343,49 @@ std::size_t characterCount(std::string_view text) noexcept {
 
 std::optional<FieldFault> textFault(PlanField field, std::string_view text) {
     const FieldRule& rule = fieldRule(field);
-    std::string range = rangeText(field);
+    // The words are made for a text refused only: a plan's checks ask of every name.
     if (field != PlanField::Currency && !plan_text::isUtf8(text)) {
-        return FieldFault{field, FieldFaultKind::NotText, std::move(range),
+        return FieldFault{field, FieldFaultKind::NotText, rangeText(field),
                           wants("UTF-8 text", plan_text::quoted(text))};
     }
     if (field == PlanField::Currency) {
         if (auto reason = currencyFault(text)) {
-            return FieldFault{field, FieldFaultKind::NotText, std::move(range), std::move(*reason)};
+            return FieldFault{field, FieldFaultKind::NotText, rangeText(field), std::move(*reason)};
         }
         return std::nullopt;
     }
     if (const std::size_t count = characterCount(text); rule.longest > 0 && count > rule.longest) {
-        return fault(field, FieldFaultKind::TooLong, std::move(range), charactersText(count));
+        return fault(field, FieldFaultKind::TooLong, rangeText(field), charactersText(count));
     }
     return std::nullopt;
 }
 
 std::optional<FieldFault> numberFault(PlanField field, double value, const FieldContext& context) {
     const FieldRule& rule = fieldRule(field);
-    const auto range = [&] { return rangeText(field, context); };
-    const std::string found = rule.kind == FieldKind::Whole && std::isfinite(value) &&
-                                      value == std::trunc(value) && std::fabs(value) < 1e18
-                                  ? std::to_string(static_cast<std::int64_t>(value))
-                                  : shortest(value);
+    // The words are made for a value out of range only: a plan's checks ask of every value.
+    const auto refused = [&](FieldFaultKind kind) {
+        const std::string found = rule.kind == FieldKind::Whole && std::isfinite(value) &&
+                                          value == std::trunc(value) && std::fabs(value) < 1e18
+                                      ? std::to_string(static_cast<std::int64_t>(value))
+                                      : shortest(value);
+        return fault(field, kind, rangeText(field, context), found);
+    };
     if (std::isnan(value)) {
-        return fault(field, FieldFaultKind::NotANumber, range(), found);
+        return refused(FieldFaultKind::NotANumber);
     }
     if (const auto low = lowOf(rule, context);
         low && (low->inclusive ? value < low->value : value <= low->value)) {
-        return fault(field, FieldFaultKind::TooSmall, range(), found);
+        return refused(FieldFaultKind::TooSmall);
     }
     if (const auto& high = rule.high;
         high && (high->inclusive ? value > high->value : value >= high->value)) {
-        return fault(field, FieldFaultKind::TooLarge, range(), found);
+        return refused(FieldFaultKind::TooLarge);
     }
     if (rule.kind == FieldKind::Whole &&
         (value != std::trunc(value) || value < kInt32Min || value > kInt32Max)) {
-        return fault(field,
-                     value != std::trunc(value) ? FieldFaultKind::NotWhole
-                     : value < 0                ? FieldFaultKind::TooSmall
-                                                : FieldFaultKind::TooLarge,
-                     range(), found);
+        return refused(value != std::trunc(value) ? FieldFaultKind::NotWhole
+                       : value < 0                ? FieldFaultKind::TooSmall
+                                                  : FieldFaultKind::TooLarge);
     }
     return std::nullopt;
 }

@@ -83,8 +83,15 @@ GroupAnswer groupRates(const CameraGroup& g) {
     a.cameras = g.cameras;
     a.listsPeriods = !g.schedule.empty() || g.events.has_value();
     a.retention = g.retention;
-    for (const SchedulePeriod& period : periodsOf(g)) {
-        a.periods.push_back(periodRates(g, period));
+    // The periods as they are, without a copy of the schedule.
+    if (g.schedule.empty()) {
+        a.periods.push_back(
+            periodRates(g, SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}));
+    } else {
+        a.periods.reserve(g.schedule.size());
+        for (const SchedulePeriod& period : g.schedule) {
+            a.periods.push_back(periodRates(g, period));
+        }
     }
     const PeriodAnswer& first = a.periods.front();
     a.perCameraKbps = first.perCameraKbps;
@@ -126,20 +133,21 @@ std::string leastDrivesText(RaidLevel raid, std::int32_t spares, std::int64_t le
 // A period whose volume, or GB per hour written, comes to 0 from positive values: the factor
 // that is smallest made it 0, and the refusal names its field. time is the group's T where it
 // has one: its own retention, or the site's time given.
-std::optional<Refusal> zeroVolume(const CameraGroup& g, std::size_t index,
+std::optional<Refusal> zeroVolume(const CameraGroup& g, const GroupAnswer& a, std::size_t index,
                                   const std::optional<RecordingPeriod>& sitePeriod) {
-    const GroupAnswer a = groupRates(g);
     const std::optional<RecordingPeriod> time = g.retention ? g.retention : sitePeriod;
     const double hours = time ? recordingHours(*time) : 0.0;
-    const std::vector<SchedulePeriod> periods = periodsOf(g);
-    const std::string group = "groups[" + std::to_string(index) + "].";
-    for (std::size_t j = 0; j < periods.size(); ++j) {
+    for (std::size_t j = 0; j < a.periods.size(); ++j) {
         const PeriodAnswer& p = a.periods[j];
         const bool zero = time ? (hours * p.gbPerHour) * p.share == 0.0 : p.gbPerHourWritten == 0.0;
         if (!zero) {
             continue;
         }
-        const SchedulePeriod& given = periods[j];
+        const std::string group = "groups[" + std::to_string(index) + "].";
+        const SchedulePeriod given =
+            g.schedule.empty()
+                ? SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}
+                : g.schedule[j];
         const std::string at =
             g.schedule.empty() ? group : group + "schedule[" + std::to_string(j) + "].";
         const bool custom = std::holds_alternative<CustomKbps>(given.rate);
@@ -406,15 +414,18 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
     if (!out.empty()) {
         return out;
     }
+    // The groups' rates once, for their volumes and for the site's drives.
+    const SiteRates rates(plan.groups);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (auto refusal = zeroVolume(plan.groups[i], i, period)) {
+        if (auto refusal = zeroVolume(plan.groups[i], rates.group(i), i, period)) {
             out.push_back(std::move(*refusal));
         }
     }
     if (out.empty()) {
-        const PlanAnswer answer = planSite(plan);
+        const PlanAnswer figures = rates.siteFigures(plan);
         std::int64_t arrays = 0;
-        for (const ArrayRun& run : answer.arrays) {
+        for (const ArrayRun& run :
+             raidLayout(plan.raid, figures.dataDrives, plan.arraySize).arrays) {
             arrays = saturatingAdd64(arrays, run.count);
         }
         if (arrays > kMostArrays) {

@@ -359,6 +359,9 @@ public:
     /// the groups' answers, the arrays and the cost add: the time, the totals and the drives.
     PlanAnswer siteFigures(const SitePlan& plan) const;
 
+    /// The rates of the group at `index`, below the count; its volume not yet set.
+    const GroupAnswer& group(std::size_t index) const { return m_groups[index]; }
+
     /// The groups' rates, their volumes not yet set.
     std::vector<GroupAnswer> takeGroups() &&;
 
