@@ -490,10 +490,20 @@ std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
     return out;
 }
 
+void PlanTableModel::judgeName(std::size_t row) {
+    const bool refused = textFault(PlanField::Name, m_rows[row].name).has_value();
+    if (m_nameRefused[row] != refused) {
+        m_nameRefused[row] = refused;
+        refused ? ++m_refusedNames : --m_refusedNames;
+    }
+}
+
 void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     beginResetModel();
     m_rows.clear();
     m_shown.clear();
+    m_nameRefused.clear();
+    m_refusedNames = 0;
     m_givenMarks.clear();
     m_heldMarks.clear();
     m_rows.reserve(groups.size());
@@ -501,6 +511,8 @@ void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     for (const CameraGroup& g : groups) {
         m_rows.push_back(GroupRow::fromGroup(g));
         m_shown.push_back(shortName(g.name));
+        m_nameRefused.push_back(false);
+        judgeName(m_rows.size() - 1);
     }
     endResetModel();
 }
@@ -510,6 +522,8 @@ void PlanTableModel::insertGroupRow(int at, const GroupRow& row) {
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, row);
     m_shown.insert(m_shown.begin() + at, shortName(row.name));
+    m_nameRefused.insert(m_nameRefused.begin() + at, false);
+    judgeName(static_cast<std::size_t>(at));
     // The marks of the rows below move down with them.
     moveMarks(at, 1);
     endInsertRows();
@@ -521,8 +535,12 @@ void PlanTableModel::eraseGroupRow(int at) {
         return;
     }
     beginRemoveRows({}, at, at);
+    if (m_nameRefused[static_cast<std::size_t>(at)]) {
+        --m_refusedNames;
+    }
     m_rows.erase(m_rows.begin() + at);
     m_shown.erase(m_shown.begin() + at);
+    m_nameRefused.erase(m_nameRefused.begin() + at);
     moveMarks(at, -1);
     endRemoveRows();
     emit groupTouched(std::min(at, rowCount() - 1));
@@ -533,10 +551,14 @@ void PlanTableModel::replaceGroupRow(int at, const GroupRow& row) {
         return;
     }
     auto& held = m_rows[static_cast<std::size_t>(at)];
-    if (held.name != row.name) {
+    const bool renamed = held.name != row.name;
+    if (renamed) {
         m_shown[static_cast<std::size_t>(at)] = shortName(row.name);
     }
     held = row;
+    if (renamed) {
+        judgeName(static_cast<std::size_t>(at));
+    }
     // A cell's edit can change others of its row: the standard names the frame rates, and a
     // customized rate puts the frame rate out of force.
     emit dataChanged(index(at, 0), index(at, kGroupColumnCount - 1));

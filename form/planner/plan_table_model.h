@@ -64,6 +64,9 @@ public:
 
     const std::vector<GroupRow>& rows() const { return m_rows; }
     std::vector<CameraGroup> groups(bool withNames = true) const;
+    /// Whether some row holds a name that a plan refuses, such as one of more characters than a
+    /// name holds from a file: the checks then want the groups with their names.
+    bool anyNameRefused() const { return m_refusedNames > 0; }
     /// The groups of a plan in place of all rows, marks cleared; not a command.
     void setGroups(const std::vector<CameraGroup>& groups);
     /// The name of a group as cells show it: cut after kShownNameLength characters.
@@ -115,9 +118,12 @@ private:
     void setMark(const QModelIndex& index, const QString& reason);
     void emitMarkChanged(const CellPlace& cell);
     void moveMarks(int at, int by);
+    void judgeName(std::size_t row);
 
     std::vector<GroupRow> m_rows;
-    std::vector<QString> m_shown;              ///< the shown name of each row
+    std::vector<QString> m_shown;    ///< the shown name of each row
+    std::vector<bool> m_nameRefused; ///< whether the plan refuses the row's name
+    std::size_t m_refusedNames = 0;
     std::map<CellPlace, QString> m_givenMarks; ///< values refused as they were given
     std::map<CellPlace, QString> m_heldMarks;  ///< held values the plan refuses
     QUndoStack* m_undo = nullptr;

@@ -34,6 +34,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1059,7 +1060,8 @@ void SitePlannerDlg::readPlan(SitePlan& current) {
     // The figures do not depend on the names, which the window shows from its own rows; a name
     // of any length costs nothing here.
     const std::vector<SiteFault> faults = readSite(m_site, current);
-    current.groups = m_model->groups(false);
+    // A name that the plan refuses, held from a file, is judged with the rest.
+    current.groups = m_model->groups(m_model->anyNameRefused());
     const GroupNames names = [this](int row) { return m_model->shownName(row); };
     if (faults.empty()) {
         m_refusals = planRefusalWords(current, names);
@@ -1086,14 +1088,31 @@ std::optional<QString> SitePlannerDlg::siteRefuses(int row, GroupColumn column,
     if (!readSite(m_site, current).empty()) {
         return std::nullopt;
     }
-    current.groups = m_model->groups(false);
-    current.groups[static_cast<std::size_t>(row)] = edited.group(false);
-    const std::string key =
-        "groups[" + std::to_string(row) + "]." + std::string(fieldRule(columnField(column)).key);
+    const std::string field = "]." + std::string(fieldRule(columnField(column)).key);
+    const auto at = static_cast<std::size_t>(row);
+    const GroupNames names = [this](int group) { return m_model->shownName(group); };
+    // While nothing else is refused, only the edited group's own volume can refuse its cell, and
+    // that depends on the group and the site alone: the group is judged on the site by itself.
+    // The group is placed at its row among plain groups for the words that number it.
+    if (m_refusals.empty() && !m_model->anyNameRefused()) {
+        SitePlan alone = current;
+        alone.groups = {edited.group(false)};
+        for (Refusal refusal : planRefusals(alone)) {
+            if (refusal.field == "groups[0" + field) {
+                refusal.field = "groups[" + std::to_string(row) + field;
+                current.groups.resize(at + 1);
+                current.groups[at] = std::move(alone.groups.front());
+                return refusalWords(refusal, current, names).words;
+            }
+        }
+        return std::nullopt;
+    }
+    current.groups = m_model->groups(m_model->anyNameRefused());
+    current.groups[at] = edited.group(m_model->anyNameRefused());
+    const std::string key = "groups[" + std::to_string(row) + field;
     for (const Refusal& refusal : planRefusals(current)) {
         if (refusal.field == key) {
-            return refusalWords(refusal, current, [this](int at) { return m_model->shownName(at); })
-                .words;
+            return refusalWords(refusal, current, names).words;
         }
     }
     return std::nullopt;
@@ -1117,14 +1136,22 @@ void SitePlannerDlg::fitGroupColumns() {
     const int margin =
         2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 6;
     const int longestName = metrics.horizontalAdvance(QLatin1Char('x')) * 32;
+    // Cells repeat their texts, and a name's first 64 characters are wider than a column gets:
+    // each text is measured once, a long one by its start, so that 10000 groups fit quickly.
+    constexpr qsizetype kMeasuredCharacters = 64;
+    QHash<QString, int> widths;
     QHeaderView* header = m_table->horizontalHeader();
     for (int column = 0; column < kGroupColumnCount; ++column) {
         int widest = metrics.horizontalAdvance(column == 0 ? QStringLiteral("Group name 10")
                                                            : QStringLiteral("1/16 FPS"));
         for (int row = 0; row < m_model->rowCount(); ++row) {
-            widest = std::max(widest, std::min(metrics.horizontalAdvance(
-                                                   m_model->index(row, column).data().toString()),
-                                               longestName));
+            const QString text =
+                m_model->index(row, column).data().toString().left(kMeasuredCharacters);
+            auto width = widths.find(text);
+            if (width == widths.end()) {
+                width = widths.insert(text, metrics.horizontalAdvance(text));
+            }
+            widest = std::max(widest, std::min(*width, longestName));
         }
         m_table->setColumnWidth(column, std::max(header->sectionSizeHint(column), widest + margin));
     }

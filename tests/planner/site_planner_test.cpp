@@ -111,6 +111,7 @@ private slots:
     void unreadableFileKeepsThePlan();
     void savesAnUnfinishedPlanAsItStands();
     void opensValuesOutOfRangeMarked();
+    void opensANameTooLongMarked();
     void failedWriteKeepsThePlan();
     void unsavedChangesPrompt_data();
     void unsavedChangesPrompt();
@@ -481,6 +482,21 @@ void SitePlannerTest::refusedEditsSayWhy() {
         QVERIFY(m_planner->isVisible());
     }
     QVERIFY(!m_planner->isWindowModified());
+    // So in a group further down, named and counted as the table shows it.
+    view->setCurrentIndex(m_planner->model()->index(2, static_cast<int>(GroupColumn::CustomKbps)));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("5e-324"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Custom kb/s of group 3 (Parking): large enough that the group's "
+                            "volume is above 0; 5e-324 makes it 0"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::focusWidget() == view);
+    QVERIFY(m_planner->model()->rows() == before);
 
     // A drive size that does not read stops the results and says what it wants.
     auto* size = findControl<QComboBox>(*m_planner, "driveSize");
@@ -978,6 +994,40 @@ void SitePlannerTest::savesAnUnfinishedPlanAsItStands() {
     QCOMPARE(m_boxes->boxes().size(), std::size_t{2});
     file.seek(0);
     QCOMPARE(file.readAll().toStdString(), saved);
+}
+
+// A name longer than a plan holds, from a file, opens marked: no results, nothing saved or
+// exported that a reader would refuse; cut to the most characters, the results come.
+void SitePlannerTest::opensANameTooLongMarked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.json"));
+    SitePlan plan = examplePlan();
+    plan.groups[1].name.assign(101, 'c');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writePlanJson(plan)));
+    file.close();
+    openPlanner(examplePlan());
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    const QString reason =
+        QStringLiteral("Name of group 2 (%1...): wants text of at most 100 characters, found 101 "
+                       "characters")
+            .arg(QString(40, QLatin1Char('c')));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    QCOMPARE(m_planner->model()->mark(m_planner->model()->index(1, 0)), reason);
+    QVERIFY(!m_planner->answer().has_value());
+    QVERIFY(!m_planner->savable());
+    QVERIFY(!m_planner->exportCsv(dir.filePath(QStringLiteral("long.csv"))));
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    // Another cell's edit judges the name with it.
+    editCell(0, GroupColumn::Cameras, QStringLiteral("13"));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    editCell(1, GroupColumn::Name, QString(100, QLatin1Char('c')));
+    QVERIFY(m_planner->answer().has_value());
+    QVERIFY(m_planner->model()->mark(m_planner->model()->index(1, 0)).isEmpty());
+    QVERIFY(m_planner->savable());
+    m_planner->setWindowModified(false);
 }
 
 // A plan file with values out of their ranges opens with them marked, refused until they are
