@@ -364,9 +364,9 @@ TEST(PlanCsvRoundTripTest, ExportsReadBackToThePlanTheyExport) {
     EXPECT_GT(checked, 300);
 }
 
-// The edges: a plan of the most groups, each of the most periods, and names of the most
-// characters.
-TEST(PlanCsvRoundTripTest, TheMostGroupsAndPeriodsReadBack) {
+// The edges: groups of the most periods, and names of the most characters. (The most groups a
+// CSV plan has are read in the CSV reader's tests.)
+TEST(PlanCsvRoundTripTest, TheMostPeriodsAndTheLongestNamesReadBack) {
     SitePlan plan;
     plan.storageGb = 8000;
     plan.target = RecordingPeriod{30, 0.0};
@@ -377,13 +377,20 @@ TEST(PlanCsvRoundTripTest, TheMostGroupsAndPeriodsReadBack) {
         group.schedule.push_back(
             SchedulePeriod{std::string(40, 'p'), 3.0, FrameRatePosition{p}, 50.0, {}});
     }
-    plan.groups.assign(kMostGroups, group);
+    plan.groups.assign(300, group);
     ASSERT_FALSE(checkPlan(plan));
     const std::string csv = planCsv(plan, planSite(plan));
     const auto read = readCsvPlan(csv, "most.csv");
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(siteOf(*read.value), plan);
-    EXPECT_EQ(read.value->periodLines.size(), kMostGroups * 8);
+    EXPECT_EQ(read.value->periodLines.size(), 300U * 8U);
+    // A ninth period is refused as a schedule of more than the most: after the name, its 100
+    // characters, the cells of cameras, resolution and standard and of the 10 group fields the
+    // schedule leaves empty.
+    std::string nine = csv;
+    nine.replace(nine.find(",8,"), 3, ",9,");
+    EXPECT_EQ(readCsvPlan(nine, "most.csv").error,
+              "most.csv:2:123: schedule: wants a count of periods from 1 to 8, found \"9\"");
 }
 
 // What a CSV plan gives beyond its groups, and how the readers of spreadsheets' files take it.
