@@ -199,7 +199,6 @@ bool anySiteText(const FieldTexts& texts, std::string* firstName) {
 
 Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_view fileName) {
     const CsvSite& site = csv.site;
-    SitePlan plan;
     Reader reader{texts, {}};
     const bool storageGiven = texts.text("storage") || site.storageGb;
     if (!storageGiven) {
@@ -207,14 +206,12 @@ Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_vie
                                        rangeText(PlanField::Storage) +
                                        ", as a storage setting row or this option");
     }
-    // The file's settings, then the options in place of those they give.
-    plan.storageGb = site.storageGb.value_or(plan.storageGb);
-    plan.raid = site.raid.value_or(plan.raid);
-    plan.arraySize = site.arraySize.value_or(plan.arraySize);
-    plan.spares = site.spares.value_or(plan.spares);
-    plan.pricePerDrive = site.pricePerDrive;
-    plan.currency = site.currency;
-    plan.project = site.project;
+    // The file's settings, then the options in place of those they give; the groups are moved,
+    // not copied.
+    std::vector<CameraGroup> groups = std::move(csv.groups);
+    csv.groups.clear();
+    SitePlan plan = csvSitePlan(csv, SitePlan{});
+    plan.groups = std::move(groups);
     reader.read("storage", parseStorageSize, plan.storageGb);
     reader.read("raid", parseRaid, plan.raid);
     reader.read("arraySize", parseInt32, plan.arraySize);
@@ -236,11 +233,8 @@ Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_vie
         reader.read("days", parseInt32, period.days);
         reader.read("hours", parseReal, period.hours);
         plan.target = period;
-    } else if (site.drives) {
-        plan.target = InstalledDrives{*site.drives};
-    } else if (site.days || site.hours) {
-        plan.target = RecordingPeriod{site.days.value_or(0), site.hours.value_or(0.0)};
-    } else if (reader.error.empty() && !everyGroupRetains(csv.groups)) {
+    } else if (!site.drives && !site.days && !site.hours && reader.error.empty() &&
+               !everyGroupRetains(plan.groups)) {
         // Groups that all keep their own retention need no time of the site.
         reader.error = texts.name("days") +
                        ": missing; a CSV plan wants days and hours, or drives, as setting rows "
@@ -257,14 +251,12 @@ Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_vie
     if (!reader.error.empty()) {
         return Checked<SitePlan>::fail(std::move(reader.error));
     }
-    plan.groups = std::move(csv.groups);
     if (auto refusal = checkPlan(plan)) {
         // An option's value is named by the option; a value of the file by its place there.
         const std::string_view key = refusal->field;
         if (isSiteKey(key) && texts.text(key)) {
             return Checked<SitePlan>::fail(reader.refused(*refusal));
         }
-        csv.groups = std::move(plan.groups);
         return Checked<SitePlan>::fail(csvRefusalMessage(csv, *refusal, fileName));
     }
     return Checked<SitePlan>::ok(std::move(plan));

@@ -125,12 +125,7 @@ void groupBlock(const SitePlan& plan, const PlanAnswer& answer, std::string& out
     for (std::size_t i = 0; i < plan.groups.size() && i < answer.groups.size(); ++i) {
         const CameraGroup& g = plan.groups[i];
         const bool scheduled = !g.schedule.empty();
-        const bool custom = scheduled
-                                ? std::all_of(g.schedule.begin(), g.schedule.end(),
-                                              [](const SchedulePeriod& p) {
-                                                  return std::holds_alternative<CustomKbps>(p.rate);
-                                              })
-                                : std::holds_alternative<CustomKbps>(g.rate);
+        const bool custom = customizedOnly(g);
         const int standard = g.standard == 0 ? 0 : 1;
         cells.clear();
         cells.push_back(csvTextCell(g.name));

@@ -1269,10 +1269,7 @@ CsvPlanReader::Fault CsvPlanReader::finishGroup(std::size_t index) {
                                  "columns",
                              std::to_string(group.schedule.size())));
     }
-    const bool recommended =
-        std::any_of(group.schedule.begin(), group.schedule.end(), [](const SchedulePeriod& p) {
-            return std::holds_alternative<FrameRatePosition>(p.rate);
-        });
+    const bool recommended = !customizedOnly(group);
     for (const PlanField f : {PlanField::Resolution, PlanField::Standard}) {
         if (recommended &&
             !(f == PlanField::Resolution ? group.givesResolution : group.givesStandard)) {
@@ -1602,6 +1599,30 @@ Checked<CsvPlan> readCsvPlan(std::string_view text, std::string_view fileName) {
     return CsvPlanReader(text, fileName).read();
 }
 
+SitePlan csvSitePlan(const CsvPlan& csv, SitePlan plan) {
+    const CsvSite& site = csv.site;
+    plan.storageGb = site.storageGb.value_or(plan.storageGb);
+    plan.raid = site.raid.value_or(plan.raid);
+    plan.arraySize = site.arraySize.value_or(plan.arraySize);
+    plan.spares = site.spares.value_or(plan.spares);
+    if (site.drives) {
+        plan.target = InstalledDrives{*site.drives};
+    } else if (site.days || site.hours) {
+        plan.target = RecordingPeriod{site.days.value_or(0), site.hours.value_or(0.0)};
+    }
+    if (site.pricePerDrive) {
+        plan.pricePerDrive = site.pricePerDrive;
+    }
+    if (site.currency) {
+        plan.currency = site.currency;
+    }
+    if (site.project) {
+        plan.project = site.project;
+    }
+    plan.groups = csv.groups;
+    return plan;
+}
+
 Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::string_view fileName) {
     auto read = readCsvPlan(text, fileName);
     if (!read) {
@@ -1710,12 +1731,7 @@ std::string writePlanJson(const SitePlan& plan) {
             into["events"] = std::move(e);
         };
         const bool scheduled = !g.schedule.empty();
-        const bool custom = scheduled
-                                ? std::all_of(g.schedule.begin(), g.schedule.end(),
-                                              [](const SchedulePeriod& p) {
-                                                  return std::holds_alternative<CustomKbps>(p.rate);
-                                              })
-                                : std::holds_alternative<CustomKbps>(g.rate);
+        const bool custom = customizedOnly(g);
         Json group = Json::object();
         group["name"] = g.name;
         group["cameras"] = g.cameras;

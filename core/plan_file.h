@@ -114,6 +114,10 @@ inline constexpr std::size_t kMostCsvPeriodRows = kMostGroups * kMostSchedulePer
 /// "FILE:LINE:COLUMN: FIELD: what it wants", and no plan.
 Checked<CsvPlan> readCsvPlan(std::string_view text, std::string_view fileName);
 
+/// The site of a CSV plan: each setting it gives in place of that of `defaults`, its days and
+/// hours or its drives in place of the time of `defaults` where it gives either, and its groups.
+SitePlan csvSitePlan(const CsvPlan& csv, SitePlan defaults);
+
 /// The groups of a CSV plan, as readCsvPlan reads them.
 Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::string_view fileName);
 

@@ -273,6 +273,16 @@ std::vector<SchedulePeriod> periodsOf(const CameraGroup& g) {
     return {SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}};
 }
 
+bool customizedOnly(const CameraGroup& g) {
+    const auto custom = [](const std::variant<FrameRatePosition, CustomKbps>& rate) {
+        return std::holds_alternative<CustomKbps>(rate);
+    };
+    return g.schedule.empty()
+               ? custom(g.rate)
+               : std::all_of(g.schedule.begin(), g.schedule.end(),
+                             [&](const SchedulePeriod& p) { return custom(p.rate); });
+}
+
 bool everyGroupRetains(const std::vector<CameraGroup>& groups) {
     return !groups.empty() && std::all_of(groups.begin(), groups.end(), [](const CameraGroup& g) {
         return g.retention.has_value();
@@ -288,12 +298,7 @@ std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     const bool scheduled = !g.schedule.empty();
     // A recommended rate in force needs the resolution and the standard; customized rates alone
     // let a group leave them out.
-    const bool recommended =
-        scheduled ? std::any_of(g.schedule.begin(), g.schedule.end(),
-                                [](const SchedulePeriod& p) {
-                                    return std::holds_alternative<FrameRatePosition>(p.rate);
-                                })
-                  : std::holds_alternative<FrameRatePosition>(g.rate);
+    const bool recommended = !customizedOnly(g);
     if (g.givesResolution || recommended) {
         if (auto refusal = resolutionRefusal(g.resolution)) {
             out.push_back(std::move(*refusal));

@@ -135,6 +135,10 @@ struct PlanProject {
 /// group's rate, activity and events.
 std::vector<SchedulePeriod> periodsOf(const CameraGroup& group);
 
+/// Whether every rate in force of the group is customized (its own, or each of its periods'), so
+/// that it may leave out its resolution and its standard.
+bool customizedOnly(const CameraGroup& group);
+
 /// Whether every group has a retention of its own, so that no group takes the site's time.
 bool everyGroupRetains(const std::vector<CameraGroup>& groups);
 

@@ -244,13 +244,7 @@ SitePlan randomPlan(std::mt19937_64& rng) {
                 group.activityPercent = pick(0, 1) == 0 ? 100.0 : real(0.0, 100.0);
             }
         }
-        const bool custom =
-            group.schedule.empty()
-                ? std::holds_alternative<CustomKbps>(group.rate)
-                : std::all_of(group.schedule.begin(), group.schedule.end(), [](const auto& p) {
-                      return std::holds_alternative<CustomKbps>(p.rate);
-                  });
-        if (custom) {
+        if (customizedOnly(group)) {
             group.givesResolution = pick(0, 1) == 0;
             group.givesStandard = pick(0, 1) == 0;
             group.resolution = group.givesResolution ? group.resolution : 0;
@@ -321,21 +315,10 @@ SitePlan expressedInCsv(const SitePlan& plan) {
 
 // The site as the settings give it, over the defaults of a CSV plan.
 SitePlan siteOf(const CsvPlan& csv) {
-    SitePlan plan;
-    plan.storageGb = csv.site.storageGb.value_or(0);
-    plan.raid = csv.site.raid.value_or(RaidLevel::None);
-    plan.arraySize = csv.site.arraySize.value_or(kDefaultArraySize);
-    plan.spares = csv.site.spares.value_or(0);
-    if (csv.site.drives) {
-        plan.target = InstalledDrives{*csv.site.drives};
-    } else {
-        plan.target = RecordingPeriod{csv.site.days.value_or(0), csv.site.hours.value_or(0.0)};
-    }
-    plan.pricePerDrive = csv.site.pricePerDrive;
-    plan.currency = csv.site.currency;
-    plan.project = csv.site.project;
-    plan.groups = csv.groups;
-    return plan;
+    SitePlan defaults;
+    defaults.storageGb = 0;
+    defaults.target = RecordingPeriod{0, 0.0};
+    return csvSitePlan(csv, defaults);
 }
 
 // The export of a plan reads back to the plan, and answers as the plan itself, over varied
@@ -395,40 +378,28 @@ TEST(PlanCsvRoundTripTest, TheMostPeriodsAndTheLongestNamesReadBack) {
 
 // What a CSV plan gives beyond its groups, and how the readers of spreadsheets' files take it.
 TEST(PlanCsvReadTest, ReadsSettingsAndPeriodsAsSpreadsheetsWriteThem) {
-    const auto read = readCsvPlan("NAME,Cameras,Standard,Resolution,Schedule,retentionDays,,,\r\n"
-                                  "Gate,4,pal,cif,2,,,,\r\n"
-                                  "Dock,2,,,,7,,,\r\n"
-                                  ",,,,,,,,\r\n"
-                                  "Group,Name,Hours,FrameRate,customKbps,share,,,\r\n"
-                                  "Gate,'=day,12,25,,0.5,,,\r\n"
-                                  "Gate,,12,,512,,,,\r\n"
-                                  "SETTING,value,,,,,,,\r\n"
-                                  "storage,2 tb,,,,,,,\r\n"
-                                  "RAID,RAID6,,,,,,,\r\n"
-                                  "project.Name,\"Quay, East\",,,,,,,\r\n"
-                                  "drives,6,,,,,,,\r\n"
-                                  "result,value,,,,,,,\r\n"
-                                  "anything,at all,,,,,,,\r\n",
-                                  "site.csv");
-    // Dock has no customized rate or schedule, so it wants the resolution of a recommended one.
-    EXPECT_EQ(read.error, "site.csv:3:9: resolution: missing; wants one of 4CIF, DCIF, 2CIF, CIF, "
-                          "QCIF");
-    const auto fixed = readCsvPlan("NAME,Cameras,Standard,Resolution,Schedule,retentionDays,"
-                                   "customKbps,,\r\n"
-                                   "Gate,4,pal,cif,2,,,,\r\n"
-                                   "Dock,2,,,,7,100,,\r\n"
-                                   ",,,,,,,,\r\n"
-                                   "Group,Name,Hours,FrameRate,customKbps,share,,,\r\n"
-                                   "Gate,'=day,12,25,,0.5,,,\r\n"
-                                   "Gate,,12,,512,,,,\r\n"
-                                   "SETTING,value,,,,,,,\r\n"
-                                   "storage,2 tb,,,,,,,\r\n"
-                                   "RAID,RAID6,,,,,,,\r\n"
-                                   "project.Name,\"Quay, East\",,,,,,,\r\n"
-                                   "drives,6,,,,,,,\r\n"
-                                   "result,value,,,,,,,\r\n"
-                                   "anything,at all,,,,,,,\r\n",
-                                   "site.csv");
+    const std::string text = "NAME,Cameras,Standard,Resolution,Schedule,retentionDays,"
+                             "customKbps,,\r\n"
+                             "Gate,4,pal,cif,2,,,,\r\n"
+                             "Dock,2,,,,7,100,,\r\n"
+                             ",,,,,,,,\r\n"
+                             "Group,Name,Hours,FrameRate,customKbps,share,,,\r\n"
+                             "Gate,'=day,12,25,,0.5,,,\r\n"
+                             "Gate,,12,,512,,,,\r\n"
+                             "SETTING,value,,,,,,,\r\n"
+                             "storage,2 tb,,,,,,,\r\n"
+                             "RAID,RAID6,,,,,,,\r\n"
+                             "project.Name,\"Quay, East\",,,,,,,\r\n"
+                             "drives,6,,,,,,,\r\n"
+                             "result,value,,,,,,,\r\n"
+                             "anything,at all,,,,,,,\r\n";
+    // Without its customized rate, Dock has no schedule either, and wants the resolution of a
+    // recommended rate.
+    std::string rateless = text;
+    rateless.replace(rateless.find("7,100,"), 6, "7,,");
+    EXPECT_EQ(readCsvPlan(rateless, "site.csv").error,
+              "site.csv:3:9: resolution: missing; wants one of 4CIF, DCIF, 2CIF, CIF, QCIF");
+    const auto fixed = readCsvPlan(text, "site.csv");
     ASSERT_TRUE(fixed) << fixed.error;
     const CsvPlan& csv = *fixed.value;
     ASSERT_EQ(csv.groups.size(), 2U);

@@ -101,23 +101,10 @@ void checkPlanned(const SitePlan& plan) {
 
 // The site of a CSV plan: its settings over 8TB drives for 30 days.
 SitePlan siteOf(const CsvPlan& csv) {
-    SitePlan plan;
-    plan.storageGb = csv.site.storageGb.value_or(8000);
-    plan.raid = csv.site.raid.value_or(RaidLevel::None);
-    plan.arraySize = csv.site.arraySize.value_or(kDefaultArraySize);
-    plan.spares = csv.site.spares.value_or(0);
-    if (csv.site.drives) {
-        plan.target = InstalledDrives{*csv.site.drives};
-    } else if (csv.site.days || csv.site.hours) {
-        plan.target = RecordingPeriod{csv.site.days.value_or(0), csv.site.hours.value_or(0.0)};
-    } else {
-        plan.target = RecordingPeriod{30, 0.0};
-    }
-    plan.pricePerDrive = csv.site.pricePerDrive;
-    plan.currency = csv.site.currency;
-    plan.project = csv.site.project;
-    plan.groups = csv.groups;
-    return plan;
+    SitePlan defaults;
+    defaults.storageGb = 8000;
+    defaults.target = RecordingPeriod{30, 0.0};
+    return csvSitePlan(csv, defaults);
 }
 
 // What the CSV export keeps of a plan: all but a frame rate kept beside a customized rate, and
