@@ -491,18 +491,31 @@ std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
 }
 
 void PlanTableModel::judgeName(std::size_t row) {
-    const bool refused = textFault(PlanField::Name, m_rows[row].name).has_value();
-    if (m_nameRefused[row] != refused) {
-        m_nameRefused[row] = refused;
-        refused ? ++m_refusedNames : --m_refusedNames;
+    const auto fault = textFault(PlanField::Name, m_rows[row].name);
+    const bool was = !m_nameRefusals[row].empty();
+    m_nameRefusals[row] = fault ? fault->reason : std::string();
+    if (was != fault.has_value()) {
+        fault ? ++m_refusedNames : --m_refusedNames;
     }
+}
+
+std::vector<CameraGroup> PlanTableModel::groupsToCheck() const {
+    std::vector<CameraGroup> out = groups(false);
+    if (m_refusedNames > 0) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (!m_nameRefusals[i].empty()) {
+                out[i].name.assign(kLongestGroupName + 1, 'n');
+            }
+        }
+    }
+    return out;
 }
 
 void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     beginResetModel();
     m_rows.clear();
     m_shown.clear();
-    m_nameRefused.clear();
+    m_nameRefusals.clear();
     m_refusedNames = 0;
     m_givenMarks.clear();
     m_heldMarks.clear();
@@ -511,7 +524,7 @@ void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     for (const CameraGroup& g : groups) {
         m_rows.push_back(GroupRow::fromGroup(g));
         m_shown.push_back(shortName(g.name));
-        m_nameRefused.push_back(false);
+        m_nameRefusals.emplace_back();
         judgeName(m_rows.size() - 1);
     }
     endResetModel();
@@ -522,7 +535,7 @@ void PlanTableModel::insertGroupRow(int at, const GroupRow& row) {
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, row);
     m_shown.insert(m_shown.begin() + at, shortName(row.name));
-    m_nameRefused.insert(m_nameRefused.begin() + at, false);
+    m_nameRefusals.insert(m_nameRefusals.begin() + at, std::string());
     judgeName(static_cast<std::size_t>(at));
     // The marks of the rows below move down with them.
     moveMarks(at, 1);
@@ -535,12 +548,12 @@ void PlanTableModel::eraseGroupRow(int at) {
         return;
     }
     beginRemoveRows({}, at, at);
-    if (m_nameRefused[static_cast<std::size_t>(at)]) {
+    if (!m_nameRefusals[static_cast<std::size_t>(at)].empty()) {
         --m_refusedNames;
     }
     m_rows.erase(m_rows.begin() + at);
     m_shown.erase(m_shown.begin() + at);
-    m_nameRefused.erase(m_nameRefused.begin() + at);
+    m_nameRefusals.erase(m_nameRefusals.begin() + at);
     moveMarks(at, -1);
     endRemoveRows();
     emit groupTouched(std::min(at, rowCount() - 1));

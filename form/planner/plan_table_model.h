@@ -64,9 +64,17 @@ public:
 
     const std::vector<GroupRow>& rows() const { return m_rows; }
     std::vector<CameraGroup> groups(bool withNames = true) const;
-    /// Whether some row holds a name that a plan refuses, such as one of more characters than a
-    /// name holds from a file: the checks then want the groups with their names.
+    /// The groups as the checks judge them, without their names but for a name that a plan
+    /// refuses (one of more characters than a name holds, from a file), which stands as a name
+    /// of one character too many whatever its length; nameRefusal gives its own reason.
+    std::vector<CameraGroup> groupsToCheck() const;
+    /// Whether some row holds a name that a plan refuses.
     bool anyNameRefused() const { return m_refusedNames > 0; }
+    /// Why the plan refuses the name of the group at `row`, in the words of a plan's refusal;
+    /// empty when it takes it.
+    const std::string& nameRefusal(int row) const {
+        return m_nameRefusals[static_cast<std::size_t>(row)];
+    }
     /// The groups of a plan in place of all rows, marks cleared; not a command.
     void setGroups(const std::vector<CameraGroup>& groups);
     /// The name of a group as cells show it: cut after kShownNameLength characters.
@@ -121,8 +129,8 @@ private:
     void judgeName(std::size_t row);
 
     std::vector<GroupRow> m_rows;
-    std::vector<QString> m_shown;    ///< the shown name of each row
-    std::vector<bool> m_nameRefused; ///< whether the plan refuses the row's name
+    std::vector<QString> m_shown;            ///< the shown name of each row
+    std::vector<std::string> m_nameRefusals; ///< why the plan refuses the row's name, if it does
     std::size_t m_refusedNames = 0;
     std::map<CellPlace, QString> m_givenMarks; ///< values refused as they were given
     std::map<CellPlace, QString> m_heldMarks;  ///< held values the plan refuses

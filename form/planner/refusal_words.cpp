@@ -485,15 +485,20 @@ ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const Gr
             false};
 }
 
-std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names) {
+std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                           const RefusalAmend& amend) {
     std::vector<ShownRefusal> out;
-    for (const Refusal& refusal : planRefusals(plan)) {
+    for (Refusal& refusal : planRefusals(plan)) {
+        if (amend) {
+            amend(refusal);
+        }
         out.push_back(refusalWords(refusal, plan, names));
     }
     return out;
 }
 
-std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names) {
+std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                            const RefusalAmend& amend) {
     std::vector<ShownRefusal> out;
     if (plan.groups.empty()) {
         out.push_back(refusalWords(Refusal{"groups", {}}, plan, names));
@@ -501,6 +506,9 @@ std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNam
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         for (Refusal& refusal : groupRefusals(plan.groups[i])) {
             refusal.field = "groups[" + std::to_string(i) + "]." + refusal.field;
+            if (amend) {
+                amend(refusal);
+            }
             out.push_back(refusalWords(refusal, plan, names));
         }
     }

@@ -63,11 +63,16 @@ using GroupNames = std::function<QString(int row)>;
 /// group, or a value so small that a group's volume comes to 0.
 ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const GroupNames& names);
 
+/// Changes a refusal before it is worded, such as a group's name whose words the window knows.
+using RefusalAmend = std::function<void(Refusal& refusal)>;
+
 /// Every refusal of planRefusals in the window's words, in its order.
-std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names);
+std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                           const RefusalAmend& amend = {});
 
 /// Every refusal of the groups' own values (groupRefusals) and of an empty group list, which
 /// stand whatever the site settings are.
-std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names);
+std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                            const RefusalAmend& amend = {});
 
 } // namespace ombrix

@@ -62,6 +62,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <functional>
 
 namespace ombrix {
@@ -1060,11 +1061,22 @@ void SitePlannerDlg::readPlan(SitePlan& current) {
     // The figures do not depend on the names, which the window shows from its own rows; a name
     // of any length costs nothing here.
     const std::vector<SiteFault> faults = readSite(m_site, current);
-    // A name that the plan refuses, held from a file, is judged with the rest.
-    current.groups = m_model->groups(m_model->anyNameRefused());
+    // A name that the plan refuses, held from a file, is judged with the rest, in its own words.
+    current.groups = m_model->groupsToCheck();
     const GroupNames names = [this](int row) { return m_model->shownName(row); };
+    const RefusalAmend ownName = [this](Refusal& refusal) {
+        constexpr std::string_view kGroups = "groups[";
+        const std::string_view field = refusal.field;
+        int row = -1;
+        if (field.starts_with(kGroups) && field.ends_with("].name")) {
+            std::from_chars(field.data() + kGroups.size(), field.data() + field.size(), row);
+        }
+        if (row >= 0 && row < m_model->rowCount() && !m_model->nameRefusal(row).empty()) {
+            refusal.reason = m_model->nameRefusal(row);
+        }
+    };
     if (faults.empty()) {
-        m_refusals = planRefusalWords(current, names);
+        m_refusals = planRefusalWords(current, names, ownName);
         return;
     }
     // What the values compute to is judged once every site value reads; the groups' own values
@@ -1077,7 +1089,7 @@ void SitePlannerDlg::readPlan(SitePlan& current) {
                               {place},
                               false});
     }
-    for (ShownRefusal& refusal : groupRefusalWords(current, names)) {
+    for (ShownRefusal& refusal : groupRefusalWords(current, names, ownName)) {
         m_refusals.push_back(std::move(refusal));
     }
 }
@@ -1107,8 +1119,14 @@ std::optional<QString> SitePlannerDlg::siteRefuses(int row, GroupColumn column,
         }
         return std::nullopt;
     }
-    current.groups = m_model->groups(m_model->anyNameRefused());
-    current.groups[at] = edited.group(m_model->anyNameRefused());
+    current.groups = m_model->groupsToCheck();
+    // The edited row keeps its stand-in name unless the name is the cell edited, which its own
+    // reading has taken.
+    const std::string standIn = std::move(current.groups[at].name);
+    current.groups[at] = edited.group(false);
+    if (column != GroupColumn::Name) {
+        current.groups[at].name = standIn;
+    }
     const std::string key = "groups[" + std::to_string(row) + field;
     for (const Refusal& refusal : planRefusals(current)) {
         if (refusal.field == key) {

@@ -1002,7 +1002,7 @@ void SitePlannerTest::opensANameTooLongMarked() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.json"));
     SitePlan plan = examplePlan();
-    plan.groups[1].name.assign(101, 'c');
+    plan.groups[1].name.assign(150, 'c');
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(writePlanJson(plan)));
@@ -1011,7 +1011,7 @@ void SitePlannerTest::opensANameTooLongMarked() {
     QVERIFY(m_planner->openFile(path));
     QVERIFY(m_boxes->boxes().empty());
     const QString reason =
-        QStringLiteral("Name of group 2 (%1...): wants text of at most 100 characters, found 101 "
+        QStringLiteral("Name of group 2 (%1...): wants text of at most 100 characters, found 150 "
                        "characters")
             .arg(QString(40, QLatin1Char('c')));
     QCOMPARE(labelText(*m_planner, "status"), reason);
@@ -1020,9 +1020,12 @@ void SitePlannerTest::opensANameTooLongMarked() {
     QVERIFY(!m_planner->savable());
     QVERIFY(!m_planner->exportCsv(dir.filePath(QStringLiteral("long.csv"))));
     QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
-    // Another cell's edit judges the name with it.
+    // Another cell's edit judges the name with it, of its own group or of another.
     editCell(0, GroupColumn::Cameras, QStringLiteral("13"));
     QCOMPARE(labelText(*m_planner, "status"), reason);
+    editCell(1, GroupColumn::Cameras, QStringLiteral("21"));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    QCOMPARE(m_planner->model()->rows()[1].cameras, 21);
     editCell(1, GroupColumn::Name, QString(100, QLatin1Char('c')));
     QVERIFY(m_planner->answer().has_value());
     QVERIFY(m_planner->model()->mark(m_planner->model()->index(1, 0)).isEmpty());
