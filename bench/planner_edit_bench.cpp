@@ -1,7 +1,8 @@
 // One edit in the site planner, from the cell's new value to the painted results: the model takes
 // the value, the plan is computed again (the site, what fits, the 25 drive sizes) and the results
 // with the bar picture are painted. The goals are under 16 ms with 100 groups and under 50 ms
-// with 1000.
+// with 1000, and under 50 ms at the most groups a plan holds, 10000, of plain groups and of
+// groups that each have a schedule of the most periods.
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another (xcb under an X server).
 #include "bench/planner_site.h"
@@ -17,11 +18,13 @@
 
 namespace {
 
+using ombrix::bench::scheduledSiteOf;
 using ombrix::bench::siteOf;
 
+// range(0) groups; with range(1), each of them a schedule of 8 periods.
 void BM_EditToPaintedResults(benchmark::State& state) {
     const int groups = static_cast<int>(state.range(0));
-    ombrix::SitePlannerDlg planner(siteOf(groups));
+    ombrix::SitePlannerDlg planner(state.range(1) != 0 ? scheduledSiteOf(groups) : siteOf(groups));
     planner.show();
     QApplication::processEvents();
     auto* results = planner.findChild<QWidget*>(QStringLiteral("results"));
@@ -37,7 +40,12 @@ void BM_EditToPaintedResults(benchmark::State& state) {
     }
     state.counters["groups"] = groups;
 }
-BENCHMARK(BM_EditToPaintedResults)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditToPaintedResults)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The same with a name of 50 MB among the groups: nothing shown grows with its length.
 void BM_EditWithAVeryLongName(benchmark::State& state) {

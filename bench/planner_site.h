@@ -32,4 +32,18 @@ inline SitePlan siteOf(int count) {
     return plan;
 }
 
+// The same site with each group's name of the most characters and a schedule of the most
+// periods, each named: the fullest plan of `count` groups.
+inline SitePlan scheduledSiteOf(int count) {
+    SitePlan plan = siteOf(count);
+    for (CameraGroup& group : plan.groups) {
+        group.name = (group.name + " ").append(100 - group.name.size() - 1, 'n');
+        for (int p = 0; p < 8; ++p) {
+            group.schedule.push_back(
+                {"period " + std::to_string(p + 1), 3.0, FrameRatePosition{p}, 50.0, {}});
+        }
+    }
+    return plan;
+}
+
 } // namespace ombrix::bench

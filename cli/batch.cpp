@@ -298,7 +298,7 @@ bool answerBatchLine(const BatchLine& line, std::string& out) {
             return answered;
         }
     }
-    auto read = readPositionedJson(line.text, kNotedDepth);
+    auto read = readPositionedJson(line.text, kNotedDepth, kMostPlanValues);
     if (const auto* fault = std::get_if<JsonFault>(&read)) {
         return appendError(readerReason(line.text, *fault), out);
     }

@@ -1,5 +1,6 @@
 #include "cli/planning_commands.h"
 
+#include "cli/json_line.h"
 #include "cli/planning_options.h"
 #include "cli/planning_report.h"
 #include "cli/quoting.h"
@@ -111,8 +112,9 @@ std::unique_ptr<Command> PlanCommand::make(CLI::App& parser) {
     auto command = std::make_unique<PlanCommand>();
     parser
         .add_option("file", command->m_file,
-                    "the plan: a JSON plan, or a CSV file of camera groups with a header row "
-                    "whose site settings come from the options; - reads standard input")
+                    "the plan: a JSON plan, or a CSV plan such as the site planner's export: a "
+                    "header row and a row a group, the periods of their schedules and the site's "
+                    "setting rows, any of which the options replace; - reads standard input")
         ->type_name("FILE");
     declareSiteOptions(command->m_texts, parser);
     parser.add_flag("--explain", command->m_explain, std::string(kExplainHelp));
@@ -144,13 +146,15 @@ std::string PlanCommand::read() {
         m_plan = std::move(*plan.value);
         return {};
     }
-    auto groups = readCsvGroups(*text.value, shown);
-    if (!groups.value) {
+    auto csv = readCsvPlan(*text.value, shown);
+    if (!csv.value) {
         m_faultInInput = true;
-        return groups.error;
+        return csv.error;
     }
-    auto plan = readSite(m_texts, std::move(*groups.value));
+    auto plan = readSite(m_texts, std::move(*csv.value), shown);
     if (!plan.value) {
+        // A value of the file is the input's fault; an option's is the command line's.
+        m_faultInInput = plan.error.starts_with(shown + ":");
         return plan.error;
     }
     m_plan = std::move(*plan.value);
@@ -164,13 +168,16 @@ std::string PlanCommand::check(const CommonOptions& common) const {
 void PlanCommand::run(const CommonOptions& common, Output& out) const {
     const PlanAnswer answer = planSite(m_plan);
     if (common.json) {
-        out.write(planJson(answer).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                  "\n");
+        // Written straight from the answer, as the batch writes it: no document of it is built.
+        std::string line;
+        appendPlanJson(answer, line);
+        out.write(line);
         return;
     }
-    out.write(planText(answer));
+    writePlanText(answer, out);
     if (m_explain) {
-        out.write("\n" + explainText(explainPlan(m_plan)));
+        out.write("\n");
+        writePlanExplanation(m_plan, out);
     }
 }
 

@@ -197,34 +197,48 @@ bool anySiteText(const FieldTexts& texts, std::string* firstName) {
     return false;
 }
 
-Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups) {
-    SitePlan plan;
+Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_view fileName) {
+    const CsvSite& site = csv.site;
     Reader reader{texts, {}};
-    if (!texts.text("storage")) {
+    const bool storageGiven = texts.text("storage") || site.storageGb;
+    if (!storageGiven) {
         return Checked<SitePlan>::fail(texts.name("storage") + ": missing; a CSV plan wants " +
-                                       rangeText(PlanField::Storage));
+                                       rangeText(PlanField::Storage) +
+                                       ", as a storage setting row or this option");
     }
+    // The file's settings, then the options in place of those they give; the groups are moved,
+    // not copied.
+    std::vector<CameraGroup> groups = std::move(csv.groups);
+    csv.groups.clear();
+    SitePlan plan = csvSitePlan(csv, SitePlan{});
+    plan.groups = std::move(groups);
     reader.read("storage", parseStorageSize, plan.storageGb);
     reader.read("raid", parseRaid, plan.raid);
     reader.read("arraySize", parseInt32, plan.arraySize);
     reader.read("spares", parseInt32, plan.spares);
-    const bool timed = texts.text("days") || texts.text("hours");
+    // The time is the options' where they give one, days and hours or drives, else the file's.
+    const bool timedByOptions = texts.text("days") || texts.text("hours");
     if (texts.text("drives")) {
-        if (timed && reader.error.empty()) {
+        if (timedByOptions && reader.error.empty()) {
             reader.error = texts.name("drives") + ": " +
                            plan_text::wants("either days and hours, or drives", "both");
         }
         InstalledDrives installed;
         reader.read("drives", parseInt32, installed.count);
         plan.target = installed;
-    } else if (timed) {
-        RecordingPeriod period;
+    } else if (timedByOptions) {
+        // An option gives one of them; the other is the file's where it gives one.
+        RecordingPeriod period{site.drives ? 0 : site.days.value_or(0),
+                               site.drives ? 0.0 : site.hours.value_or(0.0)};
         reader.read("days", parseInt32, period.days);
         reader.read("hours", parseReal, period.hours);
         plan.target = period;
-    } else if (reader.error.empty() && !everyGroupRetains(groups)) {
+    } else if (!site.drives && !site.days && !site.hours && reader.error.empty() &&
+               !everyGroupRetains(plan.groups)) {
         // Groups that all keep their own retention need no time of the site.
-        reader.error = texts.name("days") + ": missing; a CSV plan wants days and hours, or drives";
+        reader.error = texts.name("days") +
+                       ": missing; a CSV plan wants days and hours, or drives, as setting rows "
+                       "or these options";
     }
     if (texts.text("pricePerDrive")) {
         double price = 0.0;
@@ -237,9 +251,13 @@ Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> gro
     if (!reader.error.empty()) {
         return Checked<SitePlan>::fail(std::move(reader.error));
     }
-    plan.groups = std::move(groups);
-    if (const auto refusal = checkPlan(plan)) {
-        return Checked<SitePlan>::fail(reader.refused(*refusal));
+    if (auto refusal = checkPlan(plan)) {
+        // An option's value is named by the option; a value of the file by its place there.
+        const std::string_view key = refusal->field;
+        if (isSiteKey(key) && texts.text(key)) {
+            return Checked<SitePlan>::fail(reader.refused(*refusal));
+        }
+        return Checked<SitePlan>::fail(csvRefusalMessage(csv, *refusal, fileName));
     }
     return Checked<SitePlan>::ok(std::move(plan));
 }

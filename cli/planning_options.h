@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/field_texts.h"
 
+#include "core/plan_file.h"
 #include "core/planning.h"
 #include "core/site_plan.h"
 
@@ -31,10 +32,12 @@ void declareSiteOptions(OptionTexts& texts, CLI::App& parser);
 Checked<FitQuestion> readFit(const FieldTexts& texts);
 /// A compare question, as readFit reads one, that checkCompare accepts.
 Checked<CompareQuestion> readCompare(const FieldTexts& texts);
-/// The site of a CSV plan with these groups, which checkPlan accepts: the storage and the days
-/// and hours, or the drives, are wanted (the time not where every group keeps its own
-/// retention); no RAID, arrays of 8 and no spares when left out.
-Checked<SitePlan> readSite(const FieldTexts& texts, std::vector<CameraGroup> groups);
+/// The site of a CSV plan, which checkPlan accepts: its setting rows, each of them in place of
+/// which an option is given; the storage and the days and hours, or the drives, are wanted (the
+/// time not where every group keeps its own retention); no RAID, arrays of 8 and no spares when
+/// left out. A refusal names an option by its name, and a value of the file where the file
+/// gives it ("FILE:LINE:COLUMN: spares: ...").
+Checked<SitePlan> readSite(const FieldTexts& texts, CsvPlan csv, std::string_view fileName);
 /// True when any site key has a text.
 bool anySiteText(const FieldTexts& texts, std::string* firstName = nullptr);
 

@@ -116,6 +116,9 @@ std::optional<CsvRecord> CsvReader::readRecord() {
         }
         ++record.count;
         record.blank = record.blank && cell.text.empty();
+        if (!cell.text.empty()) {
+            record.filled = record.count;
+        }
         if (record.cells.size() < kKeptCsvCells) {
             record.cells.push_back(std::move(cell));
         }

@@ -29,6 +29,7 @@ struct CsvRecord {
     std::size_t line = 0;       ///< the line the row begins on
     std::vector<CsvCell> cells; ///< the first kKeptCsvCells of them
     std::size_t count = 0;      ///< the cells of the row, kept or not
+    std::size_t filled = 0;     ///< the cells up to the last that is not empty, kept or not
     bool blank = true;          ///< every cell is empty
 };
 

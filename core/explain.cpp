@@ -3,6 +3,7 @@
 #include "core/catalogues.h"
 #include "core/estimate.h"
 #include "core/numeric.h"
+#include "core/plan_results.h"
 #include "core/plan_text.h"
 #include "core/rate_table.h"
 
@@ -31,14 +32,24 @@ const std::string kKbpsInMbps = num(kKbpsPerMbps);
 const std::string kPercentText = num(kPercent);
 const std::string kHourSecondsText = num(kHourSeconds);
 
+// The steps made so far, or with a sink each step handed on as it is made.
 class Steps {
 public:
+    Steps() = default;
+    explicit Steps(const ExplainSink& sink) : m_sink(&sink) {}
+
     void add(std::string label, std::string expression, std::string value) {
-        m_steps.push_back({std::move(label), std::move(expression), std::move(value)});
+        ExplainStep step{std::move(label), std::move(expression), std::move(value)};
+        if (m_sink != nullptr) {
+            (*m_sink)(step);
+            return;
+        }
+        m_steps.push_back(std::move(step));
     }
     std::vector<ExplainStep> take() { return std::move(m_steps); }
 
 private:
+    const ExplainSink* m_sink = nullptr;
     std::vector<ExplainStep> m_steps;
 };
 
@@ -109,20 +120,33 @@ void splitSteps(Steps& steps, std::int64_t wholeHours) {
               num(split.hours));
 }
 
-std::string groupLabel(const CameraGroup& group, std::size_t index) {
-    return (group.name.empty() ? "group " + std::to_string(index + 1) : group.name) + ": ";
+// A group by its name as tables show it, or by its place when it has none.
+std::string groupName(const CameraGroup& group, std::size_t index) {
+    return group.name.empty() ? "group " + std::to_string(index + 1) : tableName(group.name);
 }
 
-// "0 + a + b + ...", summed left to right as the plan sums.
-template <typename Item>
-std::pair<std::string, double> sumOf(const std::vector<Item>& items, double Item::*member) {
+std::string groupLabel(const CameraGroup& group, std::size_t index) {
+    return groupName(group, index) + ": ";
+}
+
+// "0 + a + b + ...", summed left to right as the plan sums, over the items that `take` takes.
+template <typename Item, typename Take>
+std::pair<std::string, double> sumOf(const std::vector<Item>& items, double Item::*member,
+                                     Take take) {
     std::string expression = "0";
     double sum = 0.0;
     for (const Item& item : items) {
-        expression += " + " + num(item.*member);
-        sum = sum + item.*member;
+        if (take(item)) {
+            expression += " + " + num(item.*member);
+            sum = sum + item.*member;
+        }
     }
     return {expression, sum};
+}
+
+template <typename Item>
+std::pair<std::string, double> sumOf(const std::vector<Item>& items, double Item::*member) {
+    return sumOf(items, member, [](const Item&) { return true; });
 }
 
 // "max(a, b, ...)".
@@ -137,23 +161,21 @@ std::string maxOf(const std::vector<PeriodAnswer>& periods, double PeriodAnswer:
 // The steps of a period are led by its group's name and, in a schedule, the period's: "Lobby,
 // night: ", "Lobby, period 2: ".
 std::string periodLabel(const CameraGroup& group, std::size_t index, std::size_t period) {
-    const std::string name = group.name.empty() ? "group " + std::to_string(index + 1) : group.name;
+    const std::string name = groupName(group, index);
     if (group.schedule.empty()) {
         return name + ": ";
     }
     const std::string& own = group.schedule[period].name;
-    return name + ", " + (own.empty() ? "period " + std::to_string(period + 1) : own) + ": ";
+    return name + ", " + (own.empty() ? "period " + std::to_string(period + 1) : tableName(own)) +
+           ": ";
 }
 
-// The groups of their own retention, or the others.
-std::vector<GroupAnswer> retainedGroups(const PlanAnswer& answer, bool retained) {
-    std::vector<GroupAnswer> out;
-    for (const GroupAnswer& g : answer.groups) {
-        if (g.retention.has_value() == retained) {
-            out.push_back(g);
-        }
-    }
-    return out;
+bool ofOwnRetention(const GroupAnswer& g) {
+    return g.retention.has_value();
+}
+
+bool ofSiteTime(const GroupAnswer& g) {
+    return !g.retention.has_value();
 }
 
 // A group's volume: its own T where it keeps its own retention, each period's volume and their
@@ -308,7 +330,13 @@ std::vector<ExplainStep> explainFit(const FitQuestion& q) {
 }
 
 std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
-    Steps steps;
+    std::vector<ExplainStep> out;
+    explainPlan(plan, [&](const ExplainStep& step) { out.push_back(step); });
+    return out;
+}
+
+void explainPlan(const SitePlan& plan, const ExplainSink& sink) {
+    Steps steps(sink);
     const PlanAnswer answer = planSite(plan);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         const CameraGroup& group = plan.groups[i];
@@ -381,7 +409,7 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
     if (answer.installedDrives) {
         if (answer.checksRetention) {
             steps.add("GB of their own retention",
-                      sumOf(retainedGroups(answer, true), &GroupAnswer::volumeGb).first,
+                      sumOf(answer.groups, &GroupAnswer::volumeGb, ofOwnRetention).first,
                       num(answer.fixedGb));
         }
         if (answer.sharesSiteTime) {
@@ -396,12 +424,14 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
                               num(p.gbPerHour) + " * " + num(p.share), num(p.gbPerHourWritten));
                 }
             }
-            std::vector<PeriodAnswer> written;
-            for (const GroupAnswer& g : retainedGroups(answer, false)) {
-                written.insert(written.end(), g.periods.begin(), g.periods.end());
+            // The periods of the groups of the site's time, summed in order without a copy.
+            std::string written = "0";
+            for (const GroupAnswer& g : answer.groups) {
+                if (ofSiteTime(g)) {
+                    written += sumOf(g.periods, &PeriodAnswer::gbPerHourWritten).first.substr(1);
+                }
             }
-            steps.add("GB per hour written", sumOf(written, &PeriodAnswer::gbPerHourWritten).first,
-                      num(answer.gbPerHourWritten));
+            steps.add("GB per hour written", written, num(answer.gbPerHourWritten));
         }
         steps.add("data drives",
                   "largest d that builds its arrays with d + parity + " +
@@ -485,7 +515,6 @@ std::vector<ExplainStep> explainPlan(const SitePlan& plan) {
                       ")",
                   num(*answer.costPerDay));
     }
-    return steps.take();
 }
 
 } // namespace ombrix

@@ -5,6 +5,7 @@
 #include "core/site_plan.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,14 @@ std::vector<ExplainStep> explainEstimate(const EstimateQuestion& question);
 /// frame rate, which no longer fits.
 std::vector<ExplainStep> explainFit(const FitQuestion& question);
 
-/// The steps of a plan: each group's rates and volume, the site's sums, drives and parity.
+/// Where the steps of a computation go, one at a time as they are made.
+using ExplainSink = std::function<void(const ExplainStep& step)>;
+
+/// The steps of a plan: each group's rates and volume, the site's sums, drives and parity. Each
+/// group and period is named as a table names it (tableName).
 std::vector<ExplainStep> explainPlan(const SitePlan& plan);
+/// The same steps given to the sink in order, so that a plan of many groups is never held as
+/// all of its steps at once.
+void explainPlan(const SitePlan& plan, const ExplainSink& sink);
 
 } // namespace ombrix

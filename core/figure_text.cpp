@@ -5,9 +5,29 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace ombrix {
+
+namespace {
+
+// The whole part of unsigned digits ("1234567.8") grouped by thousands: "1,234,567.8".
+std::string grouped(std::string_view digits) {
+    const std::size_t whole = std::min(digits.find('.'), digits.size());
+    std::string out;
+    out.reserve(digits.size() + whole / 3);
+    for (std::size_t i = 0; i < whole; ++i) {
+        if (i > 0 && (whole - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    out.append(digits.substr(whole));
+    return out;
+}
+
+} // namespace
 
 int figureDecimals(FigureKind kind) noexcept {
     switch (kind) {
@@ -66,7 +86,15 @@ std::string figureText(double value, FigureKind kind) {
         }
     }
     const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-    return value < 0.0 && !zero ? "-" + digits : digits;
+    return value < 0.0 && !zero ? "-" + grouped(digits) : grouped(digits);
+}
+
+std::string countText(std::int64_t count) {
+    // The magnitude as unsigned, so that the least count has one too.
+    const std::uint64_t magnitude =
+        count < 0 ? 0U - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    const std::string digits = grouped(std::to_string(magnitude));
+    return count < 0 ? "-" + digits : digits;
 }
 
 } // namespace ombrix

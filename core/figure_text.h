@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace ombrix {
@@ -20,8 +21,12 @@ enum class FigureKind {
 int figureDecimals(FigureKind kind) noexcept;
 
 /// The figure as people read it: rounded from its exact binary value to the kind's decimals,
-/// halves away from zero, in the C locale ("427.5", "1512"); a result of zero has no sign. A value
-/// that is not finite gives "inf", "-inf" or "nan".
+/// halves away from zero, its whole part grouped by thousands with commas whatever the process
+/// locale ("427.5", "1,512", "55,995.7"); a result of zero has no sign. A value that is not finite
+/// gives "inf", "-inf" or "nan".
 std::string figureText(double value, FigureKind kind);
+
+/// A count as people read it, grouped by thousands as figureText groups ("1,204", "-12").
+std::string countText(std::int64_t count);
 
 } // namespace ombrix

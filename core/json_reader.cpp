@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace ombrix {
@@ -156,16 +157,26 @@ private:
     TokenTracker* m_tracker;
 };
 
-} // namespace
+// The fields whose places a pass over the text looks for, and what it finds.
+struct WantedPlaces {
+    std::unordered_set<std::string> values;
+    std::unordered_set<std::string> keys;
+    std::unordered_map<std::string, std::size_t> valueOffsets;
+    std::unordered_map<std::string, std::size_t> keyOffsets;
+};
 
-// Builds the document from the library's events, noting where the values and keys of the
-// shallow levels begin and refusing a key that appears twice in one object.
+// Builds the document from the library's events, refusing a key that appears twice in one
+// object and knowing the path of the value being read down to the depth tracked. Given wanted
+// places, it builds no document: it notes where the wanted values and keys begin.
 class PositionedBuilder final : public nlohmann::json_sax<Json> {
 public:
-    PositionedBuilder(const TokenTracker& tracker, std::size_t trackedDepth)
-        : m_tracker(tracker), m_trackedDepth(trackedDepth) {}
+    PositionedBuilder(const TokenTracker& tracker, std::size_t trackedDepth,
+                      WantedPlaces* wanted = nullptr,
+                      std::size_t mostValues = std::numeric_limits<std::size_t>::max())
+        : m_tracker(tracker), m_trackedDepth(trackedDepth), m_wanted(wanted),
+          m_mostValues(mostValues) {}
 
-    PositionedJson take() { return std::move(m_out); }
+    Json take() { return std::move(m_root); }
     const std::optional<JsonFault>& fault() const { return m_fault; }
     void setFault(JsonFault fault) { m_fault = std::move(fault); }
     /// The path of the value being read, as far as it is noted.
@@ -200,7 +211,8 @@ public:
     bool key(string_t& name) override {
         Frame& top = m_stack.back();
         const std::size_t start = m_tracker.tokenStart(false);
-        if (!top.keys.insert(name).second) {
+        // A text read once already has no key twice.
+        if (m_wanted == nullptr && !top.keys.insert(name).second) {
             m_key = std::move(name);
             m_afterKey = true;
             m_fault = JsonFault{start, currentPath(), "wants the field once, found it again"};
@@ -208,8 +220,11 @@ public:
         }
         m_key = std::move(name);
         m_afterKey = true;
-        if (noted(m_stack.size())) {
-            m_out.m_keyOffsets.emplace_back(memberPath(top.path, m_key), start);
+        if (m_wanted != nullptr && noted(m_stack.size())) {
+            std::string path = memberPath(top.path, m_key);
+            if (m_wanted->keys.contains(path)) {
+                m_wanted->keyOffsets.emplace(std::move(path), start);
+            }
         }
         return true;
     }
@@ -230,7 +245,9 @@ public:
 
 private:
     struct Frame {
-        Json* value;
+        Json* value; // none while only places are looked for
+        bool array = false;
+        std::size_t size = 0;   // the elements of an array so far
         std::string path;       // noted frames only
         std::size_t notedFrame; // the nearest frame, this one or an outer one, whose path is noted
         std::unordered_set<std::string> keys;
@@ -248,28 +265,48 @@ private:
         return top.notedFrame == m_stack.size() - 1 && top.path.size() <= kLongestNotedPath;
     }
 
-    // Puts a value in its place, the root or the open container, and notes where it began.
-    std::pair<Json*, std::string> place(Json value, std::size_t start) {
+    // Notes where a wanted value begins.
+    void noteValue(const std::string& path, std::size_t start) {
+        if (m_wanted != nullptr && m_wanted->values.contains(path)) {
+            m_wanted->valueOffsets.emplace(path, start);
+        }
+    }
+
+    // Puts a value in its place, the root or the open container, and gives its path where it is
+    // noted and a container's path is asked for, or places are looked for.
+    std::pair<Json*, std::string> place(Json value, std::size_t start, bool container) {
         const bool note = noted(m_stack.size());
+        const bool build = m_wanted == nullptr;
         m_afterKey = false;
         if (m_stack.empty()) {
-            m_out.m_root = std::move(value);
-            m_out.m_valueOffsets.emplace_back("", start);
-            return {&m_out.m_root, ""};
+            noteValue("", start);
+            if (!build) {
+                return {nullptr, ""};
+            }
+            m_root = std::move(value);
+            return {&m_root, ""};
         }
         Frame& top = m_stack.back();
+        const bool pathWanted = note && (container || !build);
         std::string path;
-        if (top.value->is_array()) {
-            if (note) {
-                path = elementPath(top.path, top.value->size());
-                m_out.m_valueOffsets.emplace_back(path, start);
+        if (top.array) {
+            if (pathWanted) {
+                path = elementPath(top.path, top.size);
+                noteValue(path, start);
+            }
+            ++top.size;
+            if (!build) {
+                return {nullptr, std::move(path)};
             }
             top.value->push_back(std::move(value));
             return {&top.value->back(), std::move(path)};
         }
-        if (note) {
+        if (pathWanted) {
             path = memberPath(top.path, m_key);
-            m_out.m_valueOffsets.emplace_back(path, start);
+            noteValue(path, start);
+        }
+        if (!build) {
+            return {nullptr, std::move(path)};
         }
         // The key is new to its object (a repeated one was refused above), so it is appended
         // as it is: the library's own insertion would look through every key before it.
@@ -278,8 +315,23 @@ private:
         return {&members.back().second, std::move(path)};
     }
 
+    // Counts a value of the document; false, with the fault, for one past the most.
+    bool count(std::size_t start) {
+        if (++m_values <= m_mostValues) {
+            return true;
+        }
+        m_fault = JsonFault{start, currentPath(),
+                            "wants at most " + std::to_string(m_mostValues) +
+                                " values in all, objects and arrays too, found more"};
+        return false;
+    }
+
     bool add(Json value, bool number) {
-        place(std::move(value), m_tracker.tokenStart(number));
+        const std::size_t start = m_tracker.tokenStart(number);
+        if (!count(start)) {
+            return false;
+        }
+        place(std::move(value), start, false);
         return true;
     }
 
@@ -291,11 +343,15 @@ private:
                                     " levels of objects and arrays, found more"};
             return false;
         }
+        if (!count(start)) {
+            return false;
+        }
         const bool note = noted(m_stack.size());
+        const bool array = container.is_array();
         const std::size_t outer = m_stack.empty() ? 0 : m_stack.back().notedFrame;
-        auto [slot, path] = place(std::move(container), start);
+        auto [slot, path] = place(std::move(container), start, true);
         const std::size_t index = m_stack.size();
-        m_stack.push_back({slot, std::move(path), note ? index : outer, {}});
+        m_stack.push_back({slot, array, 0, std::move(path), note ? index : outer, {}});
         return true;
     }
 
@@ -306,12 +362,17 @@ private:
 
     const TokenTracker& m_tracker;
     std::size_t m_trackedDepth;
-    PositionedJson m_out;
+    WantedPlaces* m_wanted;
+    std::size_t m_mostValues;
+    std::size_t m_values = 0;
+    Json m_root;
     std::vector<Frame> m_stack;
     std::string m_key;
     bool m_afterKey = false;
     std::optional<JsonFault> m_fault;
 };
+
+} // namespace
 
 TextPlace placeOf(std::string_view text, std::size_t offset) {
     return placesOf(text, {offset}).front();
@@ -354,32 +415,70 @@ std::string elementPath(const std::string& parent, std::size_t index) {
     return parent + "[" + std::to_string(index) + "]";
 }
 
-const std::size_t* PositionedJson::find(Offsets& offsets, bool& sorted, const std::string& path) {
-    if (!sorted) {
-        std::sort(offsets.begin(), offsets.end());
-        sorted = true;
+namespace {
+
+// Runs the library's parser over the text with the builder, which stops it at a fault.
+void parseWith(std::string_view text, TokenTracker& tracker, PositionedBuilder& builder) {
+    const TrackingIterator first(text.data(), text.data(), &tracker);
+    const TrackingIterator last(text.data() + text.size(), text.data(), &tracker);
+    try {
+        Json::sax_parse(first, last, &builder);
+    } catch (const std::exception& error) {
+        // The events above stop the parse instead of throwing; anything else the library
+        // throws is a fault of the text all the same.
+        if (!builder.fault()) {
+            builder.setFault(JsonFault{
+                0, {}, plan_text::printable(jsonErrorReason(error), kLongestSyntaxText), true});
+        }
     }
-    const auto found =
-        std::lower_bound(offsets.begin(), offsets.end(), path,
-                         [](const std::pair<std::string, std::size_t>& entry,
-                            const std::string& wanted) { return entry.first < wanted; });
-    return found != offsets.end() && found->first == path ? &found->second : nullptr;
 }
 
+} // namespace
+
 std::size_t PositionedJson::offsetOf(std::string path, bool key) const {
-    for (;;) {
-        if (const std::size_t* found = key ? find(m_keyOffsets, m_keysSorted, path)
-                                           : find(m_valueOffsets, m_valuesSorted, path)) {
-            return *found;
+    return offsetsOf({Field{std::move(path), key}}).front();
+}
+
+std::vector<std::size_t> PositionedJson::offsetsOf(const std::vector<Field>& fields) const {
+    // Each field, and every field that encloses it, whose place stands in for it.
+    WantedPlaces wanted;
+    for (const Field& field : fields) {
+        if (field.key) {
+            wanted.keys.insert(field.path);
         }
-        if (path.empty()) {
-            return 0;
-        }
-        path = parentPath(path);
-        if (key) {
-            return offsetOf(path, false);
+        for (std::string path = field.path;; path = parentPath(path)) {
+            if (!wanted.values.insert(path).second || path.empty()) {
+                break;
+            }
         }
     }
+    TokenTracker tracker;
+    PositionedBuilder scanner(tracker, m_trackedDepth, &wanted);
+    parseWith(m_text, tracker, scanner);
+    std::vector<std::size_t> out;
+    out.reserve(fields.size());
+    for (const Field& field : fields) {
+        std::string path = field.path;
+        if (field.key) {
+            if (const auto found = wanted.keyOffsets.find(path); found != wanted.keyOffsets.end()) {
+                out.push_back(found->second);
+                continue;
+            }
+            path = parentPath(path);
+        }
+        for (;; path = parentPath(path)) {
+            if (const auto found = wanted.valueOffsets.find(path);
+                found != wanted.valueOffsets.end()) {
+                out.push_back(found->second);
+                break;
+            }
+            if (path.empty()) {
+                out.push_back(0);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 std::string describeJson(const Json& value) {
@@ -410,8 +509,8 @@ std::string jsonErrorReason(const std::exception& error) {
     return std::string(text);
 }
 
-std::variant<PositionedJson, JsonFault> readPositionedJson(std::string_view text,
-                                                           std::size_t trackedDepth) {
+std::variant<PositionedJson, JsonFault>
+readPositionedJson(std::string_view text, std::size_t trackedDepth, std::size_t mostValues) {
     // JSON text never holds a NUL byte: the parser reads up to the first one, and a fault that
     // comes from there is the NUL's.
     const void* nul = std::memchr(text.data(), '\0', text.size());
@@ -419,19 +518,8 @@ std::variant<PositionedJson, JsonFault> readPositionedJson(std::string_view text
         nul == nullptr ? text.size()
                        : static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
     TokenTracker tracker;
-    PositionedBuilder builder(tracker, trackedDepth);
-    const TrackingIterator first(text.data(), text.data(), &tracker);
-    const TrackingIterator last(text.data() + cut, text.data(), &tracker);
-    try {
-        Json::sax_parse(first, last, &builder);
-    } catch (const std::exception& error) {
-        // The events above stop the parse instead of throwing; anything else the library
-        // throws is a fault of the text all the same.
-        if (!builder.fault()) {
-            builder.setFault(JsonFault{
-                0, {}, plan_text::printable(jsonErrorReason(error), kLongestSyntaxText), true});
-        }
-    }
+    PositionedBuilder builder(tracker, trackedDepth, nullptr, mostValues);
+    parseWith(text.substr(0, cut), tracker, builder);
     const bool nulFault = nul != nullptr && (!builder.fault() || tracker.reachedEnd());
     if (nulFault) {
         return JsonFault{cut, builder.fault() ? builder.fault()->field : builder.currentPath(),
@@ -440,7 +528,11 @@ std::variant<PositionedJson, JsonFault> readPositionedJson(std::string_view text
     if (const auto& fault = builder.fault()) {
         return *fault;
     }
-    return builder.take();
+    PositionedJson out;
+    out.m_root = builder.take();
+    out.m_text = text.substr(0, cut);
+    out.m_trackedDepth = trackedDepth;
+    return out;
 }
 
 } // namespace ombrix

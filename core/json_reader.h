@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,36 +52,44 @@ struct JsonFault {
 /// or an array by its kind and never written out.
 std::string describeJson(const nlohmann::ordered_json& value);
 
-/// A document and where its values and keys begin, for the values down to the depth asked for
-/// (the root is at depth 0).
+/// A document, and where its values and keys begin in its text for the values down to the depth
+/// asked for (the root is at depth 0). The places are found in the text when they are asked for,
+/// so that a large document costs no memory for them; the text must outlive the document.
 class PositionedJson {
 public:
     using Json = nlohmann::ordered_json;
 
     const Json& root() const { return m_root; }
+    /// Lets the document go, once it is read, keeping what finds the places in the text.
+    void releaseRoot() { m_root = Json(); }
+
+    /// A field's value, or its key.
+    struct Field {
+        std::string path;
+        bool key = false;
+    };
     /// The offset of a field's value, or of its key; the offset of the nearest enclosing field
-    /// that the text has when it lacks the field or lies deeper than was noted.
+    /// that the text has when it lacks the field or lies deeper than is noted.
     std::size_t offsetOf(std::string path, bool key) const;
+    /// The offsets of many fields, as offsetOf gives each, in one pass over the text.
+    std::vector<std::size_t> offsetsOf(const std::vector<Field>& fields) const;
 
 private:
-    friend class PositionedBuilder;
-
-    using Offsets = std::vector<std::pair<std::string, std::size_t>>;
-
-    // Noted in text order and sorted once, when a message first asks where a field is.
-    static const std::size_t* find(Offsets& offsets, bool& sorted, const std::string& path);
+    friend std::variant<PositionedJson, JsonFault>
+    readPositionedJson(std::string_view text, std::size_t trackedDepth, std::size_t mostValues);
 
     Json m_root;
-    mutable Offsets m_valueOffsets;
-    mutable Offsets m_keyOffsets;
-    mutable bool m_valuesSorted = false;
-    mutable bool m_keysSorted = false;
+    std::string_view m_text;
+    std::size_t m_trackedDepth = 0;
 };
 
-/// Reads a JSON text: the document with its offsets noted down to trackedDepth, or the first
-/// fault of the text.
-std::variant<PositionedJson, JsonFault> readPositionedJson(std::string_view text,
-                                                           std::size_t trackedDepth);
+/// Reads a JSON text: the document, whose places are found in the text down to trackedDepth, or
+/// the first fault of the text. A text of more than mostValues values (objects and arrays
+/// counted too) is refused at the first one past them, so that a document never costs more
+/// memory than that many values.
+std::variant<PositionedJson, JsonFault>
+readPositionedJson(std::string_view text, std::size_t trackedDepth,
+                   std::size_t mostValues = std::numeric_limits<std::size_t>::max());
 
 /// The JSON library's parse error message without its exception tag and its own position:
 /// "syntax error while parsing value - invalid literal; last read: 'no'". The one place that

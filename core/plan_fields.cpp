@@ -46,8 +46,10 @@ constexpr std::array<FieldRule, 33> kRules{{
     {PlanField::Project, "project", FieldKind::Object, false, kNone, kNone},
     {PlanField::PricePerDrive, "pricePerDrive", FieldKind::Real, false, beyond(0.0),
      at(kMostPricePerDrive)},
-    {PlanField::Currency, "currency", FieldKind::Text, false, kNone, kNone},
-    {PlanField::Name, "name", FieldKind::Text, true, kNone, kNone},
+    {PlanField::Currency, "currency", FieldKind::Text, false, kNone, kNone, FieldScope::Plan,
+     kLongestCurrency},
+    {PlanField::Name, "name", FieldKind::Text, true, kNone, kNone, FieldScope::Plan,
+     kLongestGroupName},
     {PlanField::Cameras, "cameras", FieldKind::Whole, true, at(1.0), at(kGroupCamerasMax)},
     {PlanField::Resolution, "resolution", FieldKind::Label, true, kNone, kNone},
     {PlanField::Standard, "standard", FieldKind::Label, true, kNone, kNone},
@@ -61,7 +63,8 @@ constexpr std::array<FieldRule, 33> kRules{{
     {PlanField::RetentionDays, "retentionDays", FieldKind::Whole, true, at(0.0), at(kDaysLimit)},
     {PlanField::RetentionHours, "retentionHours", FieldKind::Real, true, at(0.0),
      beyond(kHoursLimit)},
-    {PlanField::PeriodName, "name", FieldKind::Text, true, kNone, kNone, kPeriod},
+    {PlanField::PeriodName, "name", FieldKind::Text, true, kNone, kNone, kPeriod,
+     kLongestPeriodName},
     {PlanField::PeriodHours, "hours", FieldKind::Real, true, beyond(0.0), at(kDayHours), kPeriod},
     {PlanField::PeriodFrameRate, "frameRate", FieldKind::Label, true, kNone, kNone, kPeriod},
     {PlanField::PeriodCustomKbps, "customKbps", FieldKind::Real, true, beyond(0.0),
@@ -91,15 +94,6 @@ constexpr std::array<ProjectFieldRule, 6> kProjectRules{{
 }};
 
 constexpr std::string_view kDateWanted = "a day written YYYY-MM-DD, such as 2025-03-14";
-
-// Characters, not bytes: the continuation bytes of UTF-8 are not counted.
-std::size_t characters(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        count += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
-    }
-    return count;
-}
 
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -155,7 +149,7 @@ std::optional<std::string> textFault(std::string_view text, std::string_view ran
             return wants(range, lineBreak ? "a line break" : "a control character");
         }
     }
-    if (const std::size_t count = characters(text); count > longest) {
+    if (const std::size_t count = characterCount(text); count > longest) {
         return wants(range, charactersText(count));
     }
     return std::nullopt;
@@ -262,10 +256,10 @@ std::string rangeText(PlanField field, const FieldContext& context) {
     case PlanField::Raid:
         return sentence(raidNames());
     case PlanField::Groups:
-        return "an array of camera groups";
+        return "an array of 1 to " + std::to_string(kMostGroups) + " camera groups";
     case PlanField::Name:
     case PlanField::PeriodName:
-        return "text";
+        return "text of at most " + charactersText(rule.longest);
     case PlanField::Project: {
         std::string keys;
         for (const ProjectFieldRule& member : kProjectRules) {
@@ -338,31 +332,60 @@ std::optional<std::string> currencyFault(std::string_view text) {
     return textFault(text, rangeText(PlanField::Currency), kLongestCurrency, false);
 }
 
+std::size_t characterCount(std::string_view text) noexcept {
+    // Characters, not bytes: the continuation bytes of UTF-8 are not counted.
+    std::size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xc0U) != 0x80U ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<FieldFault> textFault(PlanField field, std::string_view text) {
+    const FieldRule& rule = fieldRule(field);
+    // The words are made for a text refused only: a plan's checks ask of every name.
+    if (field != PlanField::Currency && !plan_text::isUtf8(text)) {
+        return FieldFault{field, FieldFaultKind::NotText, rangeText(field),
+                          wants("UTF-8 text", plan_text::quoted(text))};
+    }
+    if (field == PlanField::Currency) {
+        if (auto reason = currencyFault(text)) {
+            return FieldFault{field, FieldFaultKind::NotText, rangeText(field), std::move(*reason)};
+        }
+        return std::nullopt;
+    }
+    if (const std::size_t count = characterCount(text); rule.longest > 0 && count > rule.longest) {
+        return fault(field, FieldFaultKind::TooLong, rangeText(field), charactersText(count));
+    }
+    return std::nullopt;
+}
+
 std::optional<FieldFault> numberFault(PlanField field, double value, const FieldContext& context) {
     const FieldRule& rule = fieldRule(field);
-    const auto range = [&] { return rangeText(field, context); };
-    const std::string found = rule.kind == FieldKind::Whole && std::isfinite(value) &&
-                                      value == std::trunc(value) && std::fabs(value) < 1e18
-                                  ? std::to_string(static_cast<std::int64_t>(value))
-                                  : shortest(value);
+    // The words are made for a value out of range only: a plan's checks ask of every value.
+    const auto refused = [&](FieldFaultKind kind) {
+        const std::string found = rule.kind == FieldKind::Whole && std::isfinite(value) &&
+                                          value == std::trunc(value) && std::fabs(value) < 1e18
+                                      ? std::to_string(static_cast<std::int64_t>(value))
+                                      : shortest(value);
+        return fault(field, kind, rangeText(field, context), found);
+    };
     if (std::isnan(value)) {
-        return fault(field, FieldFaultKind::NotANumber, range(), found);
+        return refused(FieldFaultKind::NotANumber);
     }
     if (const auto low = lowOf(rule, context);
         low && (low->inclusive ? value < low->value : value <= low->value)) {
-        return fault(field, FieldFaultKind::TooSmall, range(), found);
+        return refused(FieldFaultKind::TooSmall);
     }
     if (const auto& high = rule.high;
         high && (high->inclusive ? value > high->value : value >= high->value)) {
-        return fault(field, FieldFaultKind::TooLarge, range(), found);
+        return refused(FieldFaultKind::TooLarge);
     }
     if (rule.kind == FieldKind::Whole &&
         (value != std::trunc(value) || value < kInt32Min || value > kInt32Max)) {
-        return fault(field,
-                     value != std::trunc(value) ? FieldFaultKind::NotWhole
-                     : value < 0                ? FieldFaultKind::TooSmall
-                                                : FieldFaultKind::TooLarge,
-                     range(), found);
+        return refused(value != std::trunc(value) ? FieldFaultKind::NotWhole
+                       : value < 0                ? FieldFaultKind::TooSmall
+                                                  : FieldFaultKind::TooLarge);
     }
     return std::nullopt;
 }
@@ -413,15 +436,9 @@ FieldRead readFieldText(PlanField field, std::string_view text, const FieldConte
         break;
     }
     case FieldKind::Text:
-        if (!plan_text::isUtf8(text)) {
-            return refuse(FieldFaultKind::NotText);
-        }
-        if (field == PlanField::Currency) {
-            if (auto reason = currencyFault(text)) {
-                read.fault = FieldFault{field, FieldFaultKind::NotText, rangeText(field, context),
-                                        std::move(*reason)};
-                return read;
-            }
+        if (auto out = textFault(field, text)) {
+            read.fault = std::move(out);
+            return read;
         }
         value.text.assign(text);
         break;

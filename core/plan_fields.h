@@ -72,7 +72,8 @@ struct FieldBound {
 };
 
 /// A field: its key as plan files write it, its kind, and the ends of its range where it is a
-/// number with fixed ends (an array size's least depends on the level; see rangeText).
+/// number with fixed ends (an array size's least depends on the level; see rangeText), or the
+/// most characters it holds where it is a text.
 struct FieldRule {
     PlanField field;
     std::string_view key;
@@ -81,6 +82,7 @@ struct FieldRule {
     std::optional<FieldBound> low;
     std::optional<FieldBound> high;
     FieldScope scope = FieldScope::Plan;
+    std::size_t longest = 0; ///< the most characters of a text; 0 for a field of another kind
 };
 
 /// The site's fields, then a group's, then a period's and the events', in the order plan files
@@ -115,6 +117,7 @@ enum class FieldFaultKind {
     NotWhole,
     NotInList,
     NotText,
+    TooLong, ///< a text of more characters than its field holds
 };
 
 /// A value a field refuses: the field, the rule it broke, the range in words and the reason as
@@ -175,8 +178,17 @@ std::string projectRangeText(ProjectField field);
 /// the member holds one line, a date that is no day of the calendar.
 std::optional<std::string> projectTextFault(ProjectField field, std::string_view text);
 
-/// The most characters a currency's text holds.
+/// The most characters of a group's name, of a period's name and of a currency's text.
+inline constexpr std::size_t kLongestGroupName = 100;
+inline constexpr std::size_t kLongestPeriodName = 40;
 inline constexpr std::size_t kLongestCurrency = 16;
+
+/// The characters of a UTF-8 text: its bytes that are not continuation bytes.
+std::size_t characterCount(std::string_view text) noexcept;
+
+/// The fault of a text given for a field of text (a name or the currency), if it has one: not
+/// UTF-8, more characters than the field holds, or for the currency a control character.
+std::optional<FieldFault> textFault(PlanField field, std::string_view text);
 
 /// The reason a currency's text is refused, if it is: not UTF-8, longer than kLongestCurrency
 /// characters, or holding a control character.

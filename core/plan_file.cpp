@@ -4,7 +4,9 @@
 #include "core/csv_reader.h"
 #include "core/drive_size.h"
 #include "core/number_input.h"
+#include "core/plan_csv.h"
 #include "core/plan_fields.h"
+#include "core/plan_results.h"
 #include "core/plan_text.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -541,6 +544,11 @@ std::optional<Fault> decodeGroups(const FieldReader& read, SitePlan& plan) {
     if (!groups->is_array()) {
         return Fault{"groups", wants(rangeText(PlanField::Groups), describe(*groups))};
     }
+    // Refused whole, before any is read: a window does not open, nor a batch plan, so many.
+    if (groups->size() > kMostGroups) {
+        return Fault{"groups", wants(rangeText(PlanField::Groups),
+                                     std::to_string(groups->size()) + " groups")};
+    }
     plan.groups.assign(groups->size(), CameraGroup{});
     for (std::size_t i = 0; i < groups->size(); ++i) {
         if (auto fault = decodeGroup((*groups)[i], elementPath("groups", i), plan.groups[i])) {
@@ -606,7 +614,7 @@ struct DecodedJson {
 };
 
 DecodedJson decodeJsonText(std::string_view text, std::string_view fileName) {
-    auto read = readPositionedJson(text, kNotedDepth);
+    auto read = readPositionedJson(text, kNotedDepth, kMostPlanValues);
     if (const auto* fault = std::get_if<JsonFault>(&read)) {
         return {std::nullopt, std::nullopt,
                 placedMessage(fileName, placeOf(text, fault->offset), fault->field, fault->reason)};
@@ -619,6 +627,8 @@ DecodedJson decodeJsonText(std::string_view text, std::string_view fileName) {
                 placedMessage(fileName, placeOf(text, document.offsetOf(field, fault->atKey)),
                               fault->field, fault->reason)};
     }
+    // The plan holds what the document said; the places of its refusals are found in the text.
+    document.releaseRoot();
     return {std::move(plan), std::move(document), {}};
 }
 
@@ -638,7 +648,7 @@ std::string csvColumns() {
             out += rule.key;
         }
     }
-    return out;
+    return out + ", " + std::string(fieldRule(PlanField::Schedule).key);
 }
 
 // What one CSV row gives beyond a group's members.
@@ -682,11 +692,11 @@ std::optional<std::string> cellReason(PlanField field, std::string_view cell, Ca
     };
     switch (fieldRule(field).kind) {
     case FieldKind::Text:
-        group.name.assign(cell);
+        group.name.assign(csvCellText(cell));
         return std::nullopt;
     case FieldKind::Label: {
         const FieldContext context{RaidLevel::None, group.standard};
-        const auto read = readFieldText(field, cell, context);
+        const auto read = readFieldText(field, csvCellText(cell), context);
         if (!read) {
             return wantsCell(context);
         }
@@ -802,12 +812,13 @@ Checked<PlanAsRead> readPlanJsonAsIs(std::string_view text, std::string_view fil
     PlanAsRead out;
     out.plan = std::move(*decoded.plan);
     std::vector<Refusal> refusals = planRefusals(out.plan);
-    std::vector<std::size_t> offsets;
-    offsets.reserve(refusals.size());
+    std::vector<PositionedJson::Field> fields;
+    fields.reserve(refusals.size());
     for (const Refusal& refusal : refusals) {
-        offsets.push_back(decoded.document->offsetOf(refusal.field, false));
+        fields.push_back({refusal.field, false});
     }
-    const std::vector<TextPlace> places = placesOf(text, offsets);
+    const std::vector<TextPlace> places = placesOf(
+        text, refusals.empty() ? std::vector<std::size_t>{} : decoded.document->offsetsOf(fields));
     for (std::size_t i = 0; i < refusals.size(); ++i) {
         std::string message =
             placedMessage(fileName, places[i], refusals[i].field, refusals[i].reason);
@@ -831,168 +842,831 @@ Checked<SitePlan> readPlanValue(const nlohmann::ordered_json& value, std::string
     return Checked<SitePlan>::ok(std::move(plan));
 }
 
-Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::string_view fileName) {
-    using Result = Checked<std::vector<CameraGroup>>;
-    const auto message = [&](std::size_t line, std::size_t column, std::string_view field,
-                             std::string_view reason) {
-        return Result::fail(placedMessage(fileName, TextPlace{line, column}, field, reason));
-    };
+namespace {
 
-    CsvReader reader(text);
-    const auto header = reader.next();
-    if (!header) {
-        if (const auto& fault = reader.fault()) {
-            return message(fault->line, fault->column, "", fault->reason);
+// The blocks of a CSV plan after its groups.
+enum class CsvBlock { Groups, Periods, Settings, Results };
+
+constexpr std::string_view kGroupColumn = "group";
+
+// A period row's columns besides the group's name, in the order of the period fields.
+constexpr PlanField kPeriodColumns[] = {
+    PlanField::PeriodName,       PlanField::PeriodHours,           PlanField::PeriodFrameRate,
+    PlanField::PeriodCustomKbps, PlanField::PeriodActivityPercent, PlanField::EventsPerHour,
+    PlanField::EventsPreSeconds, PlanField::EventsEventSeconds,    PlanField::EventsPostSeconds};
+
+// The site settings that setting rows give, by their keys.
+bool isSettingField(const FieldRule& rule) {
+    return rule.scope == FieldScope::Plan && !rule.ofGroup && rule.kind != FieldKind::List &&
+           rule.kind != FieldKind::Object;
+}
+
+constexpr std::string_view kProjectPrefix = "project.";
+
+std::string settingKeys() {
+    std::string out;
+    for (const FieldRule& rule : planFieldRules()) {
+        if (isSettingField(rule)) {
+            out += out.empty() ? "" : ", ";
+            out += rule.key;
         }
-        return message(1, 1, "", "wants a header row naming the group columns, found nothing");
     }
-    // The column of each group field, by the field's place among the group fields.
-    std::vector<std::optional<std::size_t>> columnOf(planFieldRules().size());
-    for (std::size_t i = 0; i < header->cells.size(); ++i) {
-        const CsvCell& name = header->cells[i];
+    for (const ProjectFieldRule& rule : projectFieldRules()) {
+        out += ", " + std::string(kProjectPrefix) + std::string(rule.key);
+    }
+    return out;
+}
+
+// The keys of results that an export writes beside the settings, which are not read.
+bool isGroupResultKey(std::string_view key) {
+    for (const GroupResultField& field : groupResultFields()) {
+        if (plan_text::sameLabel(field.key, key) && !findPlanField(field.key, true) &&
+            field.kind != ResultKind::Periods) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPeriodResultKey(std::string_view key) {
+    for (const PeriodResultField& field : periodResultFields()) {
+        if (plan_text::sameLabel(field.key, key) &&
+            !findScopedField(field.key, FieldScope::Period)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<PlanField> findPeriodColumn(std::string_view key) {
+    for (const PlanField field : kPeriodColumns) {
+        if (plan_text::sameLabel(fieldRule(field).key, key)) {
+            return field;
+        }
+    }
+    return std::nullopt;
+}
+
+// The number between "[" and "]" at the start of a field's rest ("[2].hours"), and the rest
+// after its "].".
+std::optional<std::pair<std::size_t, std::string_view>> indexed(std::string_view text) {
+    const std::size_t close = text.find(']');
+    std::size_t index = 0;
+    if (!text.starts_with('[') || close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data() + 1, text.data() + close, index);
+    if (error != std::errc() || end != text.data() + close) {
+        return std::nullopt;
+    }
+    text.remove_prefix(std::min(text.size(), close + 2));
+    return std::pair{index, text};
+}
+
+// The text of a cell of the row, or empty past its kept cells.
+std::string_view cellAt(const CsvRecord& row, std::size_t at) {
+    return at < row.cells.size() ? std::string_view(row.cells[at].text) : std::string_view();
+}
+
+// Whether the row's cells are these words, without regard to case, and nothing else.
+bool rowIs(const CsvRecord& row, std::initializer_list<std::string_view> words) {
+    if (row.filled != words.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const std::string_view word : words) {
+        if (!plan_text::sameLabel(csvCellText(cellAt(row, i++)), word)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class CsvPlanReader {
+public:
+    CsvPlanReader(std::string_view text, std::string_view fileName)
+        : m_reader(text), m_file(fileName) {}
+
+    Checked<CsvPlan> read();
+
+private:
+    using Fault = std::optional<std::string>;
+
+    std::string message(std::size_t line, std::size_t column, std::string_view field,
+                        std::string_view reason) const {
+        return placedMessage(m_file, TextPlace{line, column}, field, reason);
+    }
+    std::string cellMessage(const CsvCell& cell, std::string_view field,
+                            std::string_view reason) const {
+        return message(cell.line, cell.column, field, reason);
+    }
+
+    std::optional<CsvBlock> blockOf(const CsvRecord& row) const;
+    Fault cellCount(const CsvRecord& row, std::size_t count) const;
+    Fault groupHeader(const CsvRecord& header);
+    Fault groupRow(const CsvRecord& row);
+    Fault periodHeader(const CsvRecord& header);
+    Fault periodRow(const CsvRecord& row);
+    Fault readPeriod(const CsvRecord& row, const CameraGroup& group, SchedulePeriod& period) const;
+    Fault settingRow(const CsvRecord& row);
+    Fault finishGroup(std::size_t group);
+    Fault finishPeriods(bool atEnd);
+    std::size_t expectedRows(std::size_t group) const;
+
+    CsvReader m_reader;
+    std::string_view m_file;
+    CsvPlan m_plan;
+    CsvBlock m_block = CsvBlock::Groups;
+    std::vector<CsvBlock> m_seen;
+    // The header of the block the rows are in, to name a cell the CSV reader faults.
+    std::vector<std::string> m_columns;
+    std::size_t m_headerLine = 1;
+
+    // The groups' columns, by the place of their field among the plan fields.
+    std::size_t m_groupCells = 0;
+    std::vector<std::optional<std::size_t>> m_groupColumnOf;
+    std::optional<std::size_t> m_scheduleColumn;
+    std::vector<std::uint8_t> m_scheduled; // the periods of each group's schedule, or 0
+    std::vector<bool> m_events;            // whether the group records on events
+
+    // The periods' columns, and the group whose period rows come next.
+    std::size_t m_periodCells = 0;
+    std::vector<std::optional<std::size_t>> m_periodColumnOf;
+    std::size_t m_groupNameColumn = 0;
+    std::size_t m_nextGroup = 0;
+    std::size_t m_taken = 0;
+    std::size_t m_periodRows = 0;
+};
+
+std::optional<CsvBlock> CsvPlanReader::blockOf(const CsvRecord& row) const {
+    if (rowIs(row, {"setting", "value"})) {
+        return CsvBlock::Settings;
+    }
+    if (rowIs(row, {"result", "value"})) {
+        return CsvBlock::Results;
+    }
+    // Every cell names a period's column or result, one of them the group's: no group's row
+    // does, for a group's cameras are a number.
+    if (row.cells.empty() || !plan_text::sameLabel(csvCellText(row.cells[0].text), kGroupColumn)) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 1; i < row.cells.size() && i < row.filled; ++i) {
+        const std::string_view name = row.cells[i].text;
+        if (!findPeriodColumn(name) && !isPeriodResultKey(name)) {
+            return std::nullopt;
+        }
+    }
+    return CsvBlock::Periods;
+}
+
+// A row has a cell for each column of its header; the empty cells a spreadsheet adds past
+// them are taken.
+CsvPlanReader::Fault CsvPlanReader::cellCount(const CsvRecord& row, std::size_t count) const {
+    if (row.count >= count && row.filled <= count) {
+        return std::nullopt;
+    }
+    return message(row.line, 1, "",
+                   wants(std::to_string(count) + " cells, one for each column of the header row",
+                         std::to_string(row.count < count ? row.count : row.filled)));
+}
+
+CsvPlanReader::Fault CsvPlanReader::groupHeader(const CsvRecord& header) {
+    m_groupColumnOf.assign(planFieldRules().size(), std::nullopt);
+    // Empty cells that a spreadsheet adds after the header's are no columns.
+    m_groupCells = header.filled;
+    m_headerLine = header.line;
+    for (std::size_t i = 0; i < header.cells.size() && i < header.filled; ++i) {
+        const CsvCell& name = header.cells[i];
+        m_columns.push_back(name.text);
         std::optional<PlanField> field;
         for (const FieldRule& rule : planFieldRules()) {
             if (isCsvColumn(rule) && plan_text::sameLabel(rule.key, name.text)) {
                 field = rule.field;
             }
         }
-        if (!field) {
-            const bool schedule =
-                plan_text::sameLabel(name.text, fieldRule(PlanField::Schedule).key);
-            return message(name.line, name.column, plan_text::quoted(name.text),
-                           schedule ? "a schedule needs a JSON plan; a CSV plan gives one period "
-                                      "a group, with the columns " +
-                                          csvColumns()
-                                    : "unknown column; wants one of " + csvColumns());
+        const bool schedule = plan_text::sameLabel(name.text, fieldRule(PlanField::Schedule).key);
+        if (!field && !schedule) {
+            if (isGroupResultKey(name.text)) {
+                continue;
+            }
+            return cellMessage(name, plan_text::quoted(name.text),
+                               "unknown column; wants one of " + csvColumns());
         }
-        auto& at = columnOf[static_cast<std::size_t>(*field)];
+        auto& at = schedule ? m_scheduleColumn : m_groupColumnOf[static_cast<std::size_t>(*field)];
         if (at) {
-            return message(name.line, name.column, fieldRule(*field).key,
-                           "wants the column once, found it again");
+            return cellMessage(
+                name, schedule ? fieldRule(PlanField::Schedule).key : fieldRule(*field).key,
+                "wants the column once, found it again");
         }
         at = i;
     }
-    const auto has = [&](PlanField f) { return columnOf[static_cast<std::size_t>(f)].has_value(); };
-    const bool customColumn = has(PlanField::CustomKbps);
+    const auto has = [&](PlanField f) {
+        return m_groupColumnOf[static_cast<std::size_t>(f)].has_value();
+    };
+    // Customized rates, alone or in the periods of a schedule, let the resolution and the
+    // standard be left out.
+    const bool customColumn = has(PlanField::CustomKbps) || m_scheduleColumn;
     for (const PlanField required :
          {PlanField::Name, PlanField::Cameras, PlanField::Resolution, PlanField::Standard}) {
         const bool optional =
             customColumn && (required == PlanField::Resolution || required == PlanField::Standard);
         if (!has(required) && !optional) {
-            return message(header->line, 1, fieldRule(required).key,
+            return message(header.line, 1, fieldRule(required).key,
                            "missing; wants a column of that name");
         }
     }
-    if (!has(PlanField::FrameRate) && !customColumn) {
-        return message(header->line, 1, "frameRate",
-                       "missing; wants a frameRate or a customKbps column");
+    if (!has(PlanField::FrameRate) && !has(PlanField::CustomKbps) && !m_scheduleColumn) {
+        return message(header.line, 1, "frameRate",
+                       "missing; wants a frameRate or a customKbps column, or schedule");
     }
+    return std::nullopt;
+}
 
-    std::vector<CameraGroup> groups;
-    while (const auto row = reader.next()) {
-        if (row->count != header->count) {
-            return message(row->line, 1, "",
-                           wants(std::to_string(header->count) +
-                                     " cells, one for each column of the header row",
-                                 std::to_string(row->count)));
+CsvPlanReader::Fault CsvPlanReader::groupRow(const CsvRecord& row) {
+    if (m_plan.groups.size() == kMostGroups) {
+        return message(
+            row.line, 1, "groups",
+            wants("at most " + std::to_string(kMostGroups) + " camera group rows", "more"));
+    }
+    if (auto fault = cellCount(row, m_groupCells)) {
+        return fault;
+    }
+    const auto cellOf = [&](PlanField f) -> const CsvCell* {
+        const auto& at = m_groupColumnOf[static_cast<std::size_t>(f)];
+        return at && *at < row.cells.size() ? &row.cells[*at] : nullptr;
+    };
+    const auto place = [&](PlanField f) {
+        const CsvCell* cell = cellOf(f);
+        return cell ? std::pair{cell->line, cell->column} : std::pair{row.line, std::size_t{1}};
+    };
+    const auto given = [&](PlanField f) {
+        const CsvCell* cell = cellOf(f);
+        return cell != nullptr && !cell->text.empty();
+    };
+
+    // A count of periods stands for the group's own rate, hours and share.
+    std::uint8_t periods = 0;
+    if (m_scheduleColumn && *m_scheduleColumn < row.cells.size() &&
+        !row.cells[*m_scheduleColumn].text.empty()) {
+        const CsvCell& cell = row.cells[*m_scheduleColumn];
+        const auto number = parseFieldReal(cell.text);
+        const double count = number ? *number.value : 0.0;
+        if (!(count >= 1.0 && count <= static_cast<double>(kMostSchedulePeriods)) ||
+            count != std::trunc(count)) {
+            return cellMessage(
+                cell, "schedule",
+                wants("a count of periods from 1 to " + std::to_string(kMostSchedulePeriods),
+                      plan_text::quoted(cell.text)));
         }
-        const auto cellOf = [&](PlanField f) -> const CsvCell* {
-            const auto& at = columnOf[static_cast<std::size_t>(f)];
-            return at ? &row->cells[*at] : nullptr;
-        };
-        const auto place = [&](PlanField f) {
-            const CsvCell* cell = cellOf(f);
-            return cell ? std::pair{cell->line, cell->column}
-                        : std::pair{row->line, std::size_t{1}};
-        };
-        const CsvCell* customCell = cellOf(PlanField::CustomKbps);
-        const bool custom = customCell && !customCell->text.empty();
-        CameraGroup group;
-        CsvRowValues values;
-        // In field order: the standard comes before the frame rate, whose list it chooses.
-        for (const FieldRule& rule : planFieldRules()) {
-            if (!isCsvColumn(rule)) {
+        periods = static_cast<std::uint8_t>(count);
+        for (const PlanField f :
+             {PlanField::FrameRate, PlanField::CustomKbps, PlanField::HoursPerDay,
+              PlanField::ActivityPercent, PlanField::EventsPerHour, PlanField::EventsPreSeconds,
+              PlanField::EventsEventSeconds, PlanField::EventsPostSeconds}) {
+            if (given(f)) {
+                const auto [line, column] = place(f);
+                return message(line, column, fieldRule(f).key,
+                               "wants no " + std::string(fieldRule(f).key) +
+                                   " of the group beside a schedule; each period gives its own");
+            }
+        }
+    }
+    const bool custom = periods > 0 || given(PlanField::CustomKbps);
+    CameraGroup group;
+    CsvRowValues values;
+    // In field order: the standard comes before the frame rate, whose list it chooses.
+    for (const FieldRule& rule : planFieldRules()) {
+        if (!isCsvColumn(rule)) {
+            continue;
+        }
+        const CsvCell* cell = cellOf(rule.field);
+        const bool empty = !cell || cell->text.empty();
+        if (rule.field == PlanField::Resolution) {
+            group.givesResolution = !empty;
+        } else if (rule.field == PlanField::Standard) {
+            group.givesStandard = !empty;
+        }
+        if (empty) {
+            const bool required = rule.field == PlanField::Cameras ||
+                                  (!custom && (rule.field == PlanField::Resolution ||
+                                               rule.field == PlanField::Standard ||
+                                               rule.field == PlanField::FrameRate));
+            if (rule.field == PlanField::Name || !required) {
                 continue;
             }
-            const CsvCell* cell = cellOf(rule.field);
-            const bool empty = !cell || cell->text.empty();
-            if (rule.field == PlanField::Resolution) {
-                group.givesResolution = !empty;
-            } else if (rule.field == PlanField::Standard) {
-                group.givesStandard = !empty;
-            }
-            if (empty) {
-                const bool required = rule.field == PlanField::Cameras ||
-                                      (!custom && (rule.field == PlanField::Resolution ||
-                                                   rule.field == PlanField::Standard ||
-                                                   rule.field == PlanField::FrameRate));
-                if (rule.field == PlanField::Name || !required) {
-                    continue;
-                }
-                const auto [line, column] = place(rule.field);
-                const FieldContext context{RaidLevel::None, group.standard};
-                return message(line, column, rule.key,
-                               "missing; wants " + rangeText(rule.field, context) +
-                                   (rule.field == PlanField::FrameRate ? std::string(kOrRate)
-                                                                       : std::string()));
-            }
-            if (auto reason = cellReason(rule.field, cell->text, group, values)) {
-                return message(cell->line, cell->column, rule.key, *reason);
+            const auto [line, column] = place(rule.field);
+            const FieldContext context{RaidLevel::None, group.standard};
+            return message(
+                line, column, rule.key,
+                "missing; wants " + rangeText(rule.field, context) +
+                    (rule.field == PlanField::FrameRate ? std::string(kOrRate) : std::string()));
+        }
+        if (auto reason = cellReason(rule.field, cell->text, group, values)) {
+            return cellMessage(*cell, rule.key, *reason);
+        }
+    }
+    if (values.customKbps) {
+        group.rate = CustomKbps{*values.customKbps, values.frameRate};
+    } else {
+        group.rate = FrameRatePosition{values.frameRate.value_or(0)};
+    }
+    if (values.retentionDays || values.retentionHours) {
+        group.retention =
+            RecordingPeriod{values.retentionDays.value_or(0), values.retentionHours.value_or(0.0)};
+    }
+    const auto& ev = values.events;
+    if (ev[0] || ev[1] || ev[2] || ev[3]) {
+        if (given(PlanField::ActivityPercent)) {
+            const auto [line, column] = place(PlanField::ActivityPercent);
+            return message(line, column, "activityPercent",
+                           "wants either activityPercent or the event columns, found both");
+        }
+        for (const PlanField required : {PlanField::EventsPerHour, PlanField::EventsEventSeconds}) {
+            if (!ev[*eventsSlot(required)]) {
+                const auto [line, column] = place(required);
+                return message(line, column, fieldRule(required).key,
+                               "missing; wants " + rangeText(required) +
+                                   " beside the other event columns");
             }
         }
-        if (values.customKbps) {
-            group.rate = CustomKbps{*values.customKbps, values.frameRate};
-        } else {
-            group.rate = FrameRatePosition{values.frameRate.value_or(0)};
+        group.events = EventRecording{*ev[0], ev[1].value_or(0.0), *ev[2], ev[3].value_or(0.0)};
+    }
+    // A scheduled group's own fields are judged now, beside a period that asks nothing of them;
+    // its periods once their rows are read.
+    CameraGroup judged = group;
+    if (periods > 0) {
+        judged.schedule = {SchedulePeriod{{}, kDayHours, CustomKbps{1.0}, kPercent, {}}};
+    }
+    if (auto refusal = checkGroup(judged)) {
+        constexpr std::string_view kEventsPrefix = "events.";
+        const bool ofEvents = std::string_view(refusal->field).starts_with(kEventsPrefix);
+        const auto field =
+            ofEvents
+                ? findScopedField(std::string_view(refusal->field).substr(kEventsPrefix.size()),
+                                  FieldScope::Events)
+                : findPlanField(refusal->field, true);
+        const auto [line, column] = field ? place(*field) : std::pair{row.line, std::size_t{1}};
+        // A CSV row gives the events as columns of their own, named without the prefix.
+        return message(line, column,
+                       ofEvents && field ? std::string(fieldRule(*field).key) : refusal->field,
+                       refusal->reason);
+    }
+    m_plan.groups.push_back(std::move(group));
+    m_plan.groupLines.push_back(row.line);
+    m_scheduled.push_back(periods);
+    m_events.push_back(values.events[0].has_value());
+    return std::nullopt;
+}
+
+CsvPlanReader::Fault CsvPlanReader::periodHeader(const CsvRecord& header) {
+    m_periodColumnOf.assign(planFieldRules().size(), std::nullopt);
+    m_periodCells = header.filled;
+    m_headerLine = header.line;
+    m_columns.clear();
+    std::optional<std::size_t> groupColumn;
+    for (std::size_t i = 0; i < header.cells.size() && i < header.filled; ++i) {
+        const CsvCell& name = header.cells[i];
+        m_columns.push_back(name.text);
+        const bool ofGroup = plan_text::sameLabel(csvCellText(name.text), kGroupColumn);
+        const auto field = findPeriodColumn(name.text);
+        if (!ofGroup && !field) {
+            continue; // a period's result
         }
-        if (values.retentionDays || values.retentionHours) {
-            group.retention = RecordingPeriod{values.retentionDays.value_or(0),
-                                              values.retentionHours.value_or(0.0)};
+        auto& at = ofGroup ? groupColumn : m_periodColumnOf[static_cast<std::size_t>(*field)];
+        if (at) {
+            return cellMessage(name, ofGroup ? kGroupColumn : fieldRule(*field).key,
+                               "wants the column once, found it again");
         }
-        const auto& ev = values.events;
-        if (ev[0] || ev[1] || ev[2] || ev[3]) {
-            if (const CsvCell* activity = cellOf(PlanField::ActivityPercent);
-                activity && !activity->text.empty()) {
-                return message(activity->line, activity->column, "activityPercent",
+        at = i;
+    }
+    m_groupNameColumn = groupColumn.value_or(0);
+    if (!m_periodColumnOf[static_cast<std::size_t>(PlanField::PeriodHours)]) {
+        return message(header.line, 1, "hours", "missing; wants a column of that name");
+    }
+    return std::nullopt;
+}
+
+std::size_t CsvPlanReader::expectedRows(std::size_t group) const {
+    if (m_scheduled[group] > 0) {
+        return m_scheduled[group];
+    }
+    // The period of a group's events is given once the periods are.
+    const bool periodsGiven =
+        std::find(m_seen.begin(), m_seen.end(), CsvBlock::Periods) != m_seen.end();
+    return m_events[group] && periodsGiven ? 1 : 0;
+}
+
+CsvPlanReader::Fault CsvPlanReader::finishGroup(std::size_t index) {
+    CameraGroup& group = m_plan.groups[index];
+    if (m_scheduled[index] == 0) {
+        return std::nullopt;
+    }
+    const std::size_t line = m_plan.groupLines[index];
+    if (group.schedule.size() < m_scheduled[index]) {
+        return message(line, 1, "schedule",
+                       wants(std::to_string(m_scheduled[index]) +
+                                 " period rows of the group after the row naming the period "
+                                 "columns",
+                             std::to_string(group.schedule.size())));
+    }
+    const bool recommended = !customizedOnly(group);
+    for (const PlanField f : {PlanField::Resolution, PlanField::Standard}) {
+        if (recommended &&
+            !(f == PlanField::Resolution ? group.givesResolution : group.givesStandard)) {
+            return message(line, 1, fieldRule(f).key,
+                           "missing; wants " + rangeText(f) +
+                               " for the frame rates of the group's periods");
+        }
+    }
+    if (auto refusal = checkGroup(group)) {
+        CsvPlan placed;
+        placed.groupLines = {line};
+        placed.firstPeriods = {0};
+        placed.periodLines.assign(m_plan.periodLines.begin() +
+                                      static_cast<std::ptrdiff_t>(m_plan.firstPeriods[index]),
+                                  m_plan.periodLines.end());
+        return csvRefusalMessage(placed, Refusal{"groups[0]." + refusal->field, refusal->reason},
+                                 m_file);
+    }
+    return std::nullopt;
+}
+
+// Takes the groups whose period rows are all read, up to the group the next row is for; at
+// the end of the rows, every group.
+CsvPlanReader::Fault CsvPlanReader::finishPeriods(bool atEnd) {
+    while (m_nextGroup < m_plan.groups.size() && (atEnd || m_taken == expectedRows(m_nextGroup))) {
+        if (m_taken < expectedRows(m_nextGroup) && m_scheduled[m_nextGroup] == 0) {
+            return message(m_plan.groupLines[m_nextGroup], 1, "",
+                           wants("the period row of group " + std::to_string(m_nextGroup + 1) +
+                                     "'s events after the row naming the period columns",
+                                 "none"));
+        }
+        if (auto fault = finishGroup(m_nextGroup)) {
+            return fault;
+        }
+        ++m_nextGroup;
+        m_taken = 0;
+    }
+    return std::nullopt;
+}
+
+CsvPlanReader::Fault CsvPlanReader::readPeriod(const CsvRecord& row, const CameraGroup& group,
+                                               SchedulePeriod& period) const {
+    const FieldContext context{RaidLevel::None, group.standard};
+    const auto cellOf = [&](PlanField f) -> const CsvCell* {
+        const auto& at = m_periodColumnOf[static_cast<std::size_t>(f)];
+        return at && *at < row.cells.size() && !row.cells[*at].text.empty() ? &row.cells[*at]
+                                                                            : nullptr;
+    };
+    // Each cell given is read whole and within its range, at its place.
+    std::optional<FieldValue> values[std::size(kPeriodColumns)];
+    for (std::size_t k = 0; k < std::size(kPeriodColumns); ++k) {
+        const PlanField f = kPeriodColumns[k];
+        if (const CsvCell* cell = cellOf(f)) {
+            const std::string_view text =
+                fieldRule(f).kind == FieldKind::Text || fieldRule(f).kind == FieldKind::Label
+                    ? csvCellText(cell->text)
+                    : std::string_view(cell->text);
+            FieldRead read = readFieldText(f, text, context);
+            if (!read) {
+                return cellMessage(*cell, fieldRule(f).key, read.fault->reason);
+            }
+            values[k] = std::move(read.value);
+        }
+    }
+    const auto value = [&](PlanField f) -> const std::optional<FieldValue>& {
+        return values[static_cast<std::size_t>(
+            std::find(std::begin(kPeriodColumns), std::end(kPeriodColumns), f) -
+            std::begin(kPeriodColumns))];
+    };
+    const auto missing = [&](PlanField f, std::string_view more) {
+        const auto& at = m_periodColumnOf[static_cast<std::size_t>(f)];
+        const std::size_t column =
+            at && *at < row.cells.size() ? row.cells[*at].column : std::size_t{1};
+        return message(row.line, column, fieldRule(f).key,
+                       "missing; wants " + rangeText(f, context) + std::string(more));
+    };
+    if (const auto& name = value(PlanField::PeriodName)) {
+        period.name = name->text;
+    }
+    if (!value(PlanField::PeriodHours)) {
+        return missing(PlanField::PeriodHours, "");
+    }
+    period.hours = value(PlanField::PeriodHours)->real;
+    const auto& frameRate = value(PlanField::PeriodFrameRate);
+    if (const auto& kbps = value(PlanField::PeriodCustomKbps)) {
+        period.rate = CustomKbps{kbps->real, frameRate ? std::optional<int>(frameRate->position)
+                                                       : std::nullopt};
+    } else if (frameRate) {
+        period.rate = FrameRatePosition{frameRate->position};
+    } else {
+        return missing(PlanField::PeriodFrameRate, kOrRate);
+    }
+    const bool events = value(PlanField::EventsPerHour) || value(PlanField::EventsPreSeconds) ||
+                        value(PlanField::EventsEventSeconds) || value(PlanField::EventsPostSeconds);
+    if (events) {
+        if (const CsvCell* activity = cellOf(PlanField::PeriodActivityPercent)) {
+            return cellMessage(*activity, "activityPercent",
                                "wants either activityPercent or the event columns, found both");
+        }
+        for (const PlanField required : {PlanField::EventsPerHour, PlanField::EventsEventSeconds}) {
+            if (!value(required)) {
+                return missing(required, " beside the other event columns");
             }
-            for (const PlanField required :
-                 {PlanField::EventsPerHour, PlanField::EventsEventSeconds}) {
-                if (!ev[*eventsSlot(required)]) {
-                    const auto [line, column] = place(required);
-                    return message(line, column, fieldRule(required).key,
-                                   "missing; wants " + rangeText(required) +
-                                       " beside the other event columns");
+        }
+        const auto seconds = [&](PlanField f) { return value(f) ? value(f)->real : 0.0; };
+        period.events = EventRecording{
+            seconds(PlanField::EventsPerHour), seconds(PlanField::EventsPreSeconds),
+            seconds(PlanField::EventsEventSeconds), seconds(PlanField::EventsPostSeconds)};
+    } else if (const auto& activity = value(PlanField::PeriodActivityPercent)) {
+        period.activityPercent = activity->real;
+    }
+    return std::nullopt;
+}
+
+CsvPlanReader::Fault CsvPlanReader::periodRow(const CsvRecord& row) {
+    if (auto fault = cellCount(row, m_periodCells)) {
+        return fault;
+    }
+    if (auto fault = finishPeriods(false)) {
+        return fault;
+    }
+    if (m_nextGroup == m_plan.groups.size() || m_periodRows == kMostCsvPeriodRows) {
+        std::size_t wanted = 0;
+        for (std::size_t i = 0; i < m_plan.groups.size(); ++i) {
+            wanted += expectedRows(i);
+        }
+        return message(
+            row.line, 1, "",
+            wants(std::to_string(wanted) + " period rows, as the groups' schedules and events ask",
+                  "more"));
+    }
+    const CameraGroup& group = m_plan.groups[m_nextGroup];
+    const std::string_view named = csvCellText(cellAt(row, m_groupNameColumn));
+    if (named != group.name) {
+        const std::size_t column = m_groupNameColumn < row.cells.size()
+                                       ? row.cells[m_groupNameColumn].column
+                                       : std::size_t{1};
+        return message(row.line, column, kGroupColumn,
+                       wants("the name of group " + std::to_string(m_nextGroup + 1) + ", " +
+                                 plan_text::quoted(group.name),
+                             plan_text::quoted(named)));
+    }
+    ++m_periodRows;
+    ++m_taken;
+    if (m_scheduled[m_nextGroup] == 0) {
+        // The one period of a group's events, as its row gives them already.
+        return std::nullopt;
+    }
+    if (group.schedule.empty()) {
+        m_plan.firstPeriods[m_nextGroup] = m_plan.periodLines.size();
+    }
+    SchedulePeriod period;
+    if (auto fault = readPeriod(row, group, period)) {
+        return fault;
+    }
+    m_plan.periodLines.push_back(row.line);
+    m_plan.groups[m_nextGroup].schedule.push_back(std::move(period));
+    return std::nullopt;
+}
+
+CsvPlanReader::Fault CsvPlanReader::settingRow(const CsvRecord& row) {
+    if (auto fault = cellCount(row, 2)) {
+        return fault;
+    }
+    const CsvCell& keyCell = row.cells[0];
+    const CsvCell& valueCell = row.cells[1];
+    const std::string_view key = csvCellText(keyCell.text);
+    const std::string_view value = csvCellText(valueCell.text);
+    std::optional<PlanField> field;
+    std::optional<ProjectField> member;
+    for (const FieldRule& rule : planFieldRules()) {
+        if (isSettingField(rule) && plan_text::sameLabel(rule.key, key)) {
+            field = rule.field;
+        }
+    }
+    for (const ProjectFieldRule& rule : projectFieldRules()) {
+        if (key.size() > kProjectPrefix.size() &&
+            plan_text::sameLabel(key.substr(0, kProjectPrefix.size()), kProjectPrefix) &&
+            plan_text::sameLabel(key.substr(kProjectPrefix.size()), rule.key)) {
+            member = rule.field;
+        }
+    }
+    if (!field && !member) {
+        return cellMessage(keyCell, plan_text::quoted(key),
+                           "unknown setting; wants one of " + settingKeys());
+    }
+    const std::string name =
+        field ? std::string(fieldRule(*field).key)
+              : std::string(kProjectPrefix) + std::string(projectFieldRule(*member).key);
+    for (const auto& [given, place] : m_plan.settingPlaces) {
+        if (given == name) {
+            return cellMessage(keyCell, name, "wants the setting once, found it again");
+        }
+    }
+    CsvSite& site = m_plan.site;
+    if (member) {
+        if (auto reason = projectTextFault(*member, value)) {
+            return cellMessage(valueCell, name, *reason);
+        }
+        PlanProject& project = site.project ? *site.project : site.project.emplace();
+        project.*projectFieldRule(*member).member = std::string(value);
+    } else {
+        const bool timed = site.days || site.hours;
+        if ((*field == PlanField::Drives && timed) ||
+            ((*field == PlanField::Days || *field == PlanField::Hours) && site.drives)) {
+            return cellMessage(keyCell, name, "wants either days and hours, or drives, found both");
+        }
+        const FieldKind kind = fieldRule(*field).kind;
+        FieldRead read = readFieldText(
+            *field, kind == FieldKind::Whole || kind == FieldKind::Real ? valueCell.text : value);
+        if (!read) {
+            return cellMessage(valueCell, name,
+                               value.empty() ? "missing; wants " + rangeText(*field)
+                                             : read.fault->reason);
+        }
+        const FieldValue& v = *read.value;
+        switch (*field) {
+        case PlanField::Storage:
+            site.storageGb = v.whole;
+            break;
+        case PlanField::Raid:
+            site.raid = static_cast<RaidLevel>(v.position);
+            break;
+        case PlanField::ArraySize:
+            site.arraySize = v.whole;
+            break;
+        case PlanField::Spares:
+            site.spares = v.whole;
+            break;
+        case PlanField::Days:
+            site.days = v.whole;
+            break;
+        case PlanField::Hours:
+            site.hours = v.real;
+            break;
+        case PlanField::Drives:
+            site.drives = v.whole;
+            break;
+        case PlanField::PricePerDrive:
+            site.pricePerDrive = v.real;
+            break;
+        default:
+            site.currency = v.text;
+            break;
+        }
+    }
+    m_plan.settingPlaces.emplace_back(name, TextPlace{valueCell.line, valueCell.column});
+    return std::nullopt;
+}
+
+Checked<CsvPlan> CsvPlanReader::read() {
+    using Result = Checked<CsvPlan>;
+    const auto header = m_reader.next();
+    if (!header) {
+        if (const auto& fault = m_reader.fault()) {
+            return Result::fail(message(fault->line, fault->column, "", fault->reason));
+        }
+        return Result::fail(
+            message(1, 1, "", "wants a header row naming the group columns, found nothing"));
+    }
+    if (auto fault = groupHeader(*header)) {
+        return Result::fail(std::move(*fault));
+    }
+    while (const auto row = m_reader.next()) {
+        if (const auto block = blockOf(*row)) {
+            if (std::find(m_seen.begin(), m_seen.end(), *block) != m_seen.end()) {
+                return Result::fail(
+                    message(row->line, 1, csvCellText(row->cells[0].text),
+                            "wants the row naming these columns once, found it again"));
+            }
+            if (m_plan.groups.empty()) {
+                return Result::fail(
+                    message(m_headerLine, 1, "groups",
+                            "wants at least one camera group row after the header, found none"));
+            }
+            m_seen.push_back(*block);
+            m_block = *block;
+            m_columns = {std::string(cellAt(*row, 0)), std::string(cellAt(*row, 1))};
+            if (*block == CsvBlock::Periods) {
+                m_plan.firstPeriods.assign(m_plan.groups.size(), 0);
+                if (auto fault = periodHeader(*row)) {
+                    return Result::fail(std::move(*fault));
                 }
             }
-            group.events = EventRecording{*ev[0], ev[1].value_or(0.0), *ev[2], ev[3].value_or(0.0)};
+            continue;
         }
-        if (auto refusal = checkGroup(group)) {
-            constexpr std::string_view kEventsPrefix = "events.";
-            const bool ofEvents = std::string_view(refusal->field).starts_with(kEventsPrefix);
-            const auto field =
-                ofEvents
-                    ? findScopedField(std::string_view(refusal->field).substr(kEventsPrefix.size()),
-                                      FieldScope::Events)
-                    : findPlanField(refusal->field, true);
-            const auto [line, column] =
-                field ? place(*field) : std::pair{row->line, std::size_t{1}};
-            // A CSV row gives the events as columns of their own, named without the prefix.
-            return message(line, column,
-                           ofEvents && field ? std::string(fieldRule(*field).key) : refusal->field,
-                           refusal->reason);
+        Fault fault;
+        switch (m_block) {
+        case CsvBlock::Groups:
+            fault = groupRow(*row);
+            break;
+        case CsvBlock::Periods:
+            fault = periodRow(*row);
+            break;
+        case CsvBlock::Settings:
+            fault = settingRow(*row);
+            break;
+        case CsvBlock::Results:
+            // The site's figures, as the answer gives them, are not read.
+            break;
         }
-        groups.push_back(std::move(group));
+        if (fault) {
+            return Result::fail(std::move(*fault));
+        }
     }
-    if (const auto& fault = reader.fault()) {
-        const std::size_t cell = std::min(fault->cell, header->cells.size() - 1);
-        return message(fault->line, fault->column, header->cells[cell].text, fault->reason);
+    if (const auto& fault = m_reader.fault()) {
+        const std::size_t cell = std::min(fault->cell, m_columns.size() - 1);
+        return Result::fail(message(fault->line, fault->column, m_columns[cell], fault->reason));
     }
-    if (groups.empty()) {
-        return message(header->line, 1, "groups",
-                       "wants at least one camera group row after the header, found none");
+    if (m_plan.groups.empty()) {
+        return Result::fail(
+            message(m_headerLine, 1, "groups",
+                    "wants at least one camera group row after the header, found none"));
     }
-    return Result::ok(std::move(groups));
+    if (m_plan.firstPeriods.empty()) {
+        m_plan.firstPeriods.assign(m_plan.groups.size(), 0);
+    }
+    if (auto fault = finishPeriods(true)) {
+        return Result::fail(std::move(*fault));
+    }
+    return Result::ok(std::move(m_plan));
+}
+
+} // namespace
+
+Checked<CsvPlan> readCsvPlan(std::string_view text, std::string_view fileName) {
+    return CsvPlanReader(text, fileName).read();
+}
+
+SitePlan csvSitePlan(const CsvPlan& csv, SitePlan plan) {
+    const CsvSite& site = csv.site;
+    plan.storageGb = site.storageGb.value_or(plan.storageGb);
+    plan.raid = site.raid.value_or(plan.raid);
+    plan.arraySize = site.arraySize.value_or(plan.arraySize);
+    plan.spares = site.spares.value_or(plan.spares);
+    if (site.drives) {
+        plan.target = InstalledDrives{*site.drives};
+    } else if (site.days || site.hours) {
+        plan.target = RecordingPeriod{site.days.value_or(0), site.hours.value_or(0.0)};
+    }
+    if (site.pricePerDrive) {
+        plan.pricePerDrive = site.pricePerDrive;
+    }
+    if (site.currency) {
+        plan.currency = site.currency;
+    }
+    if (site.project) {
+        plan.project = site.project;
+    }
+    plan.groups = csv.groups;
+    return plan;
+}
+
+Checked<std::vector<CameraGroup>> readCsvGroups(std::string_view text, std::string_view fileName) {
+    auto read = readCsvPlan(text, fileName);
+    if (!read) {
+        return Checked<std::vector<CameraGroup>>::fail(std::move(read.error));
+    }
+    return Checked<std::vector<CameraGroup>>::ok(std::move(read.value->groups));
+}
+
+std::string csvRefusalMessage(const CsvPlan& csv, const Refusal& refusal,
+                              std::string_view fileName) {
+    std::string_view field = refusal.field;
+    TextPlace place;
+    constexpr std::string_view kGroups = "groups";
+    constexpr std::string_view kSchedule = "schedule";
+    constexpr std::string_view kEvents = "events.";
+    const auto group =
+        field.starts_with(kGroups) ? indexed(field.substr(kGroups.size())) : std::nullopt;
+    if (group) {
+        const auto& [index, rest] = *group;
+        field = rest;
+        if (index < csv.groupLines.size()) {
+            place.line = csv.groupLines[index];
+        }
+        // A field of a period stands on the period's row, named as its column is.
+        const auto period =
+            field.starts_with(kSchedule) ? indexed(field.substr(kSchedule.size())) : std::nullopt;
+        if (period && index < csv.firstPeriods.size()) {
+            const std::size_t row = csv.firstPeriods[index] + period->first;
+            if (row < csv.periodLines.size()) {
+                place.line = csv.periodLines[row];
+            }
+            field = period->second;
+        }
+        if (field.starts_with(kEvents)) {
+            field.remove_prefix(kEvents.size());
+        }
+    } else {
+        for (const auto& [key, at] : csv.settingPlaces) {
+            if (key == field) {
+                place = at;
+            }
+        }
+    }
+    return placedMessage(fileName, place, field, refusal.reason);
 }
 
 namespace {
@@ -1060,12 +1734,7 @@ Json planFileValue(const SitePlan& plan) {
             into["events"] = std::move(e);
         };
         const bool scheduled = !g.schedule.empty();
-        const bool custom = scheduled
-                                ? std::all_of(g.schedule.begin(), g.schedule.end(),
-                                              [](const SchedulePeriod& p) {
-                                                  return std::holds_alternative<CustomKbps>(p.rate);
-                                              })
-                                : std::holds_alternative<CustomKbps>(g.rate);
+        const bool custom = customizedOnly(g);
         Json group = Json::object();
         group["name"] = g.name;
         group["cameras"] = g.cameras;

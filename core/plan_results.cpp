@@ -1,6 +1,7 @@
 #include "core/plan_results.h"
 
 #include "core/float_text.h"
+#include "core/plan_text.h"
 
 #include <array>
 
@@ -177,6 +178,60 @@ std::span<const GroupResultField> groupResultFields() {
 
 std::span<const PeriodResultField> periodResultFields() {
     return kPeriodFields;
+}
+
+std::string tableName(std::string_view name) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        const bool starts = (byte & 0xc0U) != 0x80U;
+        if (starts && characters == kTableNameCharacters) {
+            out += "...";
+            break;
+        }
+        characters += starts ? 1 : 0;
+        if (byte < 0x20 || byte == 0x7f) {
+            out += plan_text::printable(name.substr(i, 1), 1);
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
+std::string exactText(const ResultValue& value) {
+    switch (value.type) {
+    case ResultValue::Type::Whole:
+        return std::to_string(value.whole);
+    case ResultValue::Type::Real:
+        return plan_text::shortest(value.real);
+    case ResultValue::Type::Text:
+        return std::string(value.text);
+    case ResultValue::Type::Flag:
+        return value.flag ? "true" : "false";
+    case ResultValue::Type::Level:
+        return std::string(raidLevelName(value.level));
+    case ResultValue::Type::Arrays: {
+        std::string out;
+        for (const std::int64_t drives : arrayDrives(*value.arrays)) {
+            out += out.empty() ? "" : " ";
+            out += std::to_string(drives);
+        }
+        return out;
+    }
+    case ResultValue::Type::Time:
+        return timeText(value.whole, value.real);
+    case ResultValue::Type::Absent:
+    case ResultValue::Type::Groups:
+    case ResultValue::Type::Periods:
+        break;
+    }
+    return {};
+}
+
+double capacityTerabytes(std::int64_t drives, std::int32_t storageGb) {
+    return (static_cast<double>(drives) * static_cast<double>(storageGb)) / 1000.0;
 }
 
 std::string timeText(std::int64_t days, double hours) {

@@ -103,6 +103,22 @@ std::span<const GroupResultField> groupResultFields();
 /// A period's fields in answer order.
 std::span<const PeriodResultField> periodResultFields();
 
+/// The most characters of a name that a table of text shows.
+inline constexpr std::size_t kTableNameCharacters = 40;
+
+/// A name as a table of text shows it: its first kTableNameCharacters characters, then "..."
+/// where it has more, each control character written as \xNN; reads only what it shows.
+std::string tableName(std::string_view name);
+
+/// A value exactly, as files and copies keep it: a whole number as an integer, a real as the
+/// shortest text that reads back the same, a text as it is, a flag as true or false, a level by
+/// its name, the arrays as the drives of each with a blank between ("8 7"), a time as timeText
+/// says it.
+std::string exactText(const ResultValue& value);
+
+/// Capacity in TB of drives of a size in GB: (drives * storageGb) / 1000.
+double capacityTerabytes(std::int64_t drives, std::int32_t storageGb);
+
 /// A time as people read it: "60 days 0 hours".
 std::string timeText(std::int64_t days, double hours);
 

@@ -83,8 +83,15 @@ GroupAnswer groupRates(const CameraGroup& g) {
     a.cameras = g.cameras;
     a.listsPeriods = !g.schedule.empty() || g.events.has_value();
     a.retention = g.retention;
-    for (const SchedulePeriod& period : periodsOf(g)) {
-        a.periods.push_back(periodRates(g, period));
+    // The periods as they are, without a copy of the schedule.
+    if (g.schedule.empty()) {
+        a.periods.push_back(
+            periodRates(g, SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}));
+    } else {
+        a.periods.reserve(g.schedule.size());
+        for (const SchedulePeriod& period : g.schedule) {
+            a.periods.push_back(periodRates(g, period));
+        }
     }
     const PeriodAnswer& first = a.periods.front();
     a.perCameraKbps = first.perCameraKbps;
@@ -126,20 +133,21 @@ std::string leastDrivesText(RaidLevel raid, std::int32_t spares, std::int64_t le
 // A period whose volume, or GB per hour written, comes to 0 from positive values: the factor
 // that is smallest made it 0, and the refusal names its field. time is the group's T where it
 // has one: its own retention, or the site's time given.
-std::optional<Refusal> zeroVolume(const CameraGroup& g, std::size_t index,
+std::optional<Refusal> zeroVolume(const CameraGroup& g, const GroupAnswer& a, std::size_t index,
                                   const std::optional<RecordingPeriod>& sitePeriod) {
-    const GroupAnswer a = groupRates(g);
     const std::optional<RecordingPeriod> time = g.retention ? g.retention : sitePeriod;
     const double hours = time ? recordingHours(*time) : 0.0;
-    const std::vector<SchedulePeriod> periods = periodsOf(g);
-    const std::string group = "groups[" + std::to_string(index) + "].";
-    for (std::size_t j = 0; j < periods.size(); ++j) {
+    for (std::size_t j = 0; j < a.periods.size(); ++j) {
         const PeriodAnswer& p = a.periods[j];
         const bool zero = time ? (hours * p.gbPerHour) * p.share == 0.0 : p.gbPerHourWritten == 0.0;
         if (!zero) {
             continue;
         }
-        const SchedulePeriod& given = periods[j];
+        const std::string group = "groups[" + std::to_string(index) + "].";
+        const SchedulePeriod given =
+            g.schedule.empty()
+                ? SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}
+                : g.schedule[j];
         const std::string at =
             g.schedule.empty() ? group : group + "schedule[" + std::to_string(j) + "].";
         const bool custom = std::holds_alternative<CustomKbps>(given.rate);
@@ -213,8 +221,8 @@ void scheduleRefusals(const std::vector<SchedulePeriod>& schedule, std::vector<R
     for (std::size_t j = 0; j < schedule.size(); ++j) {
         const SchedulePeriod& p = schedule[j];
         const std::string prefix = "schedule[" + std::to_string(j) + "].";
-        if (!plan_text::isUtf8(p.name)) {
-            out.push_back({prefix + "name", wants("UTF-8 text", plan_text::quoted(p.name))});
+        if (auto fault = textFault(PlanField::PeriodName, p.name)) {
+            out.push_back({prefix + "name", std::move(fault->reason)});
         }
         const bool hoursInRange = !inRangeOf(PlanField::PeriodHours, p.hours, out, {}, prefix);
         rateRefusals(p.rate, PlanField::PeriodCustomKbps, prefix, out);
@@ -265,6 +273,16 @@ std::vector<SchedulePeriod> periodsOf(const CameraGroup& g) {
     return {SchedulePeriod{{}, g.hoursPerDay, g.rate, g.activityPercent, g.events}};
 }
 
+bool customizedOnly(const CameraGroup& g) {
+    const auto custom = [](const std::variant<FrameRatePosition, CustomKbps>& rate) {
+        return std::holds_alternative<CustomKbps>(rate);
+    };
+    return g.schedule.empty()
+               ? custom(g.rate)
+               : std::all_of(g.schedule.begin(), g.schedule.end(),
+                             [&](const SchedulePeriod& p) { return custom(p.rate); });
+}
+
 bool everyGroupRetains(const std::vector<CameraGroup>& groups) {
     return !groups.empty() && std::all_of(groups.begin(), groups.end(), [](const CameraGroup& g) {
         return g.retention.has_value();
@@ -273,19 +291,14 @@ bool everyGroupRetains(const std::vector<CameraGroup>& groups) {
 
 std::vector<Refusal> groupRefusals(const CameraGroup& g) {
     std::vector<Refusal> out;
-    if (!plan_text::isUtf8(g.name)) {
-        out.push_back({"name", wants("UTF-8 text", plan_text::quoted(g.name))});
+    if (auto fault = textFault(PlanField::Name, g.name)) {
+        out.push_back({"name", std::move(fault->reason)});
     }
     inRangeOf(PlanField::Cameras, g.cameras, out);
     const bool scheduled = !g.schedule.empty();
     // A recommended rate in force needs the resolution and the standard; customized rates alone
     // let a group leave them out.
-    const bool recommended =
-        scheduled ? std::any_of(g.schedule.begin(), g.schedule.end(),
-                                [](const SchedulePeriod& p) {
-                                    return std::holds_alternative<FrameRatePosition>(p.rate);
-                                })
-                  : std::holds_alternative<FrameRatePosition>(g.rate);
+    const bool recommended = !customizedOnly(g);
     if (g.givesResolution || recommended) {
         if (auto refusal = resolutionRefusal(g.resolution)) {
             out.push_back(std::move(*refusal));
@@ -390,6 +403,12 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
     if (plan.groups.empty()) {
         out.push_back({"groups", wants("at least one camera group", "none")});
     }
+    if (plan.groups.size() > kMostGroups) {
+        // One refusal says it; the groups of a plan that large are not judged one by one.
+        out.push_back({"groups", wants(rangeText(PlanField::Groups),
+                                       std::to_string(plan.groups.size()) + " groups")});
+        return out;
+    }
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         for (Refusal& refusal : groupRefusals(plan.groups[i])) {
             refusal.field = "groups[" + std::to_string(i) + "]." + refusal.field;
@@ -400,15 +419,18 @@ std::vector<Refusal> planRefusals(const SitePlan& plan) {
     if (!out.empty()) {
         return out;
     }
+    // The groups' rates once, for their volumes and for the site's drives.
+    const SiteRates rates(plan.groups);
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
-        if (auto refusal = zeroVolume(plan.groups[i], i, period)) {
+        if (auto refusal = zeroVolume(plan.groups[i], rates.group(i), i, period)) {
             out.push_back(std::move(*refusal));
         }
     }
     if (out.empty()) {
-        const PlanAnswer answer = planSite(plan);
+        const PlanAnswer figures = rates.siteFigures(plan);
         std::int64_t arrays = 0;
-        for (const ArrayRun& run : answer.arrays) {
+        for (const ArrayRun& run :
+             raidLayout(plan.raid, figures.dataDrives, plan.arraySize).arrays) {
             arrays = saturatingAdd64(arrays, run.count);
         }
         if (arrays > kMostArrays) {

@@ -65,6 +65,8 @@ struct CustomKbps {
 
 /// The most periods a group's schedule holds.
 inline constexpr std::size_t kMostSchedulePeriods = 8;
+/// The most camera groups a plan holds.
+inline constexpr std::size_t kMostGroups = 10000;
 /// Seconds in an hour, as an event's share divides them.
 inline constexpr double kHourSeconds = 3600.0;
 
@@ -133,6 +135,10 @@ struct PlanProject {
 /// group's rate, activity and events.
 std::vector<SchedulePeriod> periodsOf(const CameraGroup& group);
 
+/// Whether every rate in force of the group is customized (its own, or each of its periods'), so
+/// that it may leave out its resolution and its standard.
+bool customizedOnly(const CameraGroup& group);
+
 /// Whether every group has a retention of its own, so that no group takes the site's time.
 bool everyGroupRetains(const std::vector<CameraGroup>& groups);
 
@@ -164,9 +170,9 @@ struct SitePlan {
 /// Every value that keeps a group from being planned, in the order of its fields, each named as
 /// in a group ("cameras", "schedule[1].hours"): cameras 1 to 100000, list positions in range, a
 /// customized rate above 0 and at most 32768, hours per day above 0 and at most 24, activity
-/// above 0 and at most 100 per cent, names in UTF-8, events in their ranges, 1 to 8 periods
-/// whose hours add up to at most 24, and a retention of 0 to 36500 days and hours from 0 up to
-/// 24, not both 0.
+/// above 0 and at most 100 per cent, names in UTF-8 of at most 100 characters (a period's of at
+/// most 40), events in their ranges, 1 to 8 periods whose hours add up to at most 24, and a
+/// retention of 0 to 36500 days and hours from 0 up to 24, not both 0.
 std::vector<Refusal> groupRefusals(const CameraGroup& group);
 
 /// The first of groupRefusals.
@@ -175,10 +181,11 @@ std::optional<Refusal> checkGroup(const CameraGroup& group);
 /// Every value that keeps a plan from being planned, each named as plan files name it
 /// ("groups[1].cameras"): a size above 0 GB, an array of at least 3 drives for raid5 and 4 for
 /// raid6 (1 otherwise), spares 0 or more, days and hours as for fit (0 days and 0 hours are a
-/// time not set yet) or installed drives of at least the least count the level needs, at least
-/// one group, the group checks, and no group whose volume (or with installed drives, whose GB
-/// per hour written) comes to 0 from positive values. A price per drive above 0 and at most
-/// 1000000000, a currency and the project's texts as projectTextFault takes them
+/// time not set yet) or installed drives of at least the least count the level needs, 1 to 10000
+/// groups (a plan of more is refused by its count alone), the group checks, and no group whose
+/// volume (or with installed drives, whose GB per hour written) comes to 0 from positive values. A
+/// price per drive above 0 and at most 1000000000, a currency and the project's texts as
+/// projectTextFault takes them
 /// ("project.date") are checked too, though no figure but the cost depends on them.
 std::vector<Refusal> planRefusals(const SitePlan& plan);
 
@@ -367,6 +374,9 @@ public:
     /// planSite's answer for a plan of these groups, whatever plan.groups holds, without what
     /// the groups' answers, the arrays and the cost add: the time, the totals and the drives.
     PlanAnswer siteFigures(const SitePlan& plan) const;
+
+    /// The rates of the group at `index`, below the count; its volume not yet set.
+    const GroupAnswer& group(std::size_t index) const { return m_groups[index]; }
 
     /// The groups' rates, their volumes not yet set.
     std::vector<GroupAnswer> takeGroups() &&;

@@ -189,12 +189,19 @@ std::optional<TypedFault> readCell(GroupRow& row, GroupColumn column, const QVar
     std::optional<TypedFault> fault;
     const bool empty = isText(value) && value.toString().isEmpty();
     switch (column) {
-    case GroupColumn::Name:
+    case GroupColumn::Name: {
         if (!isText(value)) {
             return faultOf(field, FieldFaultKind::NotText, value);
         }
-        edited.name = value.toString().toStdString();
+        // Taken as typed, blanks and all, as a plan file holds it; only its length is judged.
+        const QString text = value.toString();
+        std::string utf8 = text.toStdString();
+        if (auto refused = textFault(field, utf8)) {
+            return TypedFault{std::move(*refused), text};
+        }
+        edited.name = std::move(utf8);
         break;
+    }
     case GroupColumn::Cameras:
         fault = readNumber(field, value, read);
         edited.cameras = read.whole;

@@ -70,18 +70,18 @@ struct GroupRow {
 /// given, for the words of the refusal.
 struct TypedFault {
     FieldFault fault;
-    QString found;    ///< the text as typed, trimmed; or the number as its shortest text
+    QString found;    ///< the text as typed, trimmed (a name whole); or a number's shortest text
     bool text = true; ///< given as a text, which the words quote
 };
 
 /// Reads a value given for a cell into the row, whole, as a CSV plan file reads its cells (the
 /// core's readFieldText): a number column takes a number or its text, a list column a position
-/// or one of its labels (without regard to case), the name any text. An empty text is a value
-/// not given, as an empty cell of a plan file: the recommended rate, all day, all the time, no
-/// events (the activity), no seconds before or after an event, the site's time. A value typed
-/// for an event cell of a row without events starts them at 1 event an hour of 1 second; a
-/// retention cell typed alone leaves the other at 0.
-/// Anything else is refused, and the row is left as it was. Only the cell's own field is
+/// or one of its labels (without regard to case), the name a text of at most kLongestGroupName
+/// characters, as typed. An empty text is a value not given, as an empty cell of a plan file:
+/// the recommended rate, all day, all the time, no events (the activity), no seconds before or
+/// after an event, the site's time. A value typed for an event cell of a row without events
+/// starts them at 1 event an hour of 1 second; a retention cell typed alone leaves the other at
+/// 0. Anything else is refused, and the row is left as it was. Only the cell's own field is
 /// judged: a fault of another cell of the row does not stop it.
 std::optional<TypedFault> readCell(GroupRow& row, GroupColumn column, const QVariant& value);
 

@@ -106,6 +106,23 @@ private:
 
 } // namespace
 
+qsizetype characters(const QString& text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A pair of surrogates is one character.
+        count += text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate() ? 0 : 1;
+    }
+    return count;
+}
+
+QString leadingCharacters(const QString& text, qsizetype count) {
+    qsizetype end = 0;
+    for (qsizetype taken = 0; end < text.size() && taken < count; ++taken) {
+        end += text[end].isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(end);
+}
+
 QString shortName(std::string_view name, qsizetype longest) {
     // Four bytes a character at most, and one more character to know whether there is more.
     const std::size_t bytes = static_cast<std::size_t>(longest + 1) * 4;
@@ -473,10 +490,33 @@ std::vector<CameraGroup> PlanTableModel::groups(bool withNames) const {
     return out;
 }
 
+void PlanTableModel::judgeName(std::size_t row) {
+    const auto fault = textFault(PlanField::Name, m_rows[row].name);
+    const bool was = !m_nameRefusals[row].empty();
+    m_nameRefusals[row] = fault ? fault->reason : std::string();
+    if (was != fault.has_value()) {
+        fault ? ++m_refusedNames : --m_refusedNames;
+    }
+}
+
+std::vector<CameraGroup> PlanTableModel::groupsToCheck() const {
+    std::vector<CameraGroup> out = groups(false);
+    if (m_refusedNames > 0) {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (!m_nameRefusals[i].empty()) {
+                out[i].name.assign(kLongestGroupName + 1, 'n');
+            }
+        }
+    }
+    return out;
+}
+
 void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     beginResetModel();
     m_rows.clear();
     m_shown.clear();
+    m_nameRefusals.clear();
+    m_refusedNames = 0;
     m_givenMarks.clear();
     m_heldMarks.clear();
     m_rows.reserve(groups.size());
@@ -484,6 +524,8 @@ void PlanTableModel::setGroups(const std::vector<CameraGroup>& groups) {
     for (const CameraGroup& g : groups) {
         m_rows.push_back(GroupRow::fromGroup(g));
         m_shown.push_back(shortName(g.name));
+        m_nameRefusals.emplace_back();
+        judgeName(m_rows.size() - 1);
     }
     endResetModel();
 }
@@ -493,6 +535,8 @@ void PlanTableModel::insertGroupRow(int at, const GroupRow& row) {
     beginInsertRows({}, at, at);
     m_rows.insert(m_rows.begin() + at, row);
     m_shown.insert(m_shown.begin() + at, shortName(row.name));
+    m_nameRefusals.insert(m_nameRefusals.begin() + at, std::string());
+    judgeName(static_cast<std::size_t>(at));
     // The marks of the rows below move down with them.
     moveMarks(at, 1);
     endInsertRows();
@@ -504,8 +548,12 @@ void PlanTableModel::eraseGroupRow(int at) {
         return;
     }
     beginRemoveRows({}, at, at);
+    if (!m_nameRefusals[static_cast<std::size_t>(at)].empty()) {
+        --m_refusedNames;
+    }
     m_rows.erase(m_rows.begin() + at);
     m_shown.erase(m_shown.begin() + at);
+    m_nameRefusals.erase(m_nameRefusals.begin() + at);
     moveMarks(at, -1);
     endRemoveRows();
     emit groupTouched(std::min(at, rowCount() - 1));
@@ -516,34 +564,50 @@ void PlanTableModel::replaceGroupRow(int at, const GroupRow& row) {
         return;
     }
     auto& held = m_rows[static_cast<std::size_t>(at)];
-    if (held.name != row.name) {
+    const bool renamed = held.name != row.name;
+    if (renamed) {
         m_shown[static_cast<std::size_t>(at)] = shortName(row.name);
     }
     held = row;
+    if (renamed) {
+        judgeName(static_cast<std::size_t>(at));
+    }
     // A cell's edit can change others of its row: the standard names the frame rates, and a
     // customized rate puts the frame rate out of force.
     emit dataChanged(index(at, 0), index(at, kGroupColumnCount - 1));
     emit groupTouched(at);
 }
 
-QString PlanTableModel::uniqueName(const QString& base) const {
+QString PlanTableModel::uniqueName(const QString& base, const QString& suffix) const {
     std::unordered_set<std::string> taken;
     taken.reserve(m_rows.size());
     for (const GroupRow& row : m_rows) {
         taken.insert(row.name);
     }
-    if (!taken.contains(base.toStdString())) {
-        return base;
+    // The base is cut where the name with its ending would be longer than a name may be.
+    const auto fitted = [&](const QString& ending) {
+        const auto room = static_cast<qsizetype>(kLongestGroupName) - characters(ending);
+        return leadingCharacters(base, std::max<qsizetype>(room, 0)) + ending;
+    };
+    QString name = fitted(suffix);
+    for (int n = 2; taken.contains(name.toStdString()); ++n) {
+        name = fitted(QStringLiteral("%1 %2").arg(suffix).arg(n));
     }
-    for (int n = 2;; ++n) {
-        const QString name = QStringLiteral("%1 %2").arg(base).arg(n);
-        if (!taken.contains(name.toStdString())) {
-            return name;
-        }
+    return name;
+}
+
+bool PlanTableModel::refuseAnotherGroup() {
+    if (m_rows.size() < kMostGroups) {
+        return false;
     }
+    emit editRefused({}, groupLimitWords(m_rows.size(), true));
+    return true;
 }
 
 int PlanTableModel::addGroup(int after) {
+    if (refuseAnotherGroup()) {
+        return -1;
+    }
     GroupRow row;
     if (after >= 0 && after < rowCount()) {
         row = m_rows[static_cast<std::size_t>(after)];
@@ -562,12 +626,12 @@ int PlanTableModel::addGroup(int after) {
 }
 
 int PlanTableModel::duplicateGroup(int row) {
-    if (row < 0 || row >= rowCount()) {
+    if (row < 0 || row >= rowCount() || refuseAnotherGroup()) {
         return -1;
     }
     GroupRow copy = m_rows[static_cast<std::size_t>(row)];
     copy.name =
-        uniqueName(QString::fromStdString(copy.name) + QStringLiteral(" copy")).toStdString();
+        uniqueName(QString::fromStdString(copy.name), QStringLiteral(" copy")).toStdString();
     if (m_undo != nullptr) {
         m_undo->push(new GroupCommand(*this, GroupCommand::Kind::Insert, row + 1, {}, copy,
                                       QStringLiteral("Duplicate group %1").arg(row + 1)));

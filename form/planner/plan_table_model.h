@@ -24,6 +24,11 @@ inline constexpr qsizetype kTooltipNameLength = 4000;
 /// only the bytes it needs, so a very long name costs no more than a short one.
 QString shortName(std::string_view name, qsizetype longest = kShownNameLength);
 
+/// The characters of a text as a plan's names count them: code points, a surrogate pair one.
+qsizetype characters(const QString& text);
+/// The first `count` characters of a text, never half of a surrogate pair.
+QString leadingCharacters(const QString& text, qsizetype count);
+
 /// A cell of the group table: its row and its column.
 using CellPlace = std::pair<int, int>;
 
@@ -59,6 +64,17 @@ public:
 
     const std::vector<GroupRow>& rows() const { return m_rows; }
     std::vector<CameraGroup> groups(bool withNames = true) const;
+    /// The groups as the checks judge them, without their names but for a name that a plan
+    /// refuses (one of more characters than a name holds, from a file), which stands as a name
+    /// of one character too many whatever its length; nameRefusal gives its own reason.
+    std::vector<CameraGroup> groupsToCheck() const;
+    /// Whether some row holds a name that a plan refuses.
+    bool anyNameRefused() const { return m_refusedNames > 0; }
+    /// Why the plan refuses the name of the group at `row`, in the words of a plan's refusal;
+    /// empty when it takes it.
+    const std::string& nameRefusal(int row) const {
+        return m_nameRefusals[static_cast<std::size_t>(row)];
+    }
     /// The groups of a plan in place of all rows, marks cleared; not a command.
     void setGroups(const std::vector<CameraGroup>& groups);
     /// The name of a group as cells show it: cut after kShownNameLength characters.
@@ -66,8 +82,10 @@ public:
 
     /// A new group after `row` (at the end for -1): the settings of the group at `row`, or of the
     /// last group, or a single camera at the first entries when there is none, named "Group N".
+    /// A plan of kMostGroups groups takes no more: editRefused says so, and the result is -1.
     int addGroup(int after);
-    /// A copy of the group at `row` right after it, named "<name> copy"; -1 for no such row.
+    /// A copy of the group at `row` right after it, named "<name> copy", its name cut to leave
+    /// room for that; -1 for no such row, or where addGroup refuses one more.
     int duplicateGroup(int row);
     void removeGroup(int row);
 
@@ -102,14 +120,18 @@ signals:
 
 private:
     QString displayText(int row, int column) const;
-    QString uniqueName(const QString& base) const;
+    QString uniqueName(const QString& base, const QString& suffix = {}) const;
+    bool refuseAnotherGroup();
     QString refuse(const QModelIndex& index, const TypedFault& fault);
     void setMark(const QModelIndex& index, const QString& reason);
     void emitMarkChanged(const CellPlace& cell);
     void moveMarks(int at, int by);
+    void judgeName(std::size_t row);
 
     std::vector<GroupRow> m_rows;
-    std::vector<QString> m_shown;              ///< the shown name of each row
+    std::vector<QString> m_shown;            ///< the shown name of each row
+    std::vector<std::string> m_nameRefusals; ///< why the plan refuses the row's name, if it does
+    std::size_t m_refusedNames = 0;
     std::map<CellPlace, QString> m_givenMarks; ///< values refused as they were given
     std::map<CellPlace, QString> m_heldMarks;  ///< held values the plan refuses
     QUndoStack* m_undo = nullptr;

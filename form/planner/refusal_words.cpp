@@ -309,12 +309,13 @@ QString rangeWords(const FieldPlace& place, const FieldContext& context) {
         }
         break;
     case FieldKind::Text:
-        words = QStringLiteral("any text");
+        words = rule.longest > 0 ? QStringLiteral("text of at most %1 characters").arg(rule.longest)
+                                 : QStringLiteral("any text");
         break;
     case FieldKind::List:
         words = place.field == PlanField::Schedule
                     ? QStringLiteral("1 to %1 periods").arg(kMostSchedulePeriods)
-                    : QStringLiteral("at least one camera group");
+                    : QStringLiteral("1 to %1 camera groups").arg(kMostGroups);
         break;
     case FieldKind::Object:
         words = QString::fromStdString(rangeText(place.field, context));
@@ -369,8 +370,22 @@ QString faultWords(const FieldPlace& place, const FieldFault& fault, const QStri
     case FieldFaultKind::NotText:
         problem = QStringLiteral("%1 is not text").arg(quoted);
         break;
+    case FieldFaultKind::TooLong: {
+        const QByteArray utf8 = found.toUtf8();
+        problem = QStringLiteral("it has %1 characters")
+                      .arg(characterCount(std::string_view(utf8.constData(),
+                                                           static_cast<std::size_t>(utf8.size()))));
+        break;
+    }
     }
     return QStringLiteral("%1: %2; %3").arg(where, rangeWords(place, context), problem);
+}
+
+QString groupLimitWords(std::size_t count, bool adding) {
+    return QStringLiteral("Camera groups: %1; the plan has %2%3")
+        .arg(rangeWords(FieldPlace{PlanField::Groups, -1, {}}))
+        .arg(count)
+        .arg(adding ? QStringLiteral(" already") : QString());
 }
 
 ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const GroupNames& names) {
@@ -436,6 +451,9 @@ ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const Gr
         }
         break;
     case PlanField::Groups:
+        if (plan.groups.size() > kMostGroups) {
+            return {groupLimitWords(plan.groups.size(), false), {}, false};
+        }
         return {QStringLiteral("Camera groups: at least one group is wanted; there is none"),
                 {},
                 false};
@@ -467,15 +485,20 @@ ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const Gr
             false};
 }
 
-std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names) {
+std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                           const RefusalAmend& amend) {
     std::vector<ShownRefusal> out;
-    for (const Refusal& refusal : planRefusals(plan)) {
+    for (Refusal& refusal : planRefusals(plan)) {
+        if (amend) {
+            amend(refusal);
+        }
         out.push_back(refusalWords(refusal, plan, names));
     }
     return out;
 }
 
-std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names) {
+std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                            const RefusalAmend& amend) {
     std::vector<ShownRefusal> out;
     if (plan.groups.empty()) {
         out.push_back(refusalWords(Refusal{"groups", {}}, plan, names));
@@ -483,6 +506,9 @@ std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNam
     for (std::size_t i = 0; i < plan.groups.size(); ++i) {
         for (Refusal& refusal : groupRefusals(plan.groups[i])) {
             refusal.field = "groups[" + std::to_string(i) + "]." + refusal.field;
+            if (amend) {
+                amend(refusal);
+            }
             out.push_back(refusalWords(refusal, plan, names));
         }
     }

@@ -43,6 +43,10 @@ QString rangeWords(const FieldPlace& place, const FieldContext& context = {});
 QString faultWords(const FieldPlace& place, const FieldFault& fault, const QString& found,
                    const FieldContext& context = {}, bool foundAsText = false);
 
+/// Why a plan of `count` groups is refused, or takes no more when `adding`: "Camera groups: 1 to
+/// 10000 camera groups; the plan has 10000 already".
+QString groupLimitWords(std::size_t count, bool adding);
+
 /// A reason the plan cannot be planned, as the window shows it, and the places it marks.
 struct ShownRefusal {
     QString words;
@@ -59,11 +63,16 @@ using GroupNames = std::function<QString(int row)>;
 /// group, or a value so small that a group's volume comes to 0.
 ShownRefusal refusalWords(const Refusal& refusal, const SitePlan& plan, const GroupNames& names);
 
+/// Changes a refusal before it is worded, such as a group's name whose words the window knows.
+using RefusalAmend = std::function<void(Refusal& refusal)>;
+
 /// Every refusal of planRefusals in the window's words, in its order.
-std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names);
+std::vector<ShownRefusal> planRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                           const RefusalAmend& amend = {});
 
 /// Every refusal of the groups' own values (groupRefusals) and of an empty group list, which
 /// stand whatever the site settings are.
-std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names);
+std::vector<ShownRefusal> groupRefusalWords(const SitePlan& plan, const GroupNames& names,
+                                            const RefusalAmend& amend = {});
 
 } // namespace ombrix

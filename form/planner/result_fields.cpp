@@ -158,7 +158,7 @@ const ShownField* shownGroupField(std::string_view key) {
 }
 
 double capacityTb(std::int64_t drives, std::int32_t storageGb) {
-    return (static_cast<double>(drives) * static_cast<double>(storageGb)) / 1000.0;
+    return capacityTerabytes(drives, storageGb);
 }
 
 ResultValue siteValue(const SiteFigure& figure, const PlanAnswer& answer) {
@@ -175,7 +175,7 @@ QString shownValue(const ResultValue& value, ResultKind resultKind, FigureKind k
         if (resultKind == ResultKind::DriveSize) {
             return QString::fromStdString(driveSizeLabel(static_cast<std::int32_t>(value.whole)));
         }
-        return QString::number(value.whole);
+        return QString::fromStdString(countText(value.whole));
     case ResultValue::Type::Real:
         return resultKind == ResultKind::Hours
                    ? QString::fromStdString(plan_text::shortest(value.real))
@@ -199,32 +199,7 @@ QString shownValue(const ResultValue& value, ResultKind resultKind, FigureKind k
 }
 
 QString exactValue(const ResultValue& value, ResultKind /*resultKind*/) {
-    switch (value.type) {
-    case ResultValue::Type::Whole:
-        return QString::number(value.whole);
-    case ResultValue::Type::Real:
-        return QString::fromStdString(plan_text::shortest(value.real));
-    case ResultValue::Type::Text:
-        return fromUtf8(value.text);
-    case ResultValue::Type::Flag:
-        return value.flag ? QStringLiteral("true") : QStringLiteral("false");
-    case ResultValue::Type::Level:
-        return fromUtf8(raidLevelName(value.level));
-    case ResultValue::Type::Arrays: {
-        QStringList drives;
-        for (const std::int64_t each : arrayDrives(*value.arrays)) {
-            drives << QString::number(each);
-        }
-        return drives.join(QLatin1Char(' '));
-    }
-    case ResultValue::Type::Time:
-        return QString::fromStdString(timeText(value.whole, value.real));
-    case ResultValue::Type::Absent:
-    case ResultValue::Type::Groups:
-    case ResultValue::Type::Periods:
-        break;
-    }
-    return {};
+    return QString::fromStdString(exactText(value));
 }
 
 const std::vector<FigureColumn>& groupColumns() {
@@ -270,6 +245,10 @@ std::vector<double> sizeFigures(const SiteSizeRow& row, std::int32_t spares) {
             static_cast<double>(row.drives),
             row.rawTb,
             capacityTb(row.dataDrives, row.size.capacityGb)};
+}
+
+QString numberText(double value) {
+    return QString::fromStdString(plan_text::shortest(value));
 }
 
 QString shownFigure(double value, FigureKind kind) {

@@ -59,8 +59,8 @@ ResultValue siteValue(const SiteFigure& figure, const PlanAnswer& answer);
 /// Raw and usable capacity in TB: (drives * size in GB) / 1000.
 double capacityTb(std::int64_t drives, std::int32_t storageGb);
 
-/// A value for people: numbers rounded by `kind`, a level by its caption, the arrays as
-/// arraysText says them, a drive size by its label.
+/// A value for people: numbers rounded by `kind` and counts grouped as figureText groups them, a
+/// level by its caption, the arrays as arraysText says them, a drive size by its label.
 QString shownValue(const ResultValue& value, ResultKind resultKind, FigureKind kind);
 /// A value exactly, as files and the clipboard keep it: whole numbers as integers, reals as the
 /// shortest text that reads back the same, a level by its name, a flag as true or false, the
@@ -84,6 +84,10 @@ std::vector<double> groupFigures(const GroupAnswer& group);
 /// The columns of the drives by size after the drive size.
 const std::vector<FigureColumn>& sizeColumns();
 std::vector<double> sizeFigures(const SiteSizeRow& row, std::int32_t spares);
+
+/// The text of a number as files and the companion write it: the shortest that reads back the
+/// same.
+QString numberText(double value);
 
 /// The figure rounded for people.
 QString shownFigure(double value, FigureKind kind);

@@ -339,16 +339,22 @@ bool ScheduleModel::setData(const QModelIndex& index, const QVariant& value, int
     const QString text = value.toString();
     const bool empty = text.isEmpty();
     std::optional<QString> reason;
+    // A name is judged as typed, blanks and all; a number or a label without its blanks.
     const auto refuseRead = [&](const FieldFault& fault) {
         reason = QStringLiteral("Period %1: %2")
                      .arg(index.row() + 1)
                      .arg(faultWords(FieldPlace{field, m_group, m_groups.shownName(m_group)}, fault,
-                                     text.trimmed(), FieldContext{RaidLevel::None, edited.standard},
-                                     true));
+                                     column == PeriodColumn::Name ? text : text.trimmed(),
+                                     FieldContext{RaidLevel::None, edited.standard}, true));
     };
     FieldRead read;
     if (column == PeriodColumn::Name) {
-        p.name = text.toStdString();
+        std::string name = text.toStdString();
+        if (auto fault = textFault(field, name)) {
+            refuseRead(*fault);
+        } else {
+            p.name = std::move(name);
+        }
     } else if ((column == PeriodColumn::CustomKbps || column == PeriodColumn::EventsPerHour) &&
                empty) {
         // Empty: the recommended rate of the frame rate kept, or no events.

@@ -3,6 +3,7 @@
 #include "core/catalogues.h"
 #include "core/drive_size.h"
 #include "core/estimate.h"
+#include "core/plan_csv.h"
 #include "core/plan_file.h"
 #include "core/version.h"
 #include "form/dialog/message_box.h"
@@ -11,7 +12,6 @@
 #include "form/planner/figure_table_model.h"
 #include "form/planner/file_write.h"
 #include "form/planner/plan_delegate.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_report.h"
 #include "form/planner/plan_table_model.h"
 #include "form/planner/result_fields.h"
@@ -37,6 +37,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -67,6 +68,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <functional>
 
 namespace ombrix {
@@ -1157,10 +1159,22 @@ void SitePlannerDlg::readPlan(SitePlan& current) {
     // The figures do not depend on the names, which the window shows from its own rows; a name
     // of any length costs nothing here.
     const std::vector<SiteFault> faults = readSite(m_site, current);
-    current.groups = m_model->groups(false);
+    // A name that the plan refuses, held from a file, is judged with the rest, in its own words.
+    current.groups = m_model->groupsToCheck();
     const GroupNames names = [this](int row) { return m_model->shownName(row); };
+    const RefusalAmend ownName = [this](Refusal& refusal) {
+        constexpr std::string_view kGroups = "groups[";
+        const std::string_view field = refusal.field;
+        int row = -1;
+        if (field.starts_with(kGroups) && field.ends_with("].name")) {
+            std::from_chars(field.data() + kGroups.size(), field.data() + field.size(), row);
+        }
+        if (row >= 0 && row < m_model->rowCount() && !m_model->nameRefusal(row).empty()) {
+            refusal.reason = m_model->nameRefusal(row);
+        }
+    };
     if (faults.empty()) {
-        m_refusals = planRefusalWords(current, names);
+        m_refusals = planRefusalWords(current, names, ownName);
         return;
     }
     // What the values compute to is judged once every site value reads; the groups' own values
@@ -1173,7 +1187,7 @@ void SitePlannerDlg::readPlan(SitePlan& current) {
                               {place},
                               false});
     }
-    for (ShownRefusal& refusal : groupRefusalWords(current, names)) {
+    for (ShownRefusal& refusal : groupRefusalWords(current, names, ownName)) {
         m_refusals.push_back(std::move(refusal));
     }
 }
@@ -1184,14 +1198,37 @@ std::optional<QString> SitePlannerDlg::siteRefuses(int row, GroupColumn column,
     if (!readSite(m_site, current).empty()) {
         return std::nullopt;
     }
-    current.groups = m_model->groups(false);
-    current.groups[static_cast<std::size_t>(row)] = edited.group(false);
-    const std::string key =
-        "groups[" + std::to_string(row) + "]." + std::string(fieldRule(columnField(column)).key);
+    const std::string field = "]." + std::string(fieldRule(columnField(column)).key);
+    const auto at = static_cast<std::size_t>(row);
+    const GroupNames names = [this](int group) { return m_model->shownName(group); };
+    // While nothing else is refused, only the edited group's own volume can refuse its cell, and
+    // that depends on the group and the site alone: the group is judged on the site by itself.
+    // The group is placed at its row among plain groups for the words that number it.
+    if (m_refusals.empty() && !m_model->anyNameRefused()) {
+        SitePlan alone = current;
+        alone.groups = {edited.group(false)};
+        for (Refusal refusal : planRefusals(alone)) {
+            if (refusal.field == "groups[0" + field) {
+                refusal.field = "groups[" + std::to_string(row) + field;
+                current.groups.resize(at + 1);
+                current.groups[at] = std::move(alone.groups.front());
+                return refusalWords(refusal, current, names).words;
+            }
+        }
+        return std::nullopt;
+    }
+    current.groups = m_model->groupsToCheck();
+    // The edited row keeps its stand-in name unless the name is the cell edited, which its own
+    // reading has taken.
+    const std::string standIn = std::move(current.groups[at].name);
+    current.groups[at] = edited.group(false);
+    if (column != GroupColumn::Name) {
+        current.groups[at].name = standIn;
+    }
+    const std::string key = "groups[" + std::to_string(row) + field;
     for (const Refusal& refusal : planRefusals(current)) {
         if (refusal.field == key) {
-            return refusalWords(refusal, current, [this](int at) { return m_model->shownName(at); })
-                .words;
+            return refusalWords(refusal, current, names).words;
         }
     }
     return std::nullopt;
@@ -1215,14 +1252,22 @@ void SitePlannerDlg::fitGroupColumns() {
     const int margin =
         2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 6;
     const int longestName = metrics.horizontalAdvance(QLatin1Char('x')) * 32;
+    // Cells repeat their texts, and a name's first 64 characters are wider than a column gets:
+    // each text is measured once, a long one by its start, so that 10000 groups fit quickly.
+    constexpr qsizetype kMeasuredCharacters = 64;
+    QHash<QString, int> widths;
     QHeaderView* header = m_table->horizontalHeader();
     for (int column = 0; column < kGroupColumnCount; ++column) {
         int widest = metrics.horizontalAdvance(column == 0 ? QStringLiteral("Group name 10")
                                                            : QStringLiteral("1/16 FPS"));
         for (int row = 0; row < m_model->rowCount(); ++row) {
-            widest = std::max(widest, std::min(metrics.horizontalAdvance(
-                                                   m_model->index(row, column).data().toString()),
-                                               longestName));
+            const QString text =
+                m_model->index(row, column).data().toString().left(kMeasuredCharacters);
+            auto width = widths.find(text);
+            if (width == widths.end()) {
+                width = widths.insert(text, metrics.horizontalAdvance(text));
+            }
+            widest = std::max(widest, std::min(*width, longestName));
         }
         m_table->setColumnWidth(column, std::max(header->sectionSizeHint(column), widest + margin));
     }
@@ -1425,8 +1470,10 @@ void SitePlannerDlg::onCopyResults() {
 }
 
 void SitePlannerDlg::onAddGroup() {
-    const int row = m_model->addGroup(m_table->currentIndex().row());
-    m_table->setCurrentIndex(m_model->index(row, 0));
+    // A refusal, at the most groups a plan holds, is said on the status line.
+    if (const int row = m_model->addGroup(m_table->currentIndex().row()); row >= 0) {
+        m_table->setCurrentIndex(m_model->index(row, 0));
+    }
     m_table->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1760,7 +1807,7 @@ bool SitePlannerDlg::exportCsv(const QString& path) {
         return false;
     }
     const SitePlan named = plan();
-    return writeFile(path, planCsv(named, planSite(named)).toUtf8());
+    return writeFile(path, QByteArray::fromStdString(planCsv(named, planSite(named))));
 }
 
 bool SitePlannerDlg::canReport(const QString& what) {

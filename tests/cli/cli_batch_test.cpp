@@ -46,6 +46,27 @@ TEST(BatchLine, AnswersTheSameQuestionHoweverWritten) {
     }
 }
 
+// A plan of a batch line holds as many groups, and names as long, as a plan file: one more is
+// its line's error.
+TEST(BatchLine, PlansAtTheirLimits) {
+    const std::string group = R"({"name":"N","cameras":1,"customKbps":64})";
+    const auto line = [&](std::size_t groups, const std::string& name) {
+        std::string out = R"({"command":"plan","plan":{"storage":"8TB","days":1,"groups":[)";
+        for (std::size_t i = 0; i < groups; ++i) {
+            out += (i == 0 ? "" : ",") + group;
+        }
+        out.replace(out.find(R"("N")"), 3, "\"" + name + "\"");
+        return out + "]}}";
+    };
+    EXPECT_TRUE(answer(line(10000, std::string(100, 'n'))).starts_with("{\"plan\":"));
+    EXPECT_EQ(answer(line(10001, "N")),
+              "{\"error\":\"plan: groups: wants an array of 1 to 10000 camera groups, found 10001 "
+              "groups\"}\n");
+    EXPECT_EQ(answer(line(1, std::string(101, 'n'))),
+              "{\"error\":\"plan: groups[0].name: wants text of at most 100 characters, found 101 "
+              "characters\"}\n");
+}
+
 TEST(BatchLine, RefusesWhatTheQuickReaderCannotSettle) {
     EXPECT_EQ(answer(R"({"command":"estimate","days":30,})"),
               "{\"error\":\"not JSON: parse error at line 1, column 33: syntax error while "

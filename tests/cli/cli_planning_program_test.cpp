@@ -3,12 +3,17 @@
 
 #include "tests/support/program_run.h"
 
+#include "core/plan_csv.h"
+#include "core/plan_file.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, 1/8 or 1/16 FPS, found \"25\"\n"},
     PlanFault{"csv_without_a_storage_option", kGoodCsv, ".csv", {"--days", "1"},
               "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such as "
-              "\"750GB\" or \"1.2TB\" (see --help)\n"},
+              "\"750GB\" or \"1.2TB\", as a storage setting row or this option (see --help)\n"},
     PlanFault{"csv_with_days_and_drives", kGoodCsv, ".csv",
               {"--storage", "2TB", "--days", "1", "--drives", "4"},
               "ombrix-calc: --drives: wants either days and hours, or drives, found both (see --help)\n"},
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlanFileFault, ::testing::Values(
               "ombrix-calc: FILE:1:105: groups[0][0][0][0][0]: wants at most 64 levels of objects and arrays, found more\n"},
     PlanFault{"json_nul_byte", std::string("{\"storage\": \"4TB\",\0 \"days\": 30}", 30), ".json", {},
               "ombrix-calc: FILE:1:19: wants text, found a NUL byte\n"},
-    PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,\n", ".csv",
+    PlanFault{"csv_with_its_column", kGoodCsv + "Gate,2,CIF,PAL,25,x\n", ".csv",
               {"--storage", "2TB", "--days", "1"},
               "ombrix-calc: FILE:3:1: wants 5 cells, one for each column of the header row, found 6\n"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -296,7 +301,7 @@ TEST(PlanCommand, DriveCostInTextJsonAndExplanation) {
     const ProgramRun text = runProgram({"plan", plan.path()});
     ASSERT_EQ(text.status, 0) << text.err;
     // 13 * 240.015 = 3120.195 (3120.19499999999971); that over 60 days is 52.00325.
-    EXPECT_NE(text.out.find("\nDrives: 13\nDrive cost: 3120.19 EUR\nCost per day: 52.00 EUR\n"),
+    EXPECT_NE(text.out.find("\nDrives: 13\nDrive cost: 3,120.19 EUR\nCost per day: 52.00 EUR\n"),
               std::string::npos)
         << text.out;
     EXPECT_EQ(text.out.find("Harbour"), std::string::npos) << text.out;
@@ -376,30 +381,32 @@ TEST(PlanCommand, TextListsPeriodsAndTheRetentionCheck) {
         R"("events":{"perHour":6,"eventSeconds":50,"postSeconds":10}}]})";
     const ProgramRun met = runProgram({"plan", "-"}, plan);
     ASSERT_EQ(met.status, 0) << met.err;
+    // Rounded as people read them, from the exact 2.021484375 GB an hour, 30.322265625 and
+    // 4.8515625 GB a day, volumes of 424.51171875 and 1575.3427734375 GB in all 1999.8544921875.
     EXPECT_EQ(met.out,
-              "Group  Cameras  kb/s per camera  Mb/s  GB per hour  GB per day    Volume GB        "
+              "Group  Cameras  kb/s per camera  Mb/s  GB per hour  GB per day  Volume GB  "
               "Retention days  Retention hours\n"
-              "Gate   4        1024             4     2.021484375  30.322265625  424.51171875     "
+              "Gate   4        1,024            4.0   2.0          30.3        424.5      "
               "14              0\n"
-              "Dock   2        2048             4     2.021484375  4.8515625     1575.3427734375\n"
-              "Group  Period  Hours  kb/s per camera  Mb/s  GB per hour   Share  GB per day\n"
-              "Gate   day     12     1024             4     2.021484375   0.5    24.2578125\n"
-              "Gate   night   12     512              2     1.0107421875  0.25   6.064453125\n"
-              "Dock           24     2048             4     2.021484375   0.1    4.8515625\n"
-              "Drive size: 1TB (1000 GB)\n"
+              "Dock   2        2,048            4.0   2.0          4.9         1,575.3\n"
+              "Group  Period  Hours  kb/s per camera  Mb/s  GB per hour  Share  GB per day\n"
+              "Gate   day     12     1,024            4.0   2.0          0.5    24.3\n"
+              "Gate   night   12     512              2.0   1.0          0.25   6.1\n"
+              "Dock           24     2,048            4.0   2.0          0.1    4.9\n"
+              "Drive size: 1TB (1,000 GB)\n"
               "RAID: No RAID\n"
               "Spare drives: 0\n"
               "Recording time: 324 days 17 hours\n"
-              "Total Mb/s: 8\n"
-              "GB per day: 35.173828125\n"
-              "Volume GB: 1999.8544921875\n"
+              "Total Mb/s: 8.0\n"
+              "GB per day: 35.2\n"
+              "Volume GB: 1,999.9\n"
               "Drives of the volume: 2\n"
               "Data drives: 2\n"
               "Parity drives: 0\n"
               "Drives: 2\n"
               "Installed drives: 2\n"
               "Idle drives: 0\n"
-              "Volume GB of the groups of their own retention: 424.51171875\n"
+              "Volume GB of the groups of their own retention: 424.5\n"
               "Retention met: yes\n");
     std::string small = plan;
     small.replace(small.find(R"("storage":"1TB","drives":2)"), 26,
@@ -408,12 +415,188 @@ TEST(PlanCommand, TextListsPeriodsAndTheRetentionCheck) {
     ASSERT_EQ(shortOf.status, 0) << shortOf.err;
     EXPECT_NE(shortOf.out.find("\nRecording time: 0 days 0 hours\n"), std::string::npos)
         << shortOf.out;
-    EXPECT_NE(shortOf.out.find("\nVolume GB of the groups of their own retention: 424.51171875\n"
-                               "Retention met: no\nShort by GB: 24.51171875\n"
+    EXPECT_NE(shortOf.out.find("\nVolume GB of the groups of their own retention: 424.5\n"
+                               "Retention met: no\nShort by GB: 24.5\n"
                                "Drives to meet the retention: 2\n"
                                "The retention is not met, so the other groups get 0 hours.\n"),
               std::string::npos)
         << shortOf.out;
+}
+
+// Lines of a text, without their ends.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos;
+         from = end + 1, end = text.find('\n', from)) {
+        out.push_back(text.substr(from, end - from));
+    }
+    return out;
+}
+
+// A name of the most characters, with control bytes and characters of several bytes: the text
+// tables show its first 40 characters, control bytes written out, and stay in their columns;
+// the JSON has it whole. The steps name it alike.
+TEST(PlanCommand, NamesAreCutInTablesAndWholeInJson) {
+    std::string name = "Gate\t\x01\xc3\xa9";
+    name.append(100 - 7, 'n');
+    std::string jsonName = "Gate\\t\\u0001\xc3\xa9" + std::string(93, 'n');
+    const std::string plan = R"({"storage":"1TB","days":1,"groups":[)"
+                             R"({"name":")" +
+                             jsonName +
+                             R"(","cameras":4,"customKbps":1024,"retentionDays":2},)"
+                             R"({"name":"Dock","cameras":2,"customKbps":2048}]})";
+    const ProgramRun text = runProgram({"plan", "-"}, plan);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> lines = linesOf(text.out);
+    ASSERT_GE(lines.size(), 3U);
+    // 40 characters: "Gate", the two escaped bytes, the accented letter and 33 letters n.
+    const std::string shown = "Gate\\x09\\x01\xc3\xa9" + std::string(33, 'n') + "...";
+    EXPECT_EQ(lines[1].substr(0, shown.size() + 2), shown + "  ") << text.out;
+    // The column of the cameras starts at the same character on every line: the header's
+    // blanks make up for the byte of two in the name.
+    const std::size_t cameras = lines[0].find("Cameras");
+    EXPECT_EQ(cameras, shown.size() - 1 + 2);
+    EXPECT_EQ(lines[1].substr(cameras + 1, 3), "4  ");
+    EXPECT_EQ(lines[2].substr(cameras, 3), "2  ");
+
+    const ProgramRun json = runProgram({"plan", "--json", "-"}, plan);
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"("name":")" + jsonName + "\""), std::string::npos) << json.out;
+
+    const ProgramRun steps = runProgram({"plan", "--explain", "-"}, plan);
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    EXPECT_NE(steps.out.find("\n" + shown + ": kb/s per camera  "), std::string::npos) << steps.out;
+    EXPECT_EQ(steps.out.find('\x01'), std::string::npos);
+    EXPECT_EQ(steps.out.find(std::string(34, 'n')), std::string::npos);
+}
+
+// The steps of a site of many groups: the sums over the groups are written whole, and no other
+// row is padded to their width.
+TEST(PlanCommand, LongStepsAreWrittenWholeAndPadNoOtherRow) {
+    std::string groups;
+    for (int i = 0; i < 500; ++i) {
+        groups += std::string(i == 0 ? "" : ",") + R"({"name":"G)" + std::to_string(i) +
+                  R"(","cameras":3,"customKbps":1000})";
+    }
+    const ProgramRun steps = runProgram({"plan", "--explain", "-"},
+                                        R"({"storage":"1TB","days":1,"groups":[)" + groups + "]}");
+    ASSERT_EQ(steps.status, 0) << steps.err;
+    const std::vector<std::string> lines = linesOf(steps.out);
+    const auto sum = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("total Mb/s  ");
+    });
+    ASSERT_NE(sum, lines.end());
+    // "0" and 500 times " + 2.9296875".
+    EXPECT_NE(sum->find("0" + std::string() + " + 2.9296875"), std::string::npos);
+    EXPECT_GT(sum->size(), 500U * 12U);
+    // The rows that sum over the groups are the long ones; each other row stays short.
+    std::size_t widest = 0;
+    std::size_t sums = 0;
+    for (const std::string& line : lines) {
+        std::size_t terms = 0;
+        for (std::size_t at = line.find(" + "); at != std::string::npos;
+             at = line.find(" + ", at + 3)) {
+            ++terms;
+        }
+        if (terms > 2) {
+            ++sums;
+        } else {
+            widest = std::max(widest, line.size());
+        }
+    }
+    EXPECT_EQ(sums, 3U); // total Mb/s, GB per day and volume GB
+    // The widest label, the computation padded to at most 80 and the widest value.
+    EXPECT_LT(widest, 200U);
+}
+
+std::string exampleText(const std::string& name) {
+    std::ifstream file(std::string(OMBRIX_EXAMPLES) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The planner's export of a plan, as its CSV file.
+std::string exportOf(const std::string& json) {
+    const auto plan = ombrix::readPlanJson(json, "plan.json");
+    EXPECT_TRUE(plan) << plan.error;
+    return plan ? ombrix::planCsv(*plan.value, ombrix::planSite(*plan.value)) : std::string();
+}
+
+// The export of any plan that CSV expresses answers as the plan itself: the example plans, and
+// one of every kind of group, whose texts hold commas, quotes, line breaks and formulas.
+TEST(PlanCommand, ExportedCsvAnswersAsThePlanItself) {
+    const std::string crafted =
+        R"({"storage":"8TB","raid":"raid10","spares":2,"drives":40,"pricePerDrive":199.5,)"
+        R"("currency":"=EUR","project":{"name":"Quay, \"East\"","notes":"a\nb\r\nc",)"
+        R"("date":"2024-02-29"},"groups":[)"
+        R"({"name":"-Gate\tA","cameras":4,"resolution":"CIF","standard":"NTSC","schedule":[)"
+        R"({"name":"@day","hours":14,"frameRate":"30"},{"hours":10,"customKbps":256.5,)"
+        R"("events":{"perHour":3,"preSeconds":5,"eventSeconds":20}}]},)"
+        R"({"name":" Dock ","cameras":2,"customKbps":2048,"retentionDays":30,)"
+        R"("retentionHours":12.5,"events":{"perHour":6,"eventSeconds":50,"postSeconds":10}},)"
+        R"({"name":"","cameras":100000,"resolution":"QCIF","standard":"PAL","frameRate":"1/16",)"
+        R"("hoursPerDay":0.5,"activityPercent":0.25}]})";
+    for (const std::string& json :
+         {exampleText("mixed-site.json"), exampleText("retention-site.json"),
+          exampleText("harbour-hotel.json"), crafted}) {
+        const TempFile plan(json, ".json");
+        const TempFile csv(exportOf(json), ".csv");
+        for (const std::vector<std::string>& form :
+             {std::vector<std::string>{"--json"}, std::vector<std::string>{}}) {
+            std::vector<std::string> ofPlan = {"plan", plan.path()};
+            std::vector<std::string> ofCsv = {"plan", csv.path()};
+            ofPlan.insert(ofPlan.end(), form.begin(), form.end());
+            ofCsv.insert(ofCsv.end(), form.begin(), form.end());
+            const ProgramRun expected = runProgram(ofPlan);
+            ASSERT_EQ(expected.status, 0) << expected.err;
+            const ProgramRun got = runProgram(ofCsv);
+            ASSERT_EQ(got.status, 0) << got.err;
+            EXPECT_EQ(got.out, expected.out);
+        }
+    }
+}
+
+// Options replace the settings of a CSV plan; a value of the file that the site refuses is
+// named at its place in the file, an option's value by the option.
+TEST(PlanCommand, OptionsReplaceTheSettingsOfACsvPlan) {
+    const std::string csv = exportOf(exampleText("harbour-hotel.json"));
+    const TempFile file(csv, ".csv");
+    const ProgramRun days = runProgram({"plan", "--json", "--days", "90", file.path()});
+    ASSERT_EQ(days.status, 0) << days.err;
+    EXPECT_NE(days.out.find(R"("days":90,"hours":0.0,)"), std::string::npos) << days.out;
+    const ProgramRun drives = runProgram({"plan", "--json", "--drives", "20", file.path()});
+    ASSERT_EQ(drives.status, 0) << drives.err;
+    EXPECT_NE(drives.out.find(R"("installedDrives":20,)"), std::string::npos) << drives.out;
+    const ProgramRun cost =
+        runProgram({"plan", "--price-per-drive", "100", "--currency", "USD", file.path()});
+    ASSERT_EQ(cost.status, 0) << cost.err;
+    EXPECT_NE(cost.out.find("\nDrive cost: 1,300.00 USD\n"), std::string::npos) << cost.out;
+
+    const ProgramRun few = runProgram({"plan", "--drives", "4", file.path()});
+    EXPECT_EQ(few.status, 2);
+    EXPECT_EQ(few.err,
+              "ombrix-calc: --drives: wants at least 5 drives for raid6 and 1 spare, found 4 "
+              "(see --help)\n");
+    std::string spares = csv;
+    spares.replace(spares.find("\r\nspares,1\r\n"), 12, "\r\nspares,14\r\n");
+    const TempFile edited(spares, ".csv");
+    const ProgramRun refused = runProgram({"plan", "--drives", "13", edited.path()});
+    EXPECT_EQ(refused.status, 2);
+    // The settings follow the three groups, an empty line and their header.
+    EXPECT_EQ(refused.err, "ombrix-calc: " + edited.path() +
+                               ":10:8: spares: wants at most the 13 drives installed, found 14\n");
+    const ProgramRun noStorage =
+        runProgram({"plan", "-"}, "name,cameras,customKbps\nL,1,100\nsetting,value\ndays,1\n");
+    EXPECT_EQ(noStorage.status, 2);
+    EXPECT_EQ(noStorage.err,
+              "ombrix-calc: --storage: missing; a CSV plan wants a drive size in whole GB, such "
+              "as \"750GB\" or \"1.2TB\", as a storage setting row or this option (see --help)\n");
+    const ProgramRun settings =
+        runProgram({"plan", "-"}, "name,cameras,customKbps\nL,1,100\nsetting,value\nstorage,1TB\n"
+                                  "days,1\n");
+    EXPECT_EQ(settings.status, 0) << settings.err;
 }
 
 TEST(FitCommand, WorkedExampleAndItsExplanation) {

@@ -75,6 +75,42 @@ TEST(JsonReaderTest, NotesOffsetsOnlyDownToTheDepthAsked) {
     EXPECT_EQ(document.root()["a"]["b"]["c"]["d"], 1);
 }
 
+// Values are counted as they are read, objects and arrays with them: at the most the text reads,
+// one past them is refused where it begins, before the document holds it.
+TEST(JsonReaderTest, RefusesValuesPastTheMost) {
+    // The root, the array and three numbers, an object and its member: 7 values.
+    const std::string text = R"({"a":[1,2,3],"b":{"c":"x"}})";
+    EXPECT_TRUE(std::holds_alternative<PositionedJson>(readPositionedJson(text, 3, 7)));
+    const auto past = readPositionedJson(text, 3, 6);
+    ASSERT_TRUE(std::holds_alternative<JsonFault>(past));
+    const JsonFault& fault = std::get<JsonFault>(past);
+    EXPECT_EQ(fault.offset, 22U);
+    EXPECT_EQ(fault.field, "b.c");
+    EXPECT_EQ(fault.reason, "wants at most 6 values in all, objects and arrays too, found more");
+    EXPECT_FALSE(fault.syntax);
+    const auto containers = readPositionedJson("[[],[],[]]", 3, 3);
+    ASSERT_TRUE(std::holds_alternative<JsonFault>(containers));
+    EXPECT_EQ(std::get<JsonFault>(containers).offset, 7U);
+}
+
+// Places are found in the text when asked for, many in one pass, each as offsetOf gives it.
+TEST(JsonReaderTest, FindsManyPlacesInOnePass) {
+    const std::string text = R"({"a":12,"b":[3,{"e":5}],"c":{"d":4}})";
+    const auto read = readPositionedJson(text, 3);
+    ASSERT_TRUE(std::holds_alternative<PositionedJson>(read));
+    auto document = std::get<PositionedJson>(read);
+    document.releaseRoot();
+    EXPECT_TRUE(document.root().is_null());
+    const std::vector<PositionedJson::Field> fields = {
+        {"a", false},   {"a", true},   {"b[1].e", false}, {"b[1].e", true},
+        {"c.x", false}, {"c.x", true}, {"z", false},      {"", false}};
+    const std::vector<std::size_t> offsets = {5, 1, 20, 16, 28, 28, 0, 0};
+    EXPECT_EQ(document.offsetsOf(fields), offsets);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(document.offsetOf(fields[i].path, fields[i].key), offsets[i]) << fields[i].path;
+    }
+}
+
 TEST(JsonReaderTest, PlacesCountCharactersAndLines) {
     const std::string text = "a\n\xc3\xa9x\ny";
     EXPECT_EQ(placeOf(text, 0), (TextPlace{1, 1}));

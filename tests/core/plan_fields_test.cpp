@@ -60,7 +60,9 @@ TEST(PlanFieldsTest, RangesInWords) {
          {RaidLevel::None, 1},
          "a frame rate of the NTSC list: 30, 22, 20, 18, 16, 15, 12, 10, 8, 6, 4, 2, 1, 1/2, 1/4, "
          "1/8 or 1/16 FPS"},
-        {PlanField::Name, {}, "text"},
+        {PlanField::Name, {}, "text of at most 100 characters"},
+        {PlanField::PeriodName, {}, "text of at most 40 characters"},
+        {PlanField::Groups, {}, "an array of 1 to 10000 camera groups"},
         {PlanField::PricePerDrive, {}, "a number above 0 and at most 1000000000"},
         {PlanField::Currency, {}, "text of at most 16 characters on one line"},
         {PlanField::Project,
@@ -151,6 +153,65 @@ TEST(PlanFieldsTest, ReadsLabelsTextsAndSizes) {
     EXPECT_EQ(readFieldText(PlanField::Storage, "1.2TB").value->whole, 1200);
     EXPECT_EQ(readFieldText(PlanField::Storage, "8.5GB").fault->reason,
               "wants a whole number of GB (1 TB is 1000 GB), found \"8.5GB\"");
+}
+
+// Names are counted in characters, not bytes, taken at their most and refused one past it; any
+// byte of UTF-8 is taken, control bytes too, as plan files have always held them.
+TEST(PlanFieldsTest, NamesAtTheirLimits) {
+    const auto repeated = [](std::string_view text, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) {
+            out += text;
+        }
+        return out;
+    };
+    const std::string euro = "\xe2\x82\xac";
+    const std::string clef = "\xf0\x9d\x84\x9e"; // four bytes, one character
+    const struct {
+        PlanField field;
+        std::string text;
+        const char* reason; // nullptr where the text is taken
+    } cases[] = {
+        {PlanField::Name, "", nullptr},
+        {PlanField::Name, repeated("x", 100), nullptr},
+        {PlanField::Name, repeated(euro, 100), nullptr},
+        {PlanField::Name, repeated(clef, 100), nullptr},
+        {PlanField::Name, "Two\nlines\tand\x01\x7f", nullptr},
+        {PlanField::Name, repeated("x", 101),
+         "wants text of at most 100 characters, found 101 characters"},
+        {PlanField::Name, repeated(clef, 101),
+         "wants text of at most 100 characters, found 101 characters"},
+        {PlanField::Name, repeated("x", 1000000),
+         "wants text of at most 100 characters, found 1000000 characters"},
+        {PlanField::Name, "Caf\xe9", "wants UTF-8 text, found \"Caf\\xe9\""},
+        {PlanField::PeriodName, repeated(euro, 40), nullptr},
+        {PlanField::PeriodName, repeated(euro, 41),
+         "wants text of at most 40 characters, found 41 characters"},
+        {PlanField::Currency, repeated(euro, 16), nullptr},
+        {PlanField::Currency, repeated(euro, 17),
+         "wants text of at most 16 characters on one line, found 17 characters"},
+        {PlanField::Currency, "E\nUR",
+         "wants text of at most 16 characters on one line, found a line break"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(fieldRule(c.field).key) + " of " + std::to_string(c.text.size()) +
+                     " bytes");
+        const auto fault = textFault(c.field, c.text);
+        const FieldRead read = readFieldText(c.field, c.text);
+        if (c.reason == nullptr) {
+            EXPECT_FALSE(fault) << fault->reason;
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read.value->text, c.text);
+            continue;
+        }
+        ASSERT_TRUE(fault);
+        EXPECT_EQ(fault->reason, c.reason);
+        ASSERT_TRUE(read.fault);
+        EXPECT_EQ(read.fault->reason, c.reason);
+    }
+    EXPECT_EQ(textFault(PlanField::Name, repeated("x", 101))->kind, FieldFaultKind::TooLong);
+    EXPECT_EQ(fieldRule(PlanField::Name).longest, kLongestGroupName);
+    EXPECT_EQ(fieldRule(PlanField::PeriodName).longest, kLongestPeriodName);
 }
 
 // What the Project dialog and the checks take of each project text; none is cut or changed.

@@ -170,7 +170,7 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     const std::string sixtyFour =
         site(R"("days":3,)", "[{\"name\":" + std::string(61, '[') + std::string(61, ']') + "}]");
     EXPECT_EQ(readPlanJson(sixtyFour, "ok.json").error,
-              "ok.json:1:45: groups[0].name: wants text, found an array");
+              "ok.json:1:45: groups[0].name: wants text of at most 100 characters, found an array");
     EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8TB\",\0\"days\":3}", 28), "nul.json").error,
               "nul.json:1:18: wants text, found a NUL byte");
     EXPECT_EQ(readPlanJson(std::string("{\"storage\":\"8T\0B\"}", 19), "nul.json").error,
@@ -183,6 +183,96 @@ TEST(PlanJsonReadTest, HostileTextsAreRefusedWhereTheyGoWrong) {
     EXPECT_EQ(
         readPlanJson(site(R"("days":3,)", R"([{"name":{"a":[{"b":1,"b":2}]}}])"), "dup.json").error,
         "dup.json:1:58: groups[0].name.a[0].b: wants the field once, found it again");
+}
+
+// A plan holds at most 10000 groups, and names their most characters: one more is refused by
+// the readers of plan files, batch plans and CSV plans alike, and a window cannot open it.
+TEST(PlanJsonReadTest, GroupsAndNamesAtTheirLimits) {
+    const auto groupsOf = [](std::size_t count) {
+        std::string out = "[" + kGroup;
+        for (std::size_t i = 1; i < count; ++i) {
+            out += "," + kGroup;
+        }
+        return out + "]";
+    };
+    const auto most = readPlanJson(site(R"("days":3,)", groupsOf(10000)), "most.json");
+    ASSERT_TRUE(most) << most.error;
+    EXPECT_EQ(most.value->groups.size(), 10000U);
+    const std::string tooMany = site(R"("days":3,)", groupsOf(10001));
+    const std::string message =
+        "many.json:1:36: groups: wants an array of 1 to 10000 camera groups, found 10001 groups";
+    EXPECT_EQ(readPlanJson(tooMany, "many.json").error, message);
+    EXPECT_EQ(readPlanJsonAsIs(tooMany, "many.json").error, message);
+    EXPECT_EQ(readPlanValue(nlohmann::ordered_json::parse(tooMany), "plan").error,
+              "plan: groups: wants an array of 1 to 10000 camera groups, found 10001 groups");
+
+    const auto named = [](const std::string& group, const std::string& period) {
+        return site(R"("days":3,)", R"([{"name":")" + group +
+                                        R"(","cameras":1,"customKbps":64,"schedule":[{"name":")" +
+                                        period + R"(","hours":24,"customKbps":64}]}])");
+    };
+    // The schedule leaves no customKbps of the group beside it.
+    const auto scheduled = [](std::string text) {
+        return text.replace(text.find(R"("customKbps":64,"schedule")"), 16, "");
+    };
+    const std::string euro = "\xe2\x82\xac";
+    std::string group100;
+    std::string period40;
+    for (int i = 0; i < 100; ++i) {
+        group100 += euro;
+        period40 += i < 40 ? euro : "";
+    }
+    const auto fine = readPlanJson(scheduled(named(group100, period40)), "names.json");
+    ASSERT_TRUE(fine) << fine.error;
+    EXPECT_EQ(fine.value->groups[0].name.size(), 300U);
+    EXPECT_EQ(readPlanJson(scheduled(named(group100 + "x", period40)), "names.json").error,
+              "names.json:1:45: groups[0].name: wants text of at most 100 characters, found 101 "
+              "characters");
+    EXPECT_EQ(readPlanJson(scheduled(named(group100, period40 + "x")), "names.json").error,
+              "names.json:1:180: groups[0].schedule[0].name: wants text of at most 40 "
+              "characters, found 41 characters");
+}
+
+// The fullest group, of every field, a schedule of the most periods and each period with its
+// events, makes 88 values: the most groups of it read within the values a plan file may hold. A
+// text of more values is refused as it is read, at the first one past them.
+TEST(PlanJsonReadTest, TheFullestPlanReadsWithinTheValuesAPlanHolds) {
+    SitePlan plan;
+    plan.storageGb = 8000;
+    plan.spares = 1;
+    plan.target = InstalledDrives{40};
+    plan.pricePerDrive = 100.0;
+    plan.currency = "EUR";
+    plan.project = PlanProject{"n", "c", "s", "i", "2025-03-14", "notes"};
+    CameraGroup group = CameraGroup{std::string(100, 'g'), 1, 0, 0, FrameRatePosition{0}};
+    group.retention = RecordingPeriod{1, 0.5};
+    for (int p = 0; p < 8; ++p) {
+        group.schedule.push_back(SchedulePeriod{std::string(40, 'p'), 3.0, CustomKbps{64.0, 3},
+                                                100.0, EventRecording{1.0, 2.0, 3.0, 4.0}});
+    }
+    plan.groups.assign(2, group);
+    const std::string text = writePlanJson(plan);
+    const auto read = readPlanJson(text, "full.json");
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(*read.value, plan);
+    // 88 values a group (the group, 6 fields, the schedule, and 8 periods of 4 fields with
+    // events of 4), and 16 of the site: the root, 7 settings, the project and its 6 texts, and the
+    // array of the groups.
+    const std::size_t values = 2 * 88 + 16;
+    EXPECT_EQ(readPositionedJson(text, 1, values).index(), 0U);
+    EXPECT_EQ(readPositionedJson(text, 1, values - 1).index(), 1U);
+    EXPECT_LE(kMostGroups * 88 + 16, kMostPlanValues);
+    std::string zeros(2 * kMostPlanValues + 1, '0');
+    for (std::size_t i = 1; i < zeros.size(); i += 2) {
+        zeros[i] = ',';
+    }
+    const std::string many =
+        R"({"storage":"8TB","days":3,"x":[)" + zeros + R"(],"groups":[)" + kGroup + "]}";
+    EXPECT_EQ(readPlanJson(many, "many.json").error,
+              // The root, the storage, the days, the array and 900097 zeros of 2 characters each
+              // after the 31 of the text before them.
+              "many.json:1:1800224: x: wants at most 900100 values in all, objects and arrays "
+              "too, found more");
 }
 
 // Plan files are read at most 16 MiB, and a window's reads never wait: a FIFO or a device is
@@ -375,9 +465,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"spares_beyond_the_drives", site(R"("drives":3,"spares":4,)"),
                 "site.json:1:38: spares: wants at most the 3 drives installed, found 4"},
         BadFile{"groups_missing", R"({"storage":"8TB","days":3})",
-                "site.json:1:1: groups: missing; wants an array of camera groups"},
+                "site.json:1:1: groups: missing; wants an array of 1 to 10000 camera groups"},
         BadFile{"groups_an_object", site(R"("days":3,)", "{}"),
-                "site.json:1:36: groups: wants an array of camera groups, found an object"},
+                "site.json:1:36: groups: wants an array of 1 to 10000 camera groups, found an "
+                "object"},
         BadFile{"groups_empty", site(R"("days":3,)", "[]"),
                 "site.json:1:36: groups: wants at least one camera group, found none"},
         BadFile{"group_a_number", site(R"("days":3,)", "[" + kGroup + ",5]"),
@@ -400,9 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "site.json:1:59: groups[0].cameras: wants a whole number from 1 to 100000, found "
                 "40000000000"},
         BadFile{"name_missing", site(R"("days":3,)", R"([{"cameras":4}])"),
-                "site.json:1:37: groups[0].name: missing; wants text"},
+                "site.json:1:37: groups[0].name: missing; wants text of at most 100 characters"},
         BadFile{"name_a_number", site(R"("days":3,)", R"([{"name":7}])"),
-                "site.json:1:45: groups[0].name: wants text, found 7"},
+                "site.json:1:45: groups[0].name: wants text of at most 100 characters, found 7"},
         BadFile{"resolution_unknown",
                 site(R"("days":3,)", R"([{"name":"L","cameras":4,"resolution":"8CIF"}])"),
                 "site.json:1:74: groups[0].resolution: wants one of 4CIF, DCIF, 2CIF, CIF, QCIF, "
@@ -891,10 +982,17 @@ TEST(PlanCsvReadTest, ReadsWhatSpreadsheetsWrite) {
               "groups.csv:4:3: cameras: wants a whole number from 1 to 100000, found 0");
 }
 
-// A row of millions of cells is counted, not kept: it is refused by its count, and a row of
+// A row of millions of cells is counted, not kept: the empty cells that spreadsheets add past
+// the header's are taken, a cell given past them refuses the row by its count, and a row of
 // commas only is skipped, in memory that does not grow with it.
 TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
-    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+    const auto padded =
+        readCsvGroups(kHeader.substr(0, kHeader.size() - 1) + std::string(1000, ',') + "\n" +
+                          "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "\n",
+                      "groups.csv");
+    ASSERT_TRUE(padded) << padded.error;
+    EXPECT_EQ(padded.value->size(), 1U);
+    EXPECT_EQ(readCsvGroups(kHeader + "L,1,4CIF,PAL,25,,," + std::string(1000000, ',') + "x\n",
                             "groups.csv")
                   .error,
               "groups.csv:2:1: wants 8 cells, one for each column of the header row, found "
@@ -903,6 +1001,22 @@ TEST(PlanCsvReadTest, LongRowsAreCountedNotKept) {
         readCsvGroups(kHeader + std::string(1000000, ',') + "\nL,1,4CIF,PAL,25,,,\n", "groups.csv");
     ASSERT_TRUE(read) << read.error;
     EXPECT_EQ(read.value->size(), 1U);
+}
+
+TEST(PlanCsvReadTest, GroupRowsAndNamesAtTheirLimits) {
+    std::string rows;
+    for (int i = 0; i < 10000; ++i) {
+        rows += "L,1,4CIF,PAL,25,,,\n";
+    }
+    const auto most = readCsvGroups(kHeader + rows, "groups.csv");
+    ASSERT_TRUE(most) << most.error;
+    EXPECT_EQ(most.value->size(), 10000U);
+    EXPECT_EQ(readCsvGroups(kHeader + rows + "L,1,4CIF,PAL,25,,,\n", "groups.csv").error,
+              "groups.csv:10002:1: groups: wants at most 10000 camera group rows, found more");
+    const std::string name100(100, 'n');
+    EXPECT_TRUE(readCsvGroups(kHeader + name100 + ",1,4CIF,PAL,25,,,\n", "groups.csv"));
+    EXPECT_EQ(readCsvGroups(kHeader + name100 + "n,1,4CIF,PAL,25,,,\n", "groups.csv").error,
+              "groups.csv:2:1: name: wants text of at most 100 characters, found 101 characters");
 }
 
 class BadCsvFiles : public ::testing::TestWithParam<BadFile> {};
@@ -926,13 +1040,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown_column", "name,cameras,resolution,standard,frameRat\nL,1,CIF,PAL,25\n",
                 "groups.csv:1:34: \"frameRat\": unknown column; wants one of name, cameras, "
                 "resolution, standard, frameRate, customKbps, hoursPerDay, activityPercent, "
-                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds"},
+                "retentionDays, retentionHours, perHour, preSeconds, eventSeconds, postSeconds, "
+                "schedule"},
         BadFile{"column_twice", "name,cameras,Cameras,resolution,standard,frameRate\n",
                 "groups.csv:1:14: cameras: wants the column once, found it again"},
         BadFile{"column_missing", "name,cameras,resolution,frameRate\nL,1,CIF,25\n",
                 "groups.csv:1:1: standard: missing; wants a column of that name"},
         BadFile{"no_rate_column", "name,cameras,resolution,standard\nL,1,CIF,PAL\n",
-                "groups.csv:1:1: frameRate: missing; wants a frameRate or a customKbps column"},
+                "groups.csv:1:1: frameRate: missing; wants a frameRate or a customKbps column, or "
+                "schedule"},
         BadFile{"short_row", kHeader + "L,12,4CIF,PAL,25,,\n",
                 "groups.csv:2:1: wants 8 cells, one for each column of the header row, found 7"},
         BadFile{"no_cameras_on_the_third_line",
@@ -1034,11 +1150,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"retention_hours_of_a_day", "name,cameras,customKbps,retentionHours\nA,1,100,24\n",
                 "groups.csv:2:9: retentionHours: wants a number from 0 up to but not including "
                 "24, found 24"},
-        BadFile{"schedule_column", "name,cameras,customKbps,schedule\nA,1,100,5\n",
-                "groups.csv:1:25: \"schedule\": a schedule needs a JSON plan; a CSV plan gives "
-                "one period a group, with the columns name, cameras, resolution, standard, "
-                "frameRate, customKbps, hoursPerDay, activityPercent, retentionDays, "
-                "retentionHours, perHour, preSeconds, eventSeconds, postSeconds"}),
+        BadFile{"rate_beside_a_schedule", "name,cameras,customKbps,schedule\nA,1,100,2\n",
+                "groups.csv:2:5: customKbps: wants no customKbps of the group beside a schedule; "
+                "each period gives its own"},
+        BadFile{"nine_periods", "name,cameras,customKbps,schedule\nA,1,,9\n",
+                "groups.csv:2:6: schedule: wants a count of periods from 1 to 8, found \"9\""},
+        BadFile{"a_fraction_of_a_period", "name,cameras,customKbps,schedule\nA,1,,1.5\n",
+                "groups.csv:2:6: schedule: wants a count of periods from 1 to 8, found \"1.5\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

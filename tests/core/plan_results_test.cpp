@@ -63,5 +63,36 @@ TEST(PlanNotesTest, ArraysReadAsPeopleCountThem) {
     EXPECT_EQ(arrayDrives({{2, 8}, {1, 7}}), (std::vector<std::int64_t>{8, 8, 7}));
 }
 
+// Names in tables of text: up to 40 characters as they are, then cut; every control byte
+// written out, so that a name keeps to its row and its column.
+TEST(TableNameTest, CutsAtFortyCharactersAndWritesControlBytesOut) {
+    const std::string e = "\xc3\xa9";
+    const std::string forty(40, 'n');
+    std::string eForty;
+    for (int i = 0; i < 40; ++i) {
+        eForty += e;
+    }
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"", ""},
+        {"Lobby", "Lobby"},
+        {forty, forty},
+        {forty + "x", forty + "..."},
+        {eForty, eForty},
+        {eForty + e, eForty + "..."},
+        {"Two\nlines", "Two\\x0alines"},
+        {"tab\there\r", "tab\\x09here\\x0d"},
+        {"bell\a del\x7f", "bell\\x07 del\\x7f"},
+        // Forty characters of which the escaped one counts one.
+        {"\x01" + std::string(39, 'n') + "x", "\\x01" + std::string(39, 'n') + "..."},
+        {std::string(1U << 20U, 'n'), forty + "..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tableName(c.name), c.shown) << c.name.substr(0, 60);
+    }
+}
+
 } // namespace
 } // namespace ombrix

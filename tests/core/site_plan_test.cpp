@@ -686,6 +686,12 @@ TEST(PlanTest, RefusesEachBadValueWithItsFieldAndWhatItWants) {
         {"name not UTF-8",
          [](SitePlan& p) { p.groups[1].name = "Hof \xe4"; },
          {"groups[1].name", "wants UTF-8 text, found \"Hof \\xe4\""}},
+        {"name one character too long",
+         [](SitePlan& p) { p.groups[1].name.assign(101, 'n'); },
+         {"groups[1].name", "wants text of at most 100 characters, found 101 characters"}},
+        {"one group too many",
+         [](SitePlan& p) { p.groups.resize(10001, p.groups[1]); },
+         {"groups", "wants an array of 1 to 10000 camera groups, found 10001 groups"}},
         {"price not a number",
          [](SitePlan& p) { p.pricePerDrive = kNaN; },
          {"pricePerDrive", "wants a number above 0 and at most 1000000000, found nan"}},
@@ -737,6 +743,16 @@ TEST(PlanTest, AcceptsTheEdgesOfEachRange) {
     EXPECT_EQ(checkPlan(plan), std::nullopt);
     plan.raid = RaidLevel::None;
     plan.target = RecordingPeriod{36500, 0x1.7ffffffffffffp4};
+    EXPECT_EQ(checkPlan(plan), std::nullopt);
+    // Names at their most characters, of several bytes each, and the most groups.
+    std::string longest;
+    for (int i = 0; i < 100; ++i) {
+        longest += "\xe2\x82\xac";
+    }
+    plan.groups[0].name = longest;
+    plan.groups[1].schedule = {
+        SchedulePeriod{longest.substr(0, 40 * 3), 24.0, CustomKbps{1.0}, 100.0, {}}};
+    plan.groups.resize(10000, plan.groups[1]);
     EXPECT_EQ(checkPlan(plan), std::nullopt);
 }
 
@@ -1087,6 +1103,10 @@ TEST(ScheduleTest, RefusesEachBadValueWithItsPath) {
              g.schedule[1].events = EventRecording{2.0, 0.0, 5.0, 601.0};
          },
          {"groups[2].schedule[1].events.postSeconds", "wants a number from 0 to 600, found 601"}},
+        {"period name one character too long",
+         [](CameraGroup& g) { g.schedule[1].name.assign(41, 'p'); },
+         {"groups[2].schedule[1].name",
+          "wants text of at most 40 characters, found 41 characters"}},
         {"period rate beyond the limit",
          [](CameraGroup& g) { g.schedule[1].rate = CustomKbps{32768.5}; },
          {"groups[2].schedule[1].customKbps",

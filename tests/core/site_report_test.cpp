@@ -95,7 +95,7 @@ TEST(PromiseSentenceTest, SaysWhatTheDrivesHoldForEachKindOfGroup) {
          R"({"storage":"24TB","raid":"raid10","spares":0,"drives":4,
             "groups":[{"name":"Door","cameras":1,"resolution":"QCIF","standard":"PAL",
             "frameRate":"1/16 FPS","hoursPerDay":1,"activityPercent":1}]})",
-         "4 \u00d7 24TB drives in RAID 10 hold more than 36500 days for 1 camera."},
+         "4 \u00d7 24TB drives in RAID 10 hold more than 36,500 days for 1 camera."},
         {"one group of its own retention and the others",
          site(R"("days":30,"hours":12)", {group("Entrances", 6, 90), group("Lobby", 12)}),
          "6 \u00d7 8TB drives in RAID 6 hold 90 days for Entrances (6 cameras) and 30 days "
@@ -125,7 +125,7 @@ TEST(PromiseSentenceTest, SaysWhatTheDrivesHoldForEachKindOfGroup) {
          "Vault (2 cameras)."},
         {"falls short, every group of its own retention",
          site(R"("drives":5)", {group("Entrances", 6, 900)}),
-         "5 \u00d7 8TB drives in RAID 6 fall 114992.2 GB short of holding 900 days for Entrances "
+         "5 \u00d7 8TB drives in RAID 6 fall 114,992.2 GB short of holding 900 days for Entrances "
          "(6 cameras)."},
         {"one drive falls short",
          R"({"storage":"400GB","drives":1,"groups":[
@@ -153,7 +153,7 @@ TEST(PromiseSentenceTest, LeadOfTheWarehouseSaysTheShortfallAndTheDrivesThatHold
     } cases[] = {
         {90, "12 \u00d7 8TB drives in RAID 6 hold 90 days for Entrances (6 cameras) and 393 days "
              "8 hours for the other 15 cameras."},
-        {900, "12 \u00d7 8TB drives in RAID 6 fall 74992.2 GB short of holding 900 days for "
+        {900, "12 \u00d7 8TB drives in RAID 6 fall 74,992.2 GB short of holding 900 days for "
               "Entrances (6 cameras), and hold 0 hours for the other 15 cameras. Holding it takes "
               "24 such drives installed, with the same RAID level, arrays and spares."},
     };
@@ -215,8 +215,8 @@ TEST(SiteReportTest, GroupsTableShowsTheValuesInForce) {
         std::string entrances;
         std::string retention;
     } cases[] = {
-        {90, "37171.7", "5724.8", "13099.2", "90 days, met"},
-        {900, "0.0", "0.0", "130992.2", "900 days, short by 74992.2 GB"},
+        {90, "37,171.7", "5,724.8", "13,099.2", "90 days, met"},
+        {900, "0.0", "0.0", "130,992.2", "900 days, short by 74,992.2 GB"},
     };
     for (const auto& c : cases) {
         const Report report = siteReport(warehouse(c.days), {"warehouse-site.json", "2026-04-23"});
@@ -229,12 +229,12 @@ TEST(SiteReportTest, GroupsTableShowsTheValuesInForce) {
                                             "GB per day", "Volume GB", "Retention"}));
         const std::vector<std::vector<std::string>> rows{
             {"Parking", "11", "4CIF", "", "", "", "", "94.5", c.parking, ""},
-            {"day", "", "", "12 FPS", "1024", "14", "100", "77.8", "", ""},
+            {"day", "", "", "12 FPS", "1,024", "14", "100", "77.8", "", ""},
             {"night", "", "", "6 FPS", "512", "10", "60", "16.7", "", ""},
-            {"Loading bay", "4", "-", "-", "1536", "24", "20.0", "14.6", c.loading, ""},
+            {"Loading bay", "4", "-", "-", "1,536", "24", "20.0", "14.6", c.loading, ""},
             {"Events: 12 an hour, each with 10 s before, 30 s during and 20 s after: 20.0% of "
              "the time"},
-            {"Entrances", "6", "4CIF", "25 FPS", "2048", "24", "100", "145.5", c.entrances,
+            {"Entrances", "6", "4CIF", "25 FPS", "2,048", "24", "100", "145.5", c.entrances,
              c.retention},
         };
         EXPECT_EQ(cellsOf(table), rows);
@@ -292,7 +292,7 @@ TEST(SiteReportTest, KeyFiguresOfARetentionThatFallsShort) {
         {"Peak bandwidth", "29.0 Mb/s"},
         {"Recorded per day", "254.6 GB"},
         {"Recording time held", "0 days 0 hours"},
-        {"Own retention", "1 group, 6 cameras: 130992.2 GB, short by 74992.2 GB"},
+        {"Own retention", "1 group, 6 cameras: 130,992.2 GB, short by 74,992.2 GB"},
         {"Drives to meet retention", "24 of 8TB, the same RAID level and spares"},
         {"Drives", "12 of 8TB: 7 data, 4 parity, 1 spare; 12 installed"},
         {"Usable capacity", "56.0 TB"},

@@ -2,11 +2,14 @@
 // CSV (so seeds written as text start with 'J' or 'C'); the rest is the file. Either the reader
 // refuses the file with one printable message that names the file and the line, or it gives a
 // plan that the checks accept, that plans, explains and prints without fault, and that is written
-// and read back to the same plan. Anything else aborts with a message naming the broken invariant.
+// and read back to the same plan; a CSV plan's site that the checks refuse is refused with such a
+// message too, and the CSV export of a plan reads back to it. Anything else aborts with a message
+// naming the broken invariant.
 
 #include "fuzz_entry.h"
 
 #include "core/explain.h"
+#include "core/plan_csv.h"
 #include "core/plan_file.h"
 #include "core/plan_json.h"
 #include "core/site_plan.h"
@@ -96,6 +99,42 @@ void checkPlanned(const SitePlan& plan) {
     require(*back.value == plan, "a written plan reads back to another plan", written);
 }
 
+// The site of a CSV plan: its settings over 8TB drives for 30 days.
+SitePlan siteOf(const CsvPlan& csv) {
+    SitePlan defaults;
+    defaults.storageGb = 8000;
+    defaults.target = RecordingPeriod{30, 0.0};
+    return csvSitePlan(csv, defaults);
+}
+
+// What the CSV export keeps of a plan: all but a frame rate kept beside a customized rate, and
+// a project without texts.
+SitePlan inCsv(SitePlan plan) {
+    const auto dropKept = [](std::variant<FrameRatePosition, CustomKbps>& rate) {
+        if (auto* custom = std::get_if<CustomKbps>(&rate)) {
+            custom->frameRate.reset();
+        }
+    };
+    for (CameraGroup& g : plan.groups) {
+        dropKept(g.rate);
+        for (SchedulePeriod& p : g.schedule) {
+            dropKept(p.rate);
+        }
+        if (!g.schedule.empty()) {
+            // A schedule's group keeps none of its own rate, hours and share.
+            const CameraGroup plain;
+            g.rate = plain.rate;
+            g.hoursPerDay = plain.hoursPerDay;
+            g.activityPercent = plain.activityPercent;
+            g.events.reset();
+        }
+    }
+    if (plan.project && *plan.project == PlanProject{}) {
+        plan.project.reset();
+    }
+    return plan;
+}
+
 } // namespace
 } // namespace ombrix
 
@@ -129,22 +168,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkPlanned(*read.value);
         return 0;
     }
-    const auto read = readCsvGroups(text, "fuzz.csv");
+    const auto read = readCsvPlan(text, "fuzz.csv");
     if (!read) {
         checkMessage(read.error, "fuzz.csv");
         return 0;
     }
-    require(!read.value->empty(), "a CSV plan without groups");
-    for (const CameraGroup& group : *read.value) {
+    require(!read.value->groups.empty(), "a CSV plan without groups");
+    require(read.value->groupLines.size() == read.value->groups.size(),
+            "a CSV group without its line");
+    for (const CameraGroup& group : read.value->groups) {
         require(groupRefusals(group).empty(), "a CSV group that was read does not pass its checks");
     }
-    SitePlan plan;
-    plan.target = RecordingPeriod{30, 0.0};
-    plan.groups = *read.value;
-    // What the groups compute to on this site, such as a volume that comes to 0, is the site's
-    // to refuse.
-    if (!checkPlan(plan)) {
-        checkPlanned(plan);
+    const SitePlan plan = siteOf(*read.value);
+    // What the groups compute to on this site, such as a volume that comes to 0, and the site's
+    // settings together are the site's to refuse, at their place in the file.
+    if (const auto refusal = checkPlan(plan)) {
+        checkMessage(csvRefusalMessage(*read.value, *refusal, "fuzz.csv"), "fuzz.csv");
+        return 0;
     }
+    checkPlanned(plan);
+    const std::string exported = planCsv(plan, planSite(plan));
+    const auto again = readCsvPlan(exported, "export.csv");
+    require(again.value.has_value(), "an exported plan does not read back", again.error);
+    require(siteOf(*again.value) == inCsv(plan), "an exported plan reads back to another plan",
+            exported);
     return 0;
 }

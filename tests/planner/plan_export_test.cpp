@@ -1,5 +1,4 @@
 #include "form/planner/file_write.h"
-#include "form/planner/plan_export.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,49 +49,12 @@ class PlanExportTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void csvKeepsFormulasFromSpreadsheets();
     void writesTheWholeFile();
     void aFullDeviceSaysWhy();
     void aPartialWriteLeavesTheOldFile();
     void refusesWhatIsNotAFile();
     void keepsPermissionsAndLinks();
 };
-
-// Text cells a spreadsheet would evaluate get a leading apostrophe; numbers never change; a cell
-// with a carriage return is quoted.
-void PlanExportTest::csvKeepsFormulasFromSpreadsheets() {
-    SitePlan plan;
-    plan.storageGb = 4000;
-    plan.target = RecordingPeriod{30, 0.0};
-    const char* names[] = {"=SUM(A1:A9)", "+1", "-2", "@here", "\tTab", "\rCR", "a\rb", "ok=1"};
-    PlanAnswer answer;
-    for (const char* name : names) {
-        plan.groups.push_back(CameraGroup{name, 2, 0, 0, CustomKbps{512.0}, 24.0, 100.0});
-        GroupAnswer a;
-        a.name = name;
-        a.perCameraKbps = 512.0;
-        a.mbps = 1.0;
-        a.gbPerHour = 0.5;
-        a.gbPerDay = 12.0;
-        a.volumeGb = 360.0;
-        answer.groups.push_back(a);
-    }
-    answer.days = 30;
-    answer.storageGb = 4000;
-    const QStringList lines = planCsv(plan, answer).split(QStringLiteral("\r\n"));
-    const QString numbers = QStringLiteral(",2,4CIF,PAL,,512,24,100,,,,,,,512,1,0.5,12,360");
-    QCOMPARE(lines[1], QStringLiteral("'=SUM(A1:A9)") + numbers);
-    QCOMPARE(lines[2], QStringLiteral("'+1") + numbers);
-    QCOMPARE(lines[3], QStringLiteral("'-2") + numbers);
-    QCOMPARE(lines[4], QStringLiteral("'@here") + numbers);
-    QCOMPARE(lines[5], QStringLiteral("'\tTab") + numbers);
-    // Split at the CRLF that ends the row: a CR alone stays inside its quoted cell.
-    QCOMPARE(lines[6], QStringLiteral("\"'\rCR\"") + numbers);
-    QCOMPARE(lines[7], QStringLiteral("\"a\rb\"") + numbers);
-    QCOMPARE(lines[8], QStringLiteral("ok=1") + numbers);
-    QVERIFY(lines.contains(QStringLiteral("storageGb,4000")));
-    QVERIFY(lines.contains(QStringLiteral("raid,none")));
-}
 
 void PlanExportTest::writesTheWholeFile() {
     QTemporaryDir dir;

@@ -113,7 +113,7 @@ void PlanPrintTest::printsThePagesOfThePdf() {
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages[0].startsWith(QStringLiteral("Harbour Hotel Recorder storage plan")));
     QVERIFY(pages[0].endsWith(QStringLiteral("Harbour Hotel Page 1 of 3")));
-    QVERIFY(pages[0].contains(QStringLiteral("Drive cost 3120.00")));
+    QVERIFY(pages[0].contains(QStringLiteral("Drive cost 3,120.00")));
     QCOMPARE(pages, pdfText(exportedPdf()));
 }
 

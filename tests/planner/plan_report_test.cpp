@@ -174,7 +174,7 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Drives 13 of 4TB: 8 data, 4 parity, 1 spare"),
         QStringLiteral("Usable capacity 32.0 TB"),
         QStringLiteral("Raw capacity 52.0 TB"),
-        QStringLiteral("Drive cost 3120.00 EUR"),
+        QStringLiteral("Drive cost 3,120.00 EUR"),
         QStringLiteral("Drive cost per day 52.00 EUR"),
         QStringLiteral("Notes"),
         QStringLiteral("Cameras as walked on 12 March."),
@@ -190,9 +190,9 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Group Cameras Resolution Frame kb/s Hours Activity GB per Volume"),
         QStringLiteral("rate per a day % day GB"),
         QStringLiteral("camera"),
-        QStringLiteral("Lobby 12 4CIF 25 FPS 2048 24 100 291.1 17465.6"),
-        QStringLiteral("Corridors 20 2CIF 12 FPS 640 24 100 151.6 9096.7"),
-        QStringLiteral("Parking 16 - - 1200 12 35 39.8 2387.9"),
+        QStringLiteral("Lobby 12 4CIF 25 FPS 2,048 24 100 291.1 17,465.6"),
+        QStringLiteral("Corridors 20 2CIF 12 FPS 640 24 100 151.6 9,096.7"),
+        QStringLiteral("Parking 16 - - 1,200 12 35 39.8 2,387.9"),
         QStringLiteral("RAID layout"),
         QStringLiteral("Drive size 4TB"),
         QStringLiteral("RAID RAID 6"),
@@ -238,9 +238,9 @@ void PlanReportTest::exampleSiteReadsAsACustomerReadsIt() {
         QStringLiteral("Usable capacity is the data drives times the drive size, what the "
                        "recordings can fill; raw"),
         QStringLiteral("capacity counts every drive. 1 TB is 1000 GB."),
-        QStringLiteral("The 8 data drives hold 32000.0 GB; the recordings fill 28950.2 GB of it, "
-                       "and 3049.8 GB is left"),
-        QStringLiteral("before the site needs more drives."),
+        QStringLiteral("The 8 data drives hold 32,000.0 GB; the recordings fill 28,950.2 GB of it, "
+                       "and 3,049.8 GB is"),
+        QStringLiteral("left before the site needs more drives."),
         QStringLiteral("The drive cost is 13 drives at 240.00 EUR a drive; per day it is spread "
                        "over the 60 days 0"),
         QStringLiteral("hours recorded."),
@@ -273,7 +273,7 @@ void PlanReportTest::pagesOfManyGroups() {
         for (const QString& line : lines) {
             // A row of the groups table: its name, then its 12 fields and figures.
             if (line.startsWith(
-                    QStringLiteral("Group %1 %2 4CIF 25 FPS 2048 24 100 ")
+                    QStringLiteral("Group %1 %2 4CIF 25 FPS 2,048 24 100 ")
                         .arg(next)
                         .arg(QString::fromStdString(figureText(next, FigureKind::Drives))))) {
                 ++next;
@@ -317,19 +317,19 @@ void PlanReportTest::pictureOfManyGroupsShowsAllOthers() {
     for (int k = 1000; k >= 962; --k) {
         expected << QStringLiteral("Group %1").arg(k);
     }
-    expected << QStringLiteral("all others (961 groups) 11212955.5 GB");
+    expected << QStringLiteral("all others (961 groups) 11,212,955.5 GB");
     QCOMPARE(picture.size(), expected.size() + 2);
     for (int line = 1; line < expected.size() - 1; ++line) {
         QVERIFY2(picture[line].startsWith(expected[line] + QLatin1Char(' ')),
                  qPrintable(picture[line]));
         QVERIFY2(picture[line].endsWith(QStringLiteral(" GB")), qPrintable(picture[line]));
     }
-    QCOMPARE(picture[1], QStringLiteral("Group 1000 24257.8 GB"));
-    QCOMPARE(picture[39], QStringLiteral("Group 962 23336.0 GB"));
+    QCOMPARE(picture[1], QStringLiteral("Group 1000 24,257.8 GB"));
+    QCOMPARE(picture[39], QStringLiteral("Group 962 23,336.0 GB"));
     QCOMPARE(picture[40], expected.back());
     QCOMPARE(picture[41] + QLatin1Char(' ') + picture[42],
              QStringLiteral("The picture shows the 39 groups that record the most, and one bar, "
-                            "\"all others\", for the other 961 of the 1000 groups together."));
+                            "\"all others\", for the other 961 of the 1,000 groups together."));
 }
 
 void PlanReportTest::titleWithoutAProject() {
@@ -360,7 +360,7 @@ void PlanReportTest::warehouseTellsWhatItHoldsAndWhatItLacks() {
     const QStringList lead =
         between(pages[0], QStringLiteral("12 \u00d7 8TB"), QStringLiteral("Key figures"));
     QCOMPARE(lead.join(QLatin1Char(' ')),
-             QStringLiteral("12 \u00d7 8TB drives in RAID 6 fall 74992.2 GB short of holding 900 "
+             QStringLiteral("12 \u00d7 8TB drives in RAID 6 fall 74,992.2 GB short of holding 900 "
                             "days for Entrances (6 cameras), and hold 0 hours for the other 15 "
                             "cameras. Holding it takes 24 such drives installed, with the same "
                             "RAID level, arrays and spares."));
@@ -370,7 +370,7 @@ void PlanReportTest::warehouseTellsWhatItHoldsAndWhatItLacks() {
         QStringLiteral("Peak bandwidth 29.0 Mb/s"),
         QStringLiteral("Recorded per day 254.6 GB"),
         QStringLiteral("Recording time held 0 days 0 hours"),
-        QStringLiteral("Own retention 1 group, 6 cameras: 130992.2 GB, short by 74992.2 GB"),
+        QStringLiteral("Own retention 1 group, 6 cameras: 130,992.2 GB, short by 74,992.2 GB"),
         QStringLiteral("Drives to meet retention 24 of 8TB, the same RAID level and spares"),
         QStringLiteral("Drives 12 of 8TB: 7 data, 4 parity, 1 spare; 12 installed"),
         QStringLiteral("Usable capacity 56.0 TB"),
@@ -381,20 +381,21 @@ void PlanReportTest::warehouseTellsWhatItHoldsAndWhatItLacks() {
     const QStringList groups =
         between(pages[1], QStringLiteral("Camera groups"), QStringLiteral("RAID layout"));
     for (const QString& row :
-         {QStringLiteral("Parking 11 4CIF 94.5 0.0"), QStringLiteral("day 12 FPS 1024 14 100 77.8"),
+         {QStringLiteral("Parking 11 4CIF 94.5 0.0"),
+          QStringLiteral("day 12 FPS 1,024 14 100 77.8"),
           QStringLiteral("night 6 FPS 512 10 60 16.7"),
           QStringLiteral("Events: 12 an hour, each with 10 s before, 30 s during and 20 s after: "
                          "20.0% of the time")}) {
         QVERIFY2(groups.contains(row), qPrintable(row + QLatin1Char('\n') + groups.join('\n')));
     }
-    QVERIFY2(groups.contains(QStringLiteral("Loading bay 4 - - 1536 24 20.0 14.6 0.0")),
+    QVERIFY2(groups.contains(QStringLiteral("Loading bay 4 - - 1,536 24 20.0 14.6 0.0")),
              qPrintable(groups.join('\n')));
     // A long retention wraps inside its column.
     const qsizetype entrances = groups.indexOf(
-        QStringLiteral("Entrances 6 4CIF 25 FPS 2048 24 100 145.5 130992.2 900 days,"));
+        QStringLiteral("Entrances 6 4CIF 25 FPS 2,048 24 100 145.5 130,992.2 900 days,"));
     QVERIFY2(entrances > 0, qPrintable(groups.join('\n')));
     QCOMPARE(groups.mid(entrances + 1, 2).join(QLatin1Char(' ')),
-             QStringLiteral("short by 74992.2 GB"));
+             QStringLiteral("short by 74,992.2 GB"));
 }
 
 QTEST_MAIN(PlanReportTest)

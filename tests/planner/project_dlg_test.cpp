@@ -131,7 +131,7 @@ void ProjectDlgTest::editsTheProjectWithUndo() {
 
     // 13 drives of the example at 239.5: the cost follows the price at once.
     QCOMPARE(m_planner->answer()->driveCost, std::optional<double>(3113.5));
-    QCOMPARE(findControl<QLabel>(*m_planner, "driveCost")->text(), QStringLiteral("3113.50 EUR"));
+    QCOMPARE(findControl<QLabel>(*m_planner, "driveCost")->text(), QStringLiteral("3,113.50 EUR"));
     // 3113.5 over the example's 60 days.
     QCOMPARE(findControl<QLabel>(*m_planner, "costPerDay")->text(), QStringLiteral("51.89 EUR"));
 
@@ -167,6 +167,12 @@ void ProjectDlgTest::refusedTextsKeepTheDialogOpen_data() {
                                 << "cheap"
                                 << "Price per drive: wants a number above 0 and at most "
                                    "1000000000, found \"cheap\"";
+    QTest::newRow("name one character too long")
+        << "projectName" << QString(201, QLatin1Char('p'))
+        << "Project name: wants text of at most 200 characters on one line, found 201 characters";
+    QTest::newRow("installer one character too long")
+        << "installer" << QString(201, QLatin1Char('i'))
+        << "Installer: wants text of at most 200 characters on one line, found 201 characters";
     QTest::newRow("long currency")
         << "currency"
         << "EUR EUR EUR EUR EUR"

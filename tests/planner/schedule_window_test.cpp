@@ -1,7 +1,7 @@
 #include "core/plan_file.h"
 #include "form/planner/figure_table_model.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
+#include "form/planner/result_fields.h"
 #include "form/planner/schedule_editor.h"
 #include "form/planner/site_planner_dlg.h"
 #include "tests/support/calculator_window_fixture.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QTableView>
@@ -278,6 +279,9 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
         {0, PeriodColumn::FrameRate, "30 FPS", "Period 1: Frame Rate of group 1 (Yard): "},
         {1, PeriodColumn::CustomKbps, "fast", "Period 2: Custom kb/s of group 1 (Yard): "},
         {1, PeriodColumn::EventsPerHour, "3601", "Period 2: Events an Hour of group 1 (Yard): "},
+        {0, PeriodColumn::Name, "ttttttttttttttttttttttttttttttttttttttttt", // 41 characters
+         "Period 1: Period of group 1 (Yard): text of at most 40 characters; it has 41 "
+         "characters"},
     };
     for (const Case& c : cases) {
         periods->setCurrentIndex(periods->model()->index(c.period, static_cast<int>(c.column)));
@@ -303,6 +307,10 @@ void ScheduleWindowTest::refusesPeriodsAsTheFileDoes() {
                      .data(Qt::BackgroundRole)
                      .isNull());
     }
+    // A name of the most characters is taken as typed, blanks and all.
+    const QString longest = QStringLiteral(" %1 ").arg(QString(38, QLatin1Char('t')));
+    editCell(periods, 0, static_cast<int>(PeriodColumn::Name), longest);
+    QCOMPARE(QString::fromStdString(m_planner->model()->rows()[0].schedule[0].name), longest);
     // The day is full: no period is added until the hours leave room.
     QTest::keyClick(periods, Qt::Key_Insert);
     QCOMPARE(periods->model()->rowCount(), 2);
@@ -397,9 +405,9 @@ void ScheduleWindowTest::saysByHowMuchARetentionIsShort() {
     const FigureTableModel* groups = m_planner->groupResults();
     const QModelIndex note = groups->index(2, groups->columnCount() - 1);
     // Rounded as the window rounds GB, exact in the tooltip.
-    QCOMPARE(
-        note.data().toString(),
-        QStringLiteral("90 days 0 hours, short by %1 GB").arg(QString::number(shortBy, 'f', 1)));
+    QCOMPARE(note.data().toString(),
+             QStringLiteral("90 days 0 hours, short by %1 GB")
+                 .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(shortBy, 'f', 1)));
     QVERIFY(note.data(Qt::ToolTipRole).toString().contains(numberText(shortBy)));
 }
 

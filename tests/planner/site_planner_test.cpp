@@ -3,8 +3,8 @@
 #include "core/resource_ids.h"
 #include "form/planner/bar_chart.h"
 #include "form/planner/figure_table_model.h"
-#include "form/planner/plan_export.h"
 #include "form/planner/plan_table_model.h"
+#include "form/planner/result_fields.h"
 #include "form/planner/site_planner_dlg.h"
 #include "form/record_calculator_dlg.h"
 #include "tests/support/calculator_window_fixture.h"
@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
@@ -103,12 +104,14 @@ private slots:
     void installedDrivesGiveTheTimeHeld();
     void whatFitsForTheSelectedGroup();
     void addDuplicateRemoveByKeysAndButtons();
+    void takesNoMoreGroupsThanAPlanHolds();
 
     void fileRoundTrip();
     void customizedGroupsWrittenBackAsRead();
     void unreadableFileKeepsThePlan();
     void savesAnUnfinishedPlanAsItStands();
     void opensValuesOutOfRangeMarked();
+    void opensANameTooLongMarked();
     void failedWriteKeepsThePlan();
     void unsavedChangesPrompt_data();
     void unsavedChangesPrompt();
@@ -443,6 +446,9 @@ void SitePlannerTest::refusedEditsSayWhy() {
         {GroupColumn::Cameras, QStringLiteral("100001"),
          QStringLiteral("Cameras of group 1 (Lobby): a whole number from 1 to 100000; 100001 is "
                         "too large")},
+        {GroupColumn::Name, QString(101, QLatin1Char('n')),
+         QStringLiteral("Name of group 1 (Lobby): text of at most 100 characters; it has 101 "
+                        "characters")},
         // The cell takes the number, the site does not: the group's volume would be 0.
         {GroupColumn::CustomKbps, QStringLiteral("5e-324"),
          QStringLiteral("Custom kb/s of group 1 (Lobby): large enough that the group's volume is "
@@ -476,6 +482,21 @@ void SitePlannerTest::refusedEditsSayWhy() {
         QVERIFY(m_planner->isVisible());
     }
     QVERIFY(!m_planner->isWindowModified());
+    // So in a group further down, named and counted as the table shows it.
+    view->setCurrentIndex(m_planner->model()->index(2, static_cast<int>(GroupColumn::CustomKbps)));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(editor, QStringLiteral("5e-324"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+    QCOMPARE(labelText(*m_planner, "status"),
+             QStringLiteral("Custom kb/s of group 3 (Parking): large enough that the group's "
+                            "volume is above 0; 5e-324 makes it 0"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::focusWidget() == view);
+    QVERIFY(m_planner->model()->rows() == before);
 
     // A drive size that does not read stops the results and says what it wants.
     auto* size = findControl<QComboBox>(*m_planner, "driveSize");
@@ -529,7 +550,7 @@ void SitePlannerTest::resultsFollowTheSettings() {
     openPlanner(examplePlan());
     QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("55.3"));
     QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("482.5"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28,950.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "spareDrives"), QStringLiteral("1"));
@@ -542,14 +563,14 @@ void SitePlannerTest::resultsFollowTheSettings() {
     QTest::keyClicks(size->lineEdit(), QStringLiteral("2 tb"));
     QCOMPARE(labelText(*m_planner, "totalMbps"), QStringLiteral("81.3"));
     QCOMPARE(labelText(*m_planner, "gbPerDay"), QStringLiteral("797.9"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47871.3"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("47,871.3"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("24"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("8"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("33"));
 
     // Shown rounded, held exactly.
     const FigureTableModel* groups = m_planner->groupResults();
-    const QStringList lobby = {"Lobby", "2048", "50.0", "25.3", "606.4", "36386.7"};
+    const QStringList lobby = {"Lobby", "2,048", "50.0", "25.3", "606.4", "36,386.7"};
     const double lobbyExact[] = {2048.0, 50.0, 25.268554687499996, 606.4453124999999,
                                  36386.71874999999};
     for (int column = 0; column < lobby.size(); ++column) {
@@ -609,7 +630,7 @@ void SitePlannerTest::installedDrivesGiveTheTimeHeld() {
     QTest::keyClick(installed, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(installed, QStringLiteral("12"));
     QCOMPARE(labelText(*m_planner, "period"), QStringLiteral("58 days 0 hours held"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27985.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("27,985.2"));
     QCOMPARE(labelText(*m_planner, "dataDrives"), QStringLiteral("7"));
     QCOMPARE(labelText(*m_planner, "parityDrives"), QStringLiteral("4"));
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("12"));
@@ -640,7 +661,7 @@ void SitePlannerTest::whatFitsForTheSelectedGroup() {
     auto* fits = findControl<QLabel>(*m_planner, "whatFits");
     QVERIFY(fits->text().contains(QStringLiteral("\"Lobby\" within the 13 drives needed now")));
     QVERIFY(fits->text().contains(QStringLiteral("up to 14 cameras")));
-    QVERIFY(fits->text().contains(QStringLiteral("up to 2406 kb/s")));
+    QVERIFY(fits->text().contains(QStringLiteral("up to 2,406 kb/s")));
 
     // Moving to another row answers for that group.
     QTableView* view = table();
@@ -807,16 +828,17 @@ void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
     }
     QVERIFY(readPlanFile(again) == readPlanFile(path));
 
-    // The CSV export leaves out what the group does not give.
+    // The CSV export leaves out what the group does not give, and the frame rate kept beside a
+    // customized rate, which is not in force.
     const QString csvPath = dir.filePath(QStringLiteral("customized.csv"));
     QVERIFY(m_planner->exportCsv(csvPath));
     QFile csv(csvPath);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
     QVERIFY2(lines[1].startsWith(QStringLiteral("Bare,2,,,,700,24,100,")), qPrintable(lines[1]));
-    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,15 FPS,900,24,100,")),
+    QVERIFY2(lines[2].startsWith(QStringLiteral("Kept,3,2CIF,NTSC,,900,24,100,")),
              qPrintable(lines[2]));
-    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,6 FPS,300,24,100,")),
+    QVERIFY2(lines[3].startsWith(QStringLiteral("Rate only,1,,,,300,24,100,")),
              qPrintable(lines[3]));
 
     // Back to the recommended rate, the group gives all three again: the ones the row holds.
@@ -825,6 +847,64 @@ void SitePlannerTest::customizedGroupsWrittenBackAsRead() {
     const SitePlan plan = m_planner->plan();
     QVERIFY(plan.groups[0].givesResolution && plan.groups[0].givesStandard);
     QVERIFY(std::holds_alternative<FrameRatePosition>(plan.groups[0].rate));
+}
+
+// 10000 groups at most, as plan files hold them: Add and Duplicate say why they add none, by
+// keys and buttons alike, and a file of more does not open. A name is taken at its most
+// characters, and a copy of it is cut to leave room for " copy".
+void SitePlannerTest::takesNoMoreGroupsThanAPlanHolds() {
+    SitePlan plan = examplePlan();
+    plan.groups.resize(9999, plan.groups[0]);
+    openPlanner(plan);
+    PlanTableModel* model = m_planner->model();
+    QTableView* view = table();
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(model->index(0, 0));
+    const QString longest(100, QLatin1Char('n'));
+    editCell(0, GroupColumn::Name, longest);
+    QCOMPARE(QString::fromStdString(model->rows()[0].name), longest);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 10000);
+    QCOMPARE(QString::fromStdString(model->rows()[1].name),
+             QString(95, QLatin1Char('n')) + QStringLiteral(" copy"));
+    QVERIFY(m_planner->answer().has_value());
+
+    const QString full =
+        QStringLiteral("Camera groups: 1 to 10000 camera groups; the plan has 10000 already");
+    const std::vector<GroupRow> before = model->rows();
+    QTest::keyClick(view, Qt::Key_Insert);
+    QCOMPARE(labelText(*m_planner, "status"), full);
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "addGroup"), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(*m_planner, "duplicateGroup"), Qt::LeftButton);
+    QCOMPARE(labelText(*m_planner, "status"), full);
+    QVERIFY(model->rows() == before);
+    QCOMPARE(m_planner->selectedGroup(), 1);
+    // One removed makes room for one.
+    view->setCurrentIndex(model->index(9999, 0));
+    QTest::keyClick(view, Qt::Key_Delete);
+    view->setCurrentIndex(model->index(0, 0));
+    QTest::keyClick(view, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(model->rowCount(), 10000);
+    QCOMPARE(QString::fromStdString(model->rows()[1].name),
+             QString(93, QLatin1Char('n')) + QStringLiteral(" copy 2"));
+    QVERIFY(m_boxes->boxes().empty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.json"));
+    SitePlan many = examplePlan();
+    many.groups.resize(10001, many.groups[0]);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writePlanJson(many)));
+    file.close();
+    QVERIFY(!m_planner->openFile(path));
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    QCOMPARE(m_boxes->boxes()[0].text,
+             QStringLiteral("Cannot open the plan:\nmany.json:8:13: groups: wants an array of 1 "
+                            "to 10000 camera groups, found 10001 groups"));
+    QCOMPARE(model->rowCount(), 10000);
+    m_planner->setWindowModified(false);
 }
 
 void SitePlannerTest::unreadableFileKeepsThePlan() {
@@ -916,6 +996,43 @@ void SitePlannerTest::savesAnUnfinishedPlanAsItStands() {
     QCOMPARE(file.readAll().toStdString(), saved);
 }
 
+// A name longer than a plan holds, from a file, opens marked: no results, nothing saved or
+// exported that a reader would refuse; cut to the most characters, the results come.
+void SitePlannerTest::opensANameTooLongMarked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.json"));
+    SitePlan plan = examplePlan();
+    plan.groups[1].name.assign(150, 'c');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writePlanJson(plan)));
+    file.close();
+    openPlanner(examplePlan());
+    QVERIFY(m_planner->openFile(path));
+    QVERIFY(m_boxes->boxes().empty());
+    const QString reason =
+        QStringLiteral("Name of group 2 (%1...): wants text of at most 100 characters, found 150 "
+                       "characters")
+            .arg(QString(40, QLatin1Char('c')));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    QCOMPARE(m_planner->model()->mark(m_planner->model()->index(1, 0)), reason);
+    QVERIFY(!m_planner->answer().has_value());
+    QVERIFY(!m_planner->savable());
+    QVERIFY(!m_planner->exportCsv(dir.filePath(QStringLiteral("long.csv"))));
+    QCOMPARE(m_boxes->boxes().size(), std::size_t{1});
+    // Another cell's edit judges the name with it, of its own group or of another.
+    editCell(0, GroupColumn::Cameras, QStringLiteral("13"));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    editCell(1, GroupColumn::Cameras, QStringLiteral("21"));
+    QCOMPARE(labelText(*m_planner, "status"), reason);
+    QCOMPARE(m_planner->model()->rows()[1].cameras, 21);
+    editCell(1, GroupColumn::Name, QString(100, QLatin1Char('c')));
+    QVERIFY(m_planner->answer().has_value());
+    QVERIFY(m_planner->model()->mark(m_planner->model()->index(1, 0)).isEmpty());
+    QVERIFY(m_planner->savable());
+    m_planner->setWindowModified(false);
+}
+
 // A plan file with values out of their ranges opens with them marked, refused until they are
 // mended; mended by typing, the results come.
 void SitePlannerTest::opensValuesOutOfRangeMarked() {
@@ -972,7 +1089,7 @@ void SitePlannerTest::opensValuesOutOfRangeMarked() {
     QVERIFY(model->mark(activity).isEmpty());
     QVERIFY(labelText(*m_planner, "status").isEmpty());
     QCOMPARE(labelText(*m_planner, "drives"), QStringLiteral("13"));
-    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28950.2"));
+    QCOMPARE(labelText(*m_planner, "volumeGb"), QStringLiteral("28,950.2"));
     QVERIFY(m_planner->plan() == examplePlan());
 }
 
@@ -1144,13 +1261,17 @@ void SitePlannerTest::figuresMatchTheCompanion() {
         }
         return QString::fromStdString(value.get<std::string>());
     };
-    // A figure shown to people: the exact one rounded to one decimal, or to a whole number.
+    // A figure shown to people: the exact one rounded to one decimal, or to a whole number, its
+    // whole part grouped by thousands.
     const auto checkShown = [](const QString& shown, double value, int decimals) {
         QVERIFY2(decimals == 0 ? !shown.contains(QLatin1Char('.'))
                                : shown.indexOf(QLatin1Char('.')) == shown.size() - 2,
                  qPrintable(shown));
+        static const QRegularExpression kGrouped(
+            QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})*(\\.|$)"));
+        QVERIFY2(kGrouped.match(shown).hasMatch(), qPrintable(shown));
         bool read = false;
-        const double rounded = shown.toDouble(&read);
+        const double rounded = QString(shown).remove(QLatin1Char(',')).toDouble(&read);
         QVERIFY(read);
         QVERIFY2(std::fabs(rounded - value) <= (decimals == 0 ? 0.5 : 0.05) * (1 + 1e-12),
                  qPrintable(shown));
@@ -1286,8 +1407,8 @@ void SitePlannerTest::figuresMatchTheCompanion() {
             QCOMPARE(cells[column], exact(value));
         }
     }
-    const qsizetype fields = csvLines.indexOf(QStringLiteral("field,value"));
-    QCOMPARE(fields, static_cast<qsizetype>(answer.at("groups").size()) + 1);
+    const qsizetype fields = csvLines.indexOf(QStringLiteral("result,value"));
+    QVERIFY(fields > static_cast<qsizetype>(answer.at("groups").size()));
     std::map<std::string, QString> exported;
     for (qsizetype i = fields + 1; i < csvLines.size(); ++i) {
         const QStringList cells = csvLines[i].split(QLatin1Char(','));
@@ -1313,16 +1434,19 @@ void SitePlannerTest::exportsCsv() {
     // Figures from tests/plan/plan_model.py.
     const QByteArray expected =
         "name,cameras,resolution,standard,frameRate,customKbps,hoursPerDay,activityPercent,"
-        "retentionDays,retentionHours,perHour,preSeconds,eventSeconds,postSeconds,"
+        "retentionDays,retentionHours,perHour,preSeconds,eventSeconds,postSeconds,schedule,"
         "perCameraKbps,mbps,gbPerHour,gbPerDay,volumeGb\r\n"
-        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,,,,,,,2048,24,12.128906249999998,"
+        "\"Lobby, \"\"main\"\"\",12,4CIF,PAL,25 FPS,,24,100,,,,,,,,2048,24,12.128906249999998,"
         "291.09374999999994,17465.624999999996\r\n"
-        "Corridors,20,2CIF,PAL,12 FPS,,24,100,,,,,,,640,12.5,6.317138671874999,"
+        "Corridors,20,2CIF,PAL,12 FPS,,24,100,,,,,,,,640,12.5,6.317138671874999,"
         "151.61132812499997,9096.679687499998\r\n"
-        "Parking,16,DCIF,PAL,,1200,12,35,,,,,,,1200,18.75,9.4757080078125,39.7979736328125,"
+        "Parking,16,DCIF,PAL,,1200,12,35,,,,,,,,1200,18.75,9.4757080078125,39.7979736328125,"
         "2387.87841796875\r\n"
         "\r\n"
-        "field,value\r\n"
+        "setting,value\r\n"
+        "storage,4TB\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
+        "\r\n"
+        "result,value\r\n"
         "storageGb,4000\r\nraid,raid6\r\narraySize,8\r\nspares,1\r\ndays,60\r\nhours,0\r\n"
         "capped,false\r\ntotalMbps,55.25\r\ngbPerDay,482.5030517578124\r\n"
         "volumeGb,28950.183105468743\r\nvolumeDrives,8\r\ndataDrives,8\r\nparityDrives,4\r\n"
@@ -1355,8 +1479,9 @@ void SitePlannerTest::exportsPdf() {
     text.start(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(30000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
-    for (const char* expected : {"Untitled", "Lobby", "Corridors", "Parking", "482.5 GB", "17465.6",
-                                 "GB per day by group", "24TB", "120.0", "Page 3 of 3"}) {
+    for (const char* expected :
+         {"Untitled", "Lobby", "Corridors", "Parking", "482.5 GB", "17,465.6",
+          "GB per day by group", "24TB", "120.0", "Page 3 of 3"}) {
         QVERIFY2(words.contains(QString::fromLatin1(expected)), expected);
     }
 

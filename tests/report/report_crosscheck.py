@@ -245,9 +245,15 @@ def caption_table(pages, title):
     lines = all_lines(pages)
     at = find_line(pages, title)
     rows = []
+    value_x = None
     for _, line in lines_until_gap(lines, at + 1):
+        if len(line.runs) == 1 and rows and value_x is not None and line.runs[0].x0 >= value_x - 1.0:
+            # A value too long for its column goes on, on a line of its own, under it.
+            rows[-1] = (rows[-1][0], normal(rows[-1][1] + " " + line.runs[0].text))
+            continue
         if len(line.runs) < 2:
             raise Mismatch("%s: a row of one text: %r" % (title, line.text))
+        value_x = line.runs[1].x0
         rows.append((normal(line.runs[0].text), normal(" ".join(r.text for r in line.runs[1:]))))
     return rows
 
