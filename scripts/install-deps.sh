@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Puts every Debian package that the build, the tests and the tools need on this machine.
-# Each is checked by its own package name, so when they are all there the script calls no
-# apt-get at all and needs no root: a plain user can build and run once they are in. What is
+# Each is checked by its own package name, so when they are all there the script installs nothing
+# and needs no root: a plain user can build and run once they are in. What is
 # missing is installed as root, or through sudo.
 set -euo pipefail
 
@@ -41,21 +41,23 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+  elif command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+  else
+    echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
+    echo "As root: apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "These packages are missing and installing them needs root: ${missing[*]}" >&2
-  echo "As root: apt-get install ${missing[*]}" >&2
-  exit 1
-fi
-
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The sources that the WebAssembly build compiles itself are fetched here, with the packages, so
+# that the builds and tests after the set-up need no network. Once unpacked, nothing is fetched.
+bash "$(dirname "$0")/web-sources.sh" >/dev/null
